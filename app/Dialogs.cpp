@@ -1,0 +1,47 @@
+#include "app/Dialogs.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+
+void TQtDialogs::ShowMessage(QWidget* Owner, const QString& Text, const QString& Caption, TMessageIcon Icon)
+{
+    QMessageBox Box(Icon == TMessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information,
+                    Caption, Text, QMessageBox::Ok, Owner);
+    Box.exec();
+}
+
+// Qt's own dialogs rather than the desktop's: they behave alike everywhere, typed paths included.
+bool TQtDialogs::OpenFile(QWidget* Owner, const TOpenFileOptions& Options, QString& FileName)
+{
+    QFileDialog Dialog(Owner);
+    Dialog.setOption(QFileDialog::DontUseNativeDialog);
+    Dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    Dialog.setFileMode(QFileDialog::AnyFile);
+    Dialog.setNameFilters(Options.Filters);
+    Dialog.setDefaultSuffix(Options.DefaultSuffix);
+    if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
+        return false;
+    FileName = Dialog.selectedFiles().constFirst();
+    return true;
+}
+
+bool TQtDialogs::BrowseFolder(QWidget* Owner, const QString& Title, const QString& Folder, QString& Chosen)
+{
+    QFileDialog Dialog(Owner, Title);
+    Dialog.setOption(QFileDialog::DontUseNativeDialog);
+    Dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    Dialog.setFileMode(QFileDialog::Directory);
+    Dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (!Folder.isEmpty())
+        Dialog.setDirectory(Folder);
+    if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
+        return false;
+    Chosen = Dialog.selectedFiles().constFirst();
+    return true;
+}
+
+void TQtDialogs::OpenUrl(const QUrl& Address)
+{
+    QDesktopServices::openUrl(Address);
+}

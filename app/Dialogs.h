@@ -1,0 +1,37 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+class QWidget;
+
+enum class TMessageIcon { Information, Error };
+
+// What an open-file dialog is asked for: its filters and the suffix added to typed names.
+struct TOpenFileOptions {
+    QStringList Filters;
+    QString DefaultSuffix;
+};
+
+// Everything the window asks of the user or the desktop in a dialog of its own. The real
+// one shows Qt's dialogs; tests give one that answers from a script.
+class TDialogs {
+public:
+    virtual ~TDialogs() = default;
+    // A modal message owned by Owner, with one OK button.
+    virtual void ShowMessage(QWidget* Owner, const QString& Text, const QString& Caption, TMessageIcon Icon) = 0;
+    // One file; a typed name need not exist. False when cancelled.
+    virtual bool OpenFile(QWidget* Owner, const TOpenFileOptions& Options, QString& FileName) = 0;
+    // A folder, opening at Folder; a path may be typed. False when cancelled.
+    virtual bool BrowseFolder(QWidget* Owner, const QString& Title, const QString& Folder, QString& Chosen) = 0;
+    // Hands a web address to the desktop; what comes of it is not looked at.
+    virtual void OpenUrl(const QUrl& Address) = 0;
+};
+
+class TQtDialogs : public TDialogs {
+public:
+    void ShowMessage(QWidget* Owner, const QString& Text, const QString& Caption, TMessageIcon Icon) override;
+    bool OpenFile(QWidget* Owner, const TOpenFileOptions& Options, QString& FileName) override;
+    bool BrowseFolder(QWidget* Owner, const QString& Title, const QString& Folder, QString& Chosen) override;
+    void OpenUrl(const QUrl& Address) override;
+};

@@ -1,0 +1,313 @@
+#include "app/MOVUnit.h"
+
+#include "app/Platform.h"
+#include "BuildSettings.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TMOVForm* MOVForm = nullptr;
+
+void TLinkPanel::mouseReleaseEvent(QMouseEvent* Event)
+{
+    if (Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint()))
+        emit Clicked();
+    QLabel::mouseReleaseEvent(Event);
+}
+
+namespace {
+constexpr int ButtonWidth = 111;
+constexpr int ButtonHeight = 44;
+constexpr int SeparatorWidth = 8;
+constexpr int LinkPanelWidth = 150;
+
+const QStringList& AllCaptions()
+{
+    static const QStringList Captions{"Add MOV Video", "Delete MOV Video", "Convert MOV to WMV",
+                                      "Add WMV Video", "Delete WMV Video", "Convert WMV to MOV"};
+    return Captions;
+}
+
+// Tahoma 8 pt where installed; else the desktop's sans font, at 8 pt or as much smaller as
+// it takes for every tool-button caption to fit its button.
+QFont WindowFont()
+{
+    QFont Font = QApplication::font();
+    if (QFontDatabase::families().contains(QStringLiteral("Tahoma")))
+        Font.setFamily(QStringLiteral("Tahoma"));
+    for (qreal Points = 8.0; Points >= 6.0; Points -= 0.5) {
+        Font.setPointSizeF(Points);
+        const QFontMetrics Metrics(Font);
+        bool Fits = true;
+        for (const QString& Caption : AllCaptions())
+            Fits = Fits && Metrics.horizontalAdvance(Caption) <= ButtonWidth - 8;
+        if (Fits)
+            break;
+    }
+    return Font;
+}
+
+QWidget* Separator(QWidget* Parent)
+{
+    auto* Gap = new QWidget(Parent);
+    Gap->setFixedWidth(SeparatorWidth);
+    return Gap;
+}
+
+QToolButton* ToolButton(QWidget* Parent, const QString& Caption, const QIcon& Icon)
+{
+    auto* Button = new QToolButton(Parent);
+    Button->setText(Caption);
+    Button->setIcon(Icon);
+    Button->setIconSize(QSize(24, 24));
+    Button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    Button->setFixedSize(ButtonWidth, ButtonHeight);
+    Button->setAutoRaise(true);
+    return Button;
+}
+
+QTableWidget* VideoListView(QWidget* Parent, const QStringList& Columns, int RowHeight)
+{
+    auto* List = new QTableWidget(0, 3, Parent);
+    List->setHorizontalHeaderLabels(Columns);
+    List->setColumnWidth(0, 200);
+    List->setColumnWidth(1, 70);
+    List->setColumnWidth(2, 210);
+    List->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    List->horizontalHeader()->setHighlightSections(false);
+    List->verticalHeader()->hide();
+    List->verticalHeader()->setMinimumSectionSize(RowHeight);
+    List->verticalHeader()->setDefaultSectionSize(RowHeight);
+    List->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    List->setShowGrid(true);
+    List->setWordWrap(false);
+    List->setSelectionBehavior(QAbstractItemView::SelectRows);
+    List->setSelectionMode(QAbstractItemView::SingleSelection);
+    List->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    List->setTabKeyNavigation(false);
+    List->setAutoScroll(false); // selecting a row does not scroll to it
+    // The selection stays visible when the list has no focus.
+    QPalette Colours = List->palette();
+    for (auto Role : {QPalette::Highlight, QPalette::HighlightedText})
+        Colours.setColor(QPalette::Inactive, Role, Colours.color(QPalette::Active, Role));
+    List->setPalette(Colours);
+    return List;
+}
+}
+
+TMOVForm::TMOVForm(TDialogs& DialogsToUse, QWidget* Parent) : QMainWindow(Parent), Dialogs(DialogsToUse)
+{
+    CreateDesign();
+    FormCreate();
+}
+
+TMOVForm::~TMOVForm()
+{
+    FormDestroy();
+    if (CursorSet)
+        QApplication::restoreOverrideCursor();
+}
+
+QWidget* TMOVForm::CreatePage(QFrame*& Bar, QWidget*& Tools, QToolButton*& Add, QWidget*& Gap1, QToolButton*& Del,
+                              QWidget*& Gap2, QToolButton*& Convert, QTableWidget*& List,
+                              const QStringList& Captions, const QStringList& Columns)
+{
+    auto* Page = new QWidget;
+    auto* PageLayout = new QVBoxLayout(Page);
+    PageLayout->setContentsMargins(0, 0, 0, 0);
+    PageLayout->setSpacing(0);
+
+    Bar = new QFrame(Page);
+    Bar->setFrameShape(QFrame::StyledPanel);
+    Bar->setFixedHeight(ButtonHeight + 4);
+    auto* BarLayout = new QHBoxLayout(Bar);
+    BarLayout->setContentsMargins(2, 2, 2, 2);
+    Tools = new QWidget(Bar);
+    auto* ToolsLayout = new QHBoxLayout(Tools);
+    ToolsLayout->setContentsMargins(0, 0, 0, 0);
+    ToolsLayout->setSpacing(0);
+    Add = ToolButton(Tools, Captions.at(0), ImageList3.at(0));
+    Gap1 = Separator(Tools);
+    Del = ToolButton(Tools, Captions.at(1), ImageList3.at(1));
+    Gap2 = Separator(Tools);
+    Convert = ToolButton(Tools, Captions.at(2), ImageList3.at(2));
+    for (QWidget* Item : {static_cast<QWidget*>(Add), Gap1, static_cast<QWidget*>(Del), Gap2,
+                          static_cast<QWidget*>(Convert)})
+        ToolsLayout->addWidget(Item);
+    BarLayout->addWidget(Tools);
+    BarLayout->addStretch();
+
+    List = VideoListView(Page, Columns, ImageList6Height);
+    PageLayout->addWidget(Bar);
+    PageLayout->addWidget(List);
+    return Page;
+}
+
+void TMOVForm::CreateDesign()
+{
+    // The icons live in this static library, which the linker would otherwise drop.
+    Q_INIT_RESOURCE(tavrelo);
+    setWindowTitle(QStringLiteral("Tavrelo 1.1"));
+    resize(522, 366);
+
+    ImageList3 = {QIcon(":/icons/add.svg"), QIcon(":/icons/delete.svg"), QIcon(":/icons/convert.svg"),
+                  QIcon(":/icons/gear.svg"), QIcon(":/icons/arrow.svg")};
+    ImageList5 = {QIcon(":/icons/tab-mov.svg"), QIcon(":/icons/tab-wmv.svg")};
+    MOVOpenDialog = {{QStringLiteral("MOV Files (*.mov)"), QStringLiteral("All Files (*)")}, QStringLiteral("mov")};
+    WMVOpenDialog = {{QStringLiteral("WMV Files (*.wmv)"), QStringLiteral("All Files (*)")}, QStringLiteral("wmv")};
+
+    auto* Client = new QWidget(this);
+    setCentralWidget(Client);
+    auto* ClientLayout = new QVBoxLayout(Client);
+    ClientLayout->setContentsMargins(0, 0, 0, 0);
+    ClientLayout->setSpacing(0);
+
+    const QFont Font = WindowFont();
+    PageControl = new QTabWidget(Client);
+    PageControl->setFont(Font);
+    PageControl->setFocusPolicy(Qt::NoFocus);
+    PageControl->setIconSize(QSize(24, 24));
+    TabSheet1 = CreatePage(CoolBar, ToolBar, MOVAddToolButton, ToolButton3, MOVDelToolButton, ToolButton5,
+                           MOVConvertToolButton, MOVListView,
+                           {"Add MOV Video", "Delete MOV Video", "Convert MOV to WMV"},
+                           {"MOV Video", "File Size", "Output WMV Video"});
+    TabSheet2 = CreatePage(CoolBar1, ToolBar1, WMVAddToolButton, ToolButton7, WMVDelToolButton, ToolButton9,
+                           WMVtoMOVToolButton, WMVListView,
+                           {"Add WMV Video", "Delete WMV Video", "Convert WMV to MOV"},
+                           {"WMV Video", "File Size", "Output MOV Video"});
+    // Headers take a font of their own from the desktop unless given one.
+    MOVListView->horizontalHeader()->setFont(Font);
+    WMVListView->horizontalHeader()->setFont(Font);
+    PageControl->addTab(TabSheet1, ImageList5.at(0), QStringLiteral(" MOV to WMV"));
+    PageControl->addTab(TabSheet2, ImageList5.at(1), QStringLiteral("WMV to MOV"));
+
+    StatusBar = new TStatusBar(Client);
+    StatusBar->setFixedHeight(19);
+    StatusBar->AddPanel(380, Qt::AlignLeft);
+    StatusBar->AddPanel(LinkPanelWidth, Qt::AlignHCenter);
+    StatusBar->OnDrawPanel = [this](TStatusBar* Bar, int Panel, const TStatusBar::TPanelRect& Rect) {
+        StatusBarDrawPanel(Bar, Panel, Rect);
+    };
+    ClientLayout->addWidget(PageControl, 1);
+    ClientLayout->addWidget(StatusBar);
+
+    WebPanel = new TLinkPanel(QString::fromUtf8(BuildSettings::WebHost), Client);
+    WebPanel->setFont(Font);
+    WebPanel->setAlignment(Qt::AlignCenter);
+    WebPanel->setFrameShape(QFrame::NoFrame);
+    WebPanel->setCursor(Qt::PointingHandCursor);
+    WebPanel->setFocusPolicy(Qt::NoFocus);
+    WebPanel->setGeometry(390, 350, 120, 14);
+    WebPanel->raise();
+
+    Timer = new QTimer(this);
+    Timer->setInterval(1000);
+
+    connect(MOVAddToolButton, &QToolButton::clicked, this, &TMOVForm::MOVAddToolButtonClick);
+    connect(MOVDelToolButton, &QToolButton::clicked, this, &TMOVForm::MOVDelToolButtonClick);
+    connect(WMVAddToolButton, &QToolButton::clicked, this, &TMOVForm::WMVAddToolButtonClick);
+    connect(WMVDelToolButton, &QToolButton::clicked, this, &TMOVForm::WMVDelToolButtonClick);
+    connect(MOVConvertToolButton, &QToolButton::clicked, this, &TMOVForm::MOVConvertToolButtonClick);
+    connect(WMVtoMOVToolButton, &QToolButton::clicked, this, &TMOVForm::WMVtoMOVToolButtonClick);
+    connect(WebPanel, &TLinkPanel::Clicked, this, &TMOVForm::WebPanelClick);
+    connect(Timer, &QTimer::timeout, this, &TMOVForm::TimerTimer);
+    connect(StatusBar, &TStatusBar::Resized, this, &TMOVForm::FormResize);
+}
+
+void TMOVForm::FormCreate()
+{
+    OutputFile.clear();
+    CurrentIndex = -1;
+    ReadBufSize = 1024;
+    AppDir = ExecutableFolder();
+    TimerBusy = false;
+    PageControl->setCurrentIndex(0);
+    StatusBar->SetPanelOwnerDraw(1, true);
+    // The link has no frame to clear: TLinkPanel draws none.
+}
+
+void TMOVForm::FormDestroy()
+{
+    if (ProcessInfo.IsNone())
+        return;
+    // Only the process ends; what it wrote stays on disk.
+    if (ProcessInfo.IsRunning())
+        ProcessInfo.Terminate();
+}
+
+void TMOVForm::FormResize()
+{
+    StatusBar->SetPanelWidth(0, StatusBar->width() - StatusBar->Panel(1).Width);
+}
+
+void TMOVForm::StatusBarDrawPanel(TStatusBar* Bar, int Panel, const TStatusBar::TPanelRect& Rect)
+{
+    if (Panel != 1)
+        return;
+    // The rectangle is the status bar's own; the link lies in the client area above it.
+    const QPoint Origin = Bar->mapTo(WebPanel->parentWidget(), QPoint(0, 0));
+    const QRect Place(Origin.x() + Rect.Left, Origin.y() + Rect.Top, Rect.Right - Rect.Left - 15,
+                      Rect.Bottom - Rect.Top);
+    if (WebPanel->geometry() != Place)
+        WebPanel->setGeometry(Place);
+}
+
+void TMOVForm::WebPanelClick()
+{
+    Dialogs.OpenUrl(QUrl(QString::fromUtf8(BuildSettings::WebAddress)));
+}
+
+void TMOVForm::SetStatusText(const QString& Text)
+{
+    StatusBar->SetPanelText(0, Text);
+}
+
+void TMOVForm::SetControlsEnabled(bool Enabled)
+{
+    for (QWidget* Control : {static_cast<QWidget*>(PageControl), static_cast<QWidget*>(MOVAddToolButton),
+                             static_cast<QWidget*>(MOVDelToolButton), static_cast<QWidget*>(WMVtoMOVToolButton),
+                             static_cast<QWidget*>(WMVAddToolButton), static_cast<QWidget*>(WMVDelToolButton),
+                             static_cast<QWidget*>(MOVConvertToolButton)})
+        Control->setEnabled(Enabled);
+    if (Enabled) {
+        if (CursorSet)
+            QApplication::restoreOverrideCursor();
+        CursorSet = false;
+        SetStatusText(QString());
+    } else if (!CursorSet) {
+        // Set once, removed once: the override cursor never stacks.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        CursorSet = true;
+    }
+}
+
+bool TMOVForm::IsBusy() const
+{
+    // The button's own state, not inherited from the locked page control.
+    return WMVtoMOVToolButton->testAttribute(Qt::WA_ForceDisabled);
+}
+
+QTableWidget* TMOVForm::ActiveList() const
+{
+    return PageControl->currentIndex() == 1 ? WMVListView : MOVListView;
+}
+
+void TMOVForm::ShowInformation(const QString& Text, TMessageIcon Icon)
+{
+    Dialogs.ShowMessage(this, Text, QStringLiteral("INFORMATION"), Icon);
+}
+
+void TMOVForm::ShowError(const QString& Text)
+{
+    Dialogs.ShowMessage(this, Text, QStringLiteral("ERROR"), TMessageIcon::Error);
+}

@@ -1,0 +1,141 @@
+#pragma once
+#include "app/Dialogs.h"
+#include "app/StatusBar.h"
+#include "converter/ConverterRun.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QList>
+#include <QMainWindow>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QFrame;
+class QTabWidget;
+class QTableWidget;
+class QTimer;
+class QToolButton;
+
+// The web-site link: a flat label that reports a click.
+class TLinkPanel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+signals:
+    void Clicked();
+protected:
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+};
+
+// The one window of the program. It owns every piece of the program's state; the handlers
+// bear the names of the components and events they serve. Members are open to the tests.
+class TMOVForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMOVForm(TDialogs& Dialogs, QWidget* Parent = nullptr);
+    ~TMOVForm() override;
+
+    // ---- components ----
+    TStatusBar* StatusBar;
+    QTabWidget* PageControl;
+    QWidget* TabSheet1;
+    QFrame* CoolBar;
+    QWidget* ToolBar;
+    QToolButton* MOVAddToolButton;
+    QWidget* ToolButton3;
+    QToolButton* MOVDelToolButton;
+    QWidget* ToolButton5;
+    QToolButton* MOVConvertToolButton;
+    QTableWidget* MOVListView;
+    QWidget* TabSheet2;
+    QFrame* CoolBar1;
+    QWidget* ToolBar1;
+    QToolButton* WMVAddToolButton;
+    QWidget* ToolButton7;
+    QToolButton* WMVDelToolButton;
+    QWidget* ToolButton9;
+    QToolButton* WMVtoMOVToolButton;
+    QTableWidget* WMVListView;
+    TLinkPanel* WebPanel;
+    QList<QIcon> ImageList3; // tool-bar images
+    QList<QIcon> ImageList5; // page tab images
+    int ImageList6Height = 20; // the lists' row height
+    TOpenFileOptions MOVOpenDialog;
+    TOpenFileOptions WMVOpenDialog;
+    QTimer* Timer;
+
+    // ---- own fields ----
+    QString AppDir;
+    QString OutputDir;
+    QString OutputFile;
+    QString InputFile;
+    QString InputName;
+    std::unique_ptr<TOutputPipe> StdOutRead; // read end of the converter's output
+    TUniqueFd StdInWrite;                    // the converter's standard input; never written
+    quint32 ReadBufSize = 0;
+    TConverterProcess ProcessInfo;           // the latest converter run, or none
+    bool TimerBusy = false;
+    int CurrentIndex = 0;
+
+    // ---- window and shell ----
+    void FormCreate();
+    void FormDestroy();
+    void FormResize();
+    void StatusBarDrawPanel(TStatusBar* Bar, int Panel, const TStatusBar::TPanelRect& Rect);
+    void WebPanelClick();
+    void SetStatusText(const QString& Text);
+    void SetControlsEnabled(bool Enabled);
+    // A batch is in progress: the controls are locked.
+    bool IsBusy() const;
+
+    // ---- video lists ----
+    void MOVAddToolButtonClick();
+    void WMVAddToolButtonClick();
+    void MOVDelToolButtonClick();
+    void WMVDelToolButtonClick();
+    void AddMOVFile(const QString& FileName, bool Select);
+    void AddWMVFile(const QString& FileName, bool Select);
+    bool FindMOVItem(const QString& FileName);
+    bool FindWMVItem(const QString& FileName);
+
+    // ---- batch start ----
+    void MOVConvertToolButtonClick();
+    void WMVtoMOVToolButtonClick();
+    bool CheckCodec();
+    QString GetOutputFileName(const QString& FileName) const;
+
+    // ---- converter run ----
+    void StartConversion();
+    QString ReadConverterOutput(TOutputPipe* Pipe);
+
+    // ---- batch run ----
+    void TimerTimer();
+
+    // The list of the active page, the one a batch works on.
+    QTableWidget* ActiveList() const;
+
+private:
+    void CreateDesign();
+    QWidget* CreatePage(QFrame*& Bar, QWidget*& Tools, QToolButton*& Add, QWidget*& Gap1, QToolButton*& Del,
+                        QWidget*& Gap2, QToolButton*& Convert, QTableWidget*& List,
+                        const QStringList& Captions, const QStringList& Columns);
+    void AddFile(QTableWidget* List, const QString& FileName, bool Select);
+    bool FindItem(QTableWidget* List, const QString& FileName);
+    void AddClick(const TOpenFileOptions& Dialog, void (TMOVForm::*Add)(const QString&, bool));
+    void DeleteClick(QTableWidget* List, const QString& NoSelectionText);
+    void ConvertClick(QTableWidget* List, const QString& EmptyText, const QString& FolderTitle);
+    void FinishRow();
+    void StartNextRow();
+    void ShowInformation(const QString& Text, TMessageIcon Icon);
+    void ShowError(const QString& Text);
+
+    TDialogs& Dialogs;
+    bool CursorSet = false;
+};
+
+extern TMOVForm* MOVForm;
+
+// Asks for a folder through the dialogs, opening at Folder; on a choice with a path the path
+// goes into Folder and the answer is true, otherwise Folder stays as it was.
+bool SelectFolder(TDialogs& Dialogs, QWidget* Owner, const QString& Title, QString& Folder);

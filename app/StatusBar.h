@@ -1,0 +1,48 @@
+#pragma once
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QSizeGrip;
+
+// A status bar of fixed panels laid out left to right, each with a width and a text; an
+// owner-drawn panel is handed to OnDrawPanel instead of showing its text.
+class TStatusBar : public QWidget {
+    Q_OBJECT
+public:
+    struct TPanel {
+        int Width = 50;
+        QString Text;
+        Qt::Alignment Alignment = Qt::AlignLeft;
+        bool OwnerDraw = false;
+    };
+
+    explicit TStatusBar(QWidget* Parent = nullptr);
+
+    int PanelCount() const { return int(Panels.size()); }
+    void AddPanel(int Width, Qt::Alignment Alignment);
+    const TPanel& Panel(int Index) const { return Panels.at(size_t(Index)); }
+    void SetPanelWidth(int Index, int Width);
+    void SetPanelText(int Index, const QString& Text);
+    void SetPanelOwnerDraw(int Index, bool OwnerDraw);
+
+    // A panel's drawing rectangle, from the status bar's own top-left corner; its right and
+    // bottom lie just outside it, as left + width and top + height.
+    struct TPanelRect { int Left, Top, Right, Bottom; };
+    TPanelRect PanelRect(int Index) const;
+
+    std::function<void(TStatusBar*, int, const TPanelRect&)> OnDrawPanel;
+
+signals:
+    void Resized();
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+
+private:
+    std::vector<TPanel> Panels;
+    QSizeGrip* SizeGrip;
+};

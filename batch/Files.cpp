@@ -1,0 +1,83 @@
+#include "batch/Files.h"
+
+#include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+QByteArray Native(const QString& Path) { return QFile::encodeName(Path); }
+}
+
+QString ExtractFileName(const QString& Path)
+{
+    return Path.mid(Path.lastIndexOf(u'/') + 1);
+}
+
+QString ExtractFileFolder(const QString& Path)
+{
+    const qsizetype Slash = Path.lastIndexOf(u'/');
+    if (Slash < 0)
+        return {};
+    QString Folder = Path.left(Slash + 1);
+    // Keep the separator only where it is the root itself ("/" or "//").
+    if (Folder.size() > 1 && Folder.at(Folder.size() - 2) != u'/')
+        Folder.chop(1);
+    return Folder;
+}
+
+QString JoinPath(const QString& Folder, const QString& Name)
+{
+    return Folder.endsWith(u'/') ? Folder + Name : Folder + u'/' + Name;
+}
+
+bool FileExists(const QString& Path)
+{
+    if (Path.isEmpty())
+        return false;
+    const QByteArray Name = Native(Path);
+    struct stat Link {};
+    if (::lstat(Name.constData(), &Link) != 0)
+        return false;
+    if (!S_ISLNK(Link.st_mode))
+        return !S_ISDIR(Link.st_mode);
+    struct stat Target {};
+    if (::stat(Name.constData(), &Target) != 0)
+        return true; // dangling link
+    return !S_ISDIR(Target.st_mode);
+}
+
+bool FolderExists(const QString& Path)
+{
+    struct stat Info {};
+    return !Path.isEmpty() && ::stat(Native(Path).constData(), &Info) == 0 && S_ISDIR(Info.st_mode);
+}
+
+std::optional<qint64> FindEntrySize(const QString& Path)
+{
+    if (Path.isEmpty())
+        return std::nullopt;
+    const QByteArray Name = Native(Path);
+    struct stat Info {};
+    if (::stat(Name.constData(), &Info) == 0 || ::lstat(Name.constData(), &Info) == 0)
+        return qint64(Info.st_size);
+    return std::nullopt;
+}
+
+std::optional<qint64> FileSizeOf(const QString& Path)
+{
+    const int Fd = ::open(Native(Path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (Fd < 0)
+        return std::nullopt;
+    struct stat Info {};
+    const bool Measured = ::fstat(Fd, &Info) == 0;
+    ::close(Fd);
+    if (!Measured)
+        return std::nullopt;
+    return qint64(Info.st_size);
+}
+
+bool DeleteFile(const QString& Path)
+{
+    return ::unlink(Native(Path).constData()) == 0;
+}

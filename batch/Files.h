@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+// File-system look-ups and path parts, with Linux path rules: "/" is the only separator.
+
+// The part after the last "/" (the whole text when there is none).
+QString ExtractFileName(const QString& Path);
+
+// The folder of a path: up to the last "/", which is dropped unless it is the root's own.
+// "/v/clip.mov" gives "/v", "/clip.mov" gives "/", a bare name gives "".
+QString ExtractFileFolder(const QString& Path);
+
+// Path and name joined by exactly one "/".
+QString JoinPath(const QString& Folder, const QString& Name);
+
+// An entry that is not a folder exists at Path. A dangling link counts, so nothing is
+// ever written through one.
+bool FileExists(const QString& Path);
+
+// Path names an existing folder (following links).
+bool FolderExists(const QString& Path);
+
+// Any entry at exactly this path (file, folder, hidden or not) and its full size.
+std::optional<qint64> FindEntrySize(const QString& Path);
+
+// Size of an existing file, opened read-only; nothing when it cannot be opened or measured.
+std::optional<qint64> FileSizeOf(const QString& Path);
+
+// Removes a file; the result is what the system says.
+bool DeleteFile(const QString& Path);

@@ -1,0 +1,293 @@
+#include "converter/ConverterRun.h"
+
+#include <QFile>
+#include <QSocketNotifier>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+TUniqueFd& TUniqueFd::operator=(TUniqueFd&& Other) noexcept
+{
+    if (this != &Other)
+        Reset(Other.Release());
+    return *this;
+}
+
+int TUniqueFd::Release()
+{
+    const int Old = Fd;
+    Fd = -1;
+    return Old;
+}
+
+void TUniqueFd::Reset(int NewFd)
+{
+    if (Fd >= 0)
+        ::close(Fd);
+    Fd = NewFd;
+}
+
+// ---- process ----
+
+TConverterProcess::TConverterProcess(TConverterProcess&& Other) noexcept
+    : Pid(Other.Pid), Reaped(Other.Reaped)
+{
+    Other.Pid = 0;
+    Other.Reaped = false;
+}
+
+TConverterProcess& TConverterProcess::operator=(TConverterProcess&& Other) noexcept
+{
+    if (this != &Other) {
+        Terminate();
+        Pid = Other.Pid;
+        Reaped = Other.Reaped;
+        Other.Pid = 0;
+        Other.Reaped = false;
+    }
+    return *this;
+}
+
+TConverterProcess::~TConverterProcess()
+{
+    Terminate();
+}
+
+bool TConverterProcess::IsRunning()
+{
+    if (Pid <= 0 || Reaped)
+        return false;
+    int Status = 0;
+    pid_t Answer;
+    do
+        Answer = ::waitpid(Pid, &Status, WNOHANG);
+    while (Answer < 0 && errno == EINTR);
+    if (Answer == 0)
+        return true;
+    Reaped = true; // ended now, or not ours to wait for any more
+    return false;
+}
+
+void TConverterProcess::Terminate()
+{
+    if (!IsRunning())
+        return;
+    ::kill(Pid, SIGKILL);
+    int Status = 0;
+    while (::waitpid(Pid, &Status, 0) < 0 && errno == EINTR) {
+    }
+    Reaped = true;
+}
+
+// ---- output pipe ----
+
+TOutputPipe::TOutputPipe(TUniqueFd ReadEndFd) : ReadEnd(std::move(ReadEndFd))
+{
+    Notifier = std::make_unique<QSocketNotifier>(ReadEnd.Get(), QSocketNotifier::Read);
+    QObject::connect(Notifier.get(), &QSocketNotifier::activated, Notifier.get(), [this] { Drain(); });
+}
+
+TOutputPipe::~TOutputPipe() = default;
+
+qint64 TOutputPipe::PipeWaiting() const
+{
+    int Count = 0;
+    if (Ended || ::ioctl(ReadEnd.Get(), FIONREAD, &Count) != 0)
+        return Ended ? 0 : -1;
+    return Count;
+}
+
+qint64 TOutputPipe::WaitingBytes() const
+{
+    const qint64 InPipe = PipeWaiting();
+    const qint64 Stored = Store.size() - StoreStart;
+    if (InPipe < 0)
+        return Stored > 0 ? Stored : -1;
+    return Stored + InPipe;
+}
+
+qint64 TOutputPipe::Read(char* Buffer, qint64 MaxBytes)
+{
+    qint64 Got = qMin<qint64>(MaxBytes, Store.size() - StoreStart);
+    if (Got > 0) {
+        memcpy(Buffer, Store.constData() + StoreStart, size_t(Got));
+        StoreStart += Got;
+        if (StoreStart == Store.size()) {
+            Store.clear();
+            StoreStart = 0;
+        }
+    }
+    if (Got < MaxBytes && !Ended) {
+        const ssize_t Count = ::read(ReadEnd.Get(), Buffer + Got, size_t(MaxBytes - Got));
+        if (Count > 0)
+            Got += Count;
+        else if (Count < 0 && Got == 0 && errno != EAGAIN && errno != EINTR)
+            return -1;
+    }
+    return Got;
+}
+
+void TOutputPipe::Drain()
+{
+    qint64 Waiting = PipeWaiting();
+    if (Waiting == 0) {
+        // Readable with nothing waiting: the writers have gone (or a spurious wake-up).
+        char Byte;
+        const ssize_t Count = ::read(ReadEnd.Get(), &Byte, 1);
+        if (Count == 0) {
+            Ended = true;
+            Notifier->setEnabled(false);
+        } else if (Count == 1) {
+            Store.append(Byte);
+        }
+        return;
+    }
+    // Take what waits now, in pieces; a writer that keeps going is served at the next wake-up.
+    char Piece[16 * 1024];
+    while (Waiting > 0) {
+        const ssize_t Count = ::read(ReadEnd.Get(), Piece, size_t(qMin<qint64>(Waiting, sizeof Piece)));
+        if (Count <= 0)
+            break;
+        Store.append(Piece, Count);
+        Waiting -= Count;
+        const qint64 Unread = Store.size() - StoreStart;
+        if (Unread > StoreLimit) {
+            const qint64 Drop = (Unread - StoreLimit + StoreBlock - 1) / StoreBlock * StoreBlock;
+            StoreStart += Drop;
+        }
+        if (StoreStart >= StoreBlock) {
+            Store.remove(0, StoreStart);
+            StoreStart = 0;
+        }
+    }
+}
+
+// ---- start ----
+
+namespace {
+// Moves a descriptor above standard input, output and error, keeping close-on-exec.
+bool KeepAbove2(TUniqueFd& Fd)
+{
+    if (Fd.Get() > 2)
+        return true;
+    const int Moved = ::fcntl(Fd.Get(), F_DUPFD_CLOEXEC, 3);
+    if (Moved < 0)
+        return false;
+    Fd.Reset(Moved);
+    return true;
+}
+
+bool MakePipe(TUniqueFd& ReadEnd, TUniqueFd& WriteEnd)
+{
+    int Ends[2];
+    if (::pipe2(Ends, O_CLOEXEC) != 0)
+        return false;
+    ReadEnd.Reset(Ends[0]);
+    WriteEnd.Reset(Ends[1]);
+    return KeepAbove2(ReadEnd) && KeepAbove2(WriteEnd);
+}
+
+void CloseFrom(int First, int Last)
+{
+    if (First > Last)
+        return;
+    if (::syscall(SYS_close_range, unsigned(First), unsigned(Last), 0u) == 0)
+        return;
+    struct rlimit Limit {};
+    int End = Last;
+    if (::getrlimit(RLIMIT_NOFILE, &Limit) == 0 && Limit.rlim_cur != RLIM_INFINITY && rlim_t(End) >= Limit.rlim_cur)
+        End = int(Limit.rlim_cur) - 1;
+    for (int Fd = First; Fd <= End; ++Fd)
+        ::close(Fd);
+}
+
+// Runs in the child between fork and exec: async-signal-safe calls only.
+[[noreturn]] void RunChild(pid_t Parent, int Input, int Output, int Report, const char* Program, char* const* Argv)
+{
+    int Error = 0;
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != Parent) {
+        Error = ECHILD;
+    } else {
+        struct sigaction Default {};
+        Default.sa_handler = SIG_DFL;
+        for (int Signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD})
+            ::sigaction(Signal, &Default, nullptr);
+        sigset_t None;
+        sigemptyset(&None);
+        ::sigprocmask(SIG_SETMASK, &None, nullptr);
+        if (::dup2(Input, 0) < 0 || ::dup2(Output, 1) < 0 || ::dup2(Output, 2) < 0) {
+            Error = errno;
+        } else {
+            CloseFrom(3, Report - 1);
+            CloseFrom(Report + 1, ~0U >> 1);
+            ::execve(Program, Argv, environ);
+            Error = errno;
+        }
+    }
+    ssize_t Ignored = ::write(Report, &Error, sizeof Error);
+    (void)Ignored;
+    ::_exit(127);
+}
+}
+
+TConverterStart StartConverter(const QString& Program, const QStringList& Arguments)
+{
+    TConverterStart Start;
+    TUniqueFd OutRead, OutWrite, InRead, InWrite, ReportRead, ReportWrite;
+    if (!MakePipe(OutRead, OutWrite) || !MakePipe(InRead, InWrite) || !MakePipe(ReportRead, ReportWrite)) {
+        Start.Error = QString::fromLocal8Bit(strerror(errno));
+        return Start;
+    }
+    // A larger pipe lets a chatty converter run on between drains.
+    ::fcntl(OutWrite.Get(), F_SETPIPE_SZ, 1024 * 1024);
+    ::fcntl(OutRead.Get(), F_SETFL, ::fcntl(OutRead.Get(), F_GETFL) | O_NONBLOCK);
+
+    // Everything the child needs is made before the fork.
+    const QByteArray ProgramName = QFile::encodeName(Program);
+    std::vector<QByteArray> Words{ProgramName};
+    for (const QString& Argument : Arguments)
+        Words.push_back(QFile::encodeName(Argument));
+    std::vector<char*> Argv;
+    for (QByteArray& Word : Words)
+        Argv.push_back(Word.data());
+    Argv.push_back(nullptr);
+
+    const pid_t Parent = ::getpid();
+    const pid_t Child = ::fork();
+    if (Child < 0) {
+        Start.Error = QString::fromLocal8Bit(strerror(errno));
+        return Start;
+    }
+    if (Child == 0)
+        RunChild(Parent, InRead.Get(), OutWrite.Get(), ReportWrite.Get(), ProgramName.constData(), Argv.data());
+
+    OutWrite.Reset();
+    InRead.Reset();
+    ReportWrite.Reset();
+    int ChildError = 0;
+    ssize_t Count;
+    do
+        Count = ::read(ReportRead.Get(), &ChildError, sizeof ChildError);
+    while (Count < 0 && errno == EINTR);
+    if (Count > 0) {
+        // exec failed; the child has exited or is about to.
+        int Status = 0;
+        while (::waitpid(Child, &Status, 0) < 0 && errno == EINTR) {
+        }
+        Start.Error = QString::fromLocal8Bit(strerror(ChildError));
+        return Start;
+    }
+    Start.Process = TConverterProcess(Child);
+    Start.Output = std::make_unique<TOutputPipe>(std::move(OutRead));
+    Start.Input = std::move(InWrite);
+    return Start;
+}

@@ -1,0 +1,101 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <sys/types.h>
+
+class QSocketNotifier;
+
+// A file descriptor that is closed when its owner goes.
+class TUniqueFd {
+public:
+    TUniqueFd() = default;
+    explicit TUniqueFd(int Fd) : Fd(Fd) {}
+    TUniqueFd(TUniqueFd&& Other) noexcept : Fd(Other.Release()) {}
+    TUniqueFd& operator=(TUniqueFd&& Other) noexcept;
+    TUniqueFd(const TUniqueFd&) = delete;
+    TUniqueFd& operator=(const TUniqueFd&) = delete;
+    ~TUniqueFd() { Reset(); }
+    int Get() const { return Fd; }
+    int Release();
+    void Reset(int NewFd = -1);
+    explicit operator bool() const { return Fd >= 0; }
+
+private:
+    int Fd = -1;
+};
+
+// The converter's process: running until it has been seen to end; reaped by whoever sees that.
+class TConverterProcess {
+public:
+    TConverterProcess() = default;
+    explicit TConverterProcess(pid_t Pid) : Pid(Pid) {}
+    TConverterProcess(TConverterProcess&& Other) noexcept;
+    TConverterProcess& operator=(TConverterProcess&& Other) noexcept;
+    TConverterProcess(const TConverterProcess&) = delete;
+    TConverterProcess& operator=(const TConverterProcess&) = delete;
+    // Ends a converter that still runs and reaps it, so none outlives its owner.
+    ~TConverterProcess();
+
+    // No process was ever started here.
+    bool IsNone() const { return Pid <= 0; }
+    pid_t ProcessId() const { return Pid; }
+    // Asks without waiting; an ended process is reaped on the way (never waitpid(-1)).
+    bool IsRunning();
+    // Kills the process if it still runs and reaps it.
+    void Terminate();
+
+private:
+    pid_t Pid = 0;
+    bool Reaped = false;
+};
+
+// The program's read end of the converter's output pipe. What arrives while the event loop
+// runs is drained into a bounded store, so a chatty converter is never held up by a full
+// pipe between polls and never grows the program's memory beyond a fixed tail.
+class TOutputPipe {
+public:
+    explicit TOutputPipe(TUniqueFd ReadEnd);
+    ~TOutputPipe();
+    TOutputPipe(const TOutputPipe&) = delete;
+    TOutputPipe& operator=(const TOutputPipe&) = delete;
+
+    // Bytes waiting to be read, learnt without blocking; -1 when that cannot be told.
+    qint64 WaitingBytes() const;
+    // Reads at most MaxBytes of what waits, never blocking; 0 when nothing waits, -1 on error.
+    qint64 Read(char* Buffer, qint64 MaxBytes);
+    // Moves what waits in the pipe into the store; called when the pipe is readable.
+    void Drain();
+    int Fd() const { return ReadEnd.Get(); }
+
+    // The store keeps at most this much; whole blocks go from its front, so reads of any
+    // size dividing the block still end where they would have ended.
+    static constexpr qint64 StoreBlock = 64 * 1024;
+    static constexpr qint64 StoreLimit = 4 * StoreBlock;
+
+private:
+    qint64 PipeWaiting() const;
+
+    TUniqueFd ReadEnd;
+    QByteArray Store;       // drained bytes not yet read, at most StoreLimit
+    qint64 StoreStart = 0;  // read position in Store
+    bool Ended = false;     // the writers have all gone
+    std::unique_ptr<QSocketNotifier> Notifier;
+};
+
+// What a converter start gives: the process, the read end of its output, the write end of
+// its (never written) standard input; or an error text when it could not be started.
+struct TConverterStart {
+    TConverterProcess Process;
+    std::unique_ptr<TOutputPipe> Output;
+    TUniqueFd Input;
+    QString Error;
+    bool Started() const { return !Process.IsNone(); }
+};
+
+// Starts Program with Arguments (no shell, no quoting), standard output and standard error
+// into one pipe, standard input a pipe that is never written, no other descriptor of ours,
+// in our environment and folder. The converter dies with the program. A failed start (no
+// file, not executable, bad interpreter) is known on return.
+TConverterStart StartConverter(const QString& Program, const QStringList& Arguments);

@@ -1,0 +1,67 @@
+#pragma once
+#include "app/Dialogs.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class TMOVForm;
+
+// A message the window showed.
+struct TShownMessage {
+    QString Text;
+    QString Caption;
+    TMessageIcon Icon;
+    bool operator==(const TShownMessage&) const = default;
+};
+
+// Dialogs that answer from a script and record what was asked and shown.
+class TScriptedDialogs : public TDialogs {
+public:
+    std::deque<std::optional<QString>> OpenAnswers;   // nullopt: cancelled
+    std::deque<std::optional<QString>> FolderAnswers; // nullopt: cancelled
+    std::vector<TShownMessage> Messages;
+    std::vector<TOpenFileOptions> OpenRequests;
+    struct TFolderRequest { QString Title, Folder; };
+    std::vector<TFolderRequest> FolderRequests;
+    std::vector<QUrl> Urls;
+    // Runs while a message is "open", as a modal loop would let events through.
+    std::function<void(const TShownMessage&)> WhileMessageShown;
+
+    void ShowMessage(QWidget* Owner, const QString& Text, const QString& Caption, TMessageIcon Icon) override;
+    bool OpenFile(QWidget* Owner, const TOpenFileOptions& Options, QString& FileName) override;
+    bool BrowseFolder(QWidget* Owner, const QString& Title, const QString& Folder, QString& Chosen) override;
+    void OpenUrl(const QUrl& Address) override;
+};
+
+// The bytes of a converter program: Script at the start, padded with a shell comment to
+// 2048 bytes, holding Signature at offsets 1124, 1134, 1144 and 1154.
+QByteArray ConverterImage(const QByteArray& Script, const std::array<std::uint8_t, 4>& Signature);
+// The build's own signature.
+std::array<std::uint8_t, 4> BuildSignature();
+
+// Writes an executable fake converter "tavrelo.dll" into Folder (ending in "/") running the
+// shell Script; the build's signature. Returns its path.
+QString WriteFakeConverter(const QString& Folder, const QByteArray& Script);
+
+// Writes a file with the given contents; returns its path.
+QString WriteFile(const QString& Path, const QByteArray& Contents = QByteArray());
+
+// Reads the arguments a fake converter recorded with: printf '%s\0' "$@" > File
+QStringList RecordedArguments(const QString& File);
+
+// Quotes a path for a shell script.
+QByteArray ShellQuoted(const QString& Path);
+
+// Runs the window's ticks until its batch is over (timer off and controls unlocked) or the
+// time runs out; returns whether it ended.
+bool RunBatch(TMOVForm& Form, int TimeoutMs = 20000);
+
+// The real converter launcher and the distribution's tools, as the build found them.
+QString BuiltProgramDir();
+QString FfprobePath();
+QString FfmpegPath();
