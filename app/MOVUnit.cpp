@@ -130,6 +130,8 @@ QWidget* TMOVForm::CreatePage(QFrame*& Bar, QWidget*& Tools, QToolButton*& Add, 
     Bar = new QFrame(Page);
     Bar->setFrameShape(QFrame::StyledPanel);
     Bar->setFixedHeight(ButtonHeight + 4);
+    // The window has no size limits: a narrow window clips the tool bar rather than stopping.
+    Bar->setMinimumWidth(1);
     auto* BarLayout = new QHBoxLayout(Bar);
     BarLayout->setContentsMargins(2, 2, 2, 2);
     Tools = new QWidget(Bar);

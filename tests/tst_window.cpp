@@ -1,0 +1,381 @@
+// The window: start-up state, busy state, status bar, link, and the two video lists.
+#include "app/MOVUnit.h"
+#include "batch/Files.h"
+#include "batch/SizeText.h"
+#include "batch/VideoLists.h"
+#include "BuildSettings.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+QList<QWidget*> LockedControls(TMOVForm& Form)
+{
+    return {Form.PageControl, Form.MOVAddToolButton, Form.MOVDelToolButton, Form.WMVtoMOVToolButton,
+            Form.WMVAddToolButton, Form.WMVDelToolButton, Form.MOVConvertToolButton};
+}
+
+QStringList Captions(const QTableWidget* List)
+{
+    QStringList Rows;
+    for (int Row = 0; Row < List->rowCount(); ++Row)
+        Rows << RowText(List, Row, VideoColumn);
+    return Rows;
+}
+}
+
+class TWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void StartUpState()
+    {
+        TScriptedDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        QCOMPARE(Form.windowTitle(), QStringLiteral("Tavrelo 1.1"));
+        QCOMPARE(Form.size(), QSize(522, 366));
+        QCOMPARE(Form.PageControl->currentIndex(), 0);
+        QCOMPARE(Form.PageControl->count(), 2);
+        QCOMPARE(Form.PageControl->tabText(0), QStringLiteral(" MOV to WMV"));
+        QCOMPARE(Form.PageControl->tabText(1), QStringLiteral("WMV to MOV"));
+        QVERIFY(!Form.PageControl->tabIcon(0).isNull() && !Form.PageControl->tabIcon(1).isNull());
+        QCOMPARE(Form.MOVListView->rowCount(), 0);
+        QCOMPARE(Form.WMVListView->rowCount(), 0);
+        QCOMPARE(Form.StatusBar->Panel(0).Text, QString());
+        QVERIFY(Form.StatusBar->Panel(1).OwnerDraw);
+        QVERIFY(!Form.Timer->isActive());
+        QCOMPARE(Form.Timer->interval(), 1000);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        QVERIFY(!Form.IsBusy());
+        QCOMPARE(Form.CurrentIndex, -1);
+        QCOMPARE(Form.ReadBufSize, 1024u);
+        QCOMPARE(Form.OutputFile, QString());
+        QVERIFY(Form.ProcessInfo.IsNone());
+        QVERIFY(Form.AppDir.endsWith(u'/'));
+        QCOMPARE(Form.AppDir, QCoreApplication::applicationDirPath() + u'/');
+        for (QWidget* Control : LockedControls(Form))
+            QVERIFY(Control->isEnabled());
+    }
+
+    void Layout()
+    {
+        TScriptedDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        const QList<QToolButton*> Buttons{Form.MOVAddToolButton, Form.MOVDelToolButton, Form.MOVConvertToolButton,
+                                          Form.WMVAddToolButton, Form.WMVDelToolButton, Form.WMVtoMOVToolButton};
+        const QStringList Texts{"Add MOV Video", "Delete MOV Video", "Convert MOV to WMV",
+                                "Add WMV Video", "Delete WMV Video", "Convert WMV to MOV"};
+        Form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Form));
+        for (int Index = 0; Index < Buttons.size(); ++Index) {
+            QToolButton* Button = Buttons.at(Index);
+            QCOMPARE(Button->text(), Texts.at(Index));
+            QCOMPARE(Button->size(), QSize(111, 44));
+            QCOMPARE(Button->iconSize(), QSize(24, 24));
+            QCOMPARE(Button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+            QVERIFY(!Button->icon().isNull());
+            // Every caption fits its button in the window's font.
+            QVERIFY2(Button->fontMetrics().horizontalAdvance(Button->text()) <= 111, qPrintable(Button->text()));
+        }
+        // Left edges within each tool bar, the second page's once it is shown.
+        for (int Page : {0, 1}) {
+            Form.PageControl->setCurrentIndex(Page);
+            QTRY_COMPARE(Buttons.at(Page * 3 + 1)->x(), 119);
+            QCOMPARE(Buttons.at(Page * 3)->x(), 0);
+            QCOMPARE(Buttons.at(Page * 3 + 2)->x(), 238);
+        }
+        for (QWidget* Gap : {Form.ToolButton3, Form.ToolButton5, Form.ToolButton7, Form.ToolButton9})
+            QCOMPARE(Gap->width(), 8);
+        const QStringList MovColumns{"MOV Video", "File Size", "Output WMV Video"};
+        const QStringList WmvColumns{"WMV Video", "File Size", "Output MOV Video"};
+        for (auto [List, Columns] : {std::pair{Form.MOVListView, MovColumns}, std::pair{Form.WMVListView, WmvColumns}}) {
+            QCOMPARE(List->columnCount(), 3);
+            for (int Column = 0; Column < 3; ++Column)
+                QCOMPARE(List->horizontalHeaderItem(Column)->text(), Columns.at(Column));
+            QCOMPARE(List->columnWidth(0), 200);
+            QCOMPARE(List->columnWidth(1), 70);
+            QCOMPARE(List->columnWidth(2), 210);
+            QCOMPARE(List->selectionMode(), QAbstractItemView::SingleSelection);
+            QCOMPARE(List->selectionBehavior(), QAbstractItemView::SelectRows);
+            QCOMPARE(List->editTriggers(), QAbstractItemView::NoEditTriggers);
+            QVERIFY(List->showGrid());
+            QCOMPARE(List->verticalHeader()->defaultSectionSize(), 20);
+        }
+        QCOMPARE(Form.StatusBar->height(), 19);
+        QCOMPARE(Form.StatusBar->Panel(1).Width, 150);
+        QCOMPARE(Form.WebPanel->text(), QString::fromUtf8(BuildSettings::WebHost));
+        QCOMPARE(Form.WebPanel->cursor().shape(), Qt::PointingHandCursor);
+    }
+
+    void ControlsLockAndUnlock()
+    {
+        TScriptedDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        Form.SetStatusText("clip.mov: start to decode video ...");
+        Form.SetControlsEnabled(false);
+        for (QWidget* Control : LockedControls(Form))
+            QVERIFY(!Control->isEnabled());
+        QVERIFY(Form.IsBusy());
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QCOMPARE(Form.StatusBar->Panel(0).Text, QStringLiteral("clip.mov: start to decode video ..."));
+        QVERIFY(Form.WebPanel->isEnabled()); // the link stays usable
+
+        Form.SetControlsEnabled(false); // a second lock does not stack the cursor
+        Form.SetControlsEnabled(true);
+        for (QWidget* Control : LockedControls(Form))
+            QVERIFY(Control->isEnabled());
+        QVERIFY(!Form.IsBusy());
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        QCOMPARE(Form.StatusBar->Panel(0).Text, QString());
+    }
+
+    void BusyWhileTheOtherPageIsShown()
+    {
+        TScriptedDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        QCOMPARE(Form.PageControl->currentIndex(), 0);
+        Form.SetControlsEnabled(false);
+        QVERIFY(!Form.WMVtoMOVToolButton->isEnabled());
+        QVERIFY(Form.IsBusy());
+        Form.SetControlsEnabled(true);
+        QVERIFY(Form.WMVtoMOVToolButton->isEnabled());
+    }
+
+    void StatusPanelsFollowTheWidth_data()
+    {
+        QTest::addColumn<int>("Width");
+        QTest::newRow("designed") << 522;
+        QTest::newRow("wider") << 900;
+        QTest::newRow("narrow") << 300;
+    }
+    void StatusPanelsFollowTheWidth()
+    {
+        QFETCH(int, Width);
+        TScriptedDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        Form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Form));
+        Form.resize(Width, 366);
+        QTRY_COMPARE(Form.StatusBar->width(), Width);
+        QCOMPARE(Form.StatusBar->Panel(0).Width, Width - 150);
+        QCOMPARE(Form.StatusBar->Panel(1).Width, 150);
+        // The link sits over panel 1, 15 narrower, in the window's client area.
+        QTRY_COMPARE(Form.WebPanel->geometry(),
+                     QRect(Width - 150 + 2, Form.StatusBar->y() + 3, 150 - 4 - 15, 19 - 2 - 3));
+        QCOMPARE(Form.WebPanel->parentWidget(), Form.centralWidget());
+    }
+
+    void LinkClickOpensTheWebSite()
+    {
+        TScriptedDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        Form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Form));
+        QTest::mouseClick(Form.WebPanel, Qt::LeftButton);
+        QCOMPARE(Dialogs.Urls.size(), size_t(1));
+        QCOMPARE(Dialogs.Urls.front(), QUrl(QString::fromUtf8(BuildSettings::WebAddress)));
+        QVERIFY(Dialogs.Messages.empty());
+    }
+
+    // ---- lists ----
+
+    void AddButtonsUseTheirPagesDialog()
+    {
+        TScriptedDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        QTemporaryDir Folder;
+        const QString Mov = WriteFile(Folder.filePath("a.mov"), QByteArray(1005, 'x'));
+        const QString Wmv = WriteFile(Folder.filePath("b.wmv"), "x");
+        Dialogs.OpenAnswers = {Mov, Wmv, std::nullopt};
+        Form.MOVAddToolButton->click();
+        Form.WMVAddToolButton->click();
+        Form.MOVAddToolButton->click(); // cancelled
+        QCOMPARE(Dialogs.OpenRequests.size(), size_t(3));
+        QCOMPARE(Dialogs.OpenRequests[0].Filters, (QStringList{"MOV Files (*.mov)", "All Files (*)"}));
+        QCOMPARE(Dialogs.OpenRequests[0].DefaultSuffix, QStringLiteral("mov"));
+        QCOMPARE(Dialogs.OpenRequests[1].Filters, (QStringList{"WMV Files (*.wmv)", "All Files (*)"}));
+        QCOMPARE(Dialogs.OpenRequests[1].DefaultSuffix, QStringLiteral("wmv"));
+        QCOMPARE(Captions(Form.MOVListView), QStringList{Mov});
+        QCOMPARE(Captions(Form.WMVListView), QStringList{Wmv});
+        QCOMPARE(RowText(Form.MOVListView, 0, SizeColumn), QStringLiteral("1.01 KB"));
+        QCOMPARE(RowText(Form.WMVListView, 0, SizeColumn), QStringLiteral("1 Bytes"));
+        QCOMPARE(RowText(Form.MOVListView, 0, OutputColumn), QString());
+        QVERIFY(Dialogs.Messages.empty());
+    }
+
+    void AddingSelectsTheNewRowAndSetsTheFolder()
+    {
+        TScriptedDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        QTemporaryDir Folder;
+        QVERIFY(QDir(Folder.path()).mkdir("sub"));
+        const QString First = WriteFile(Folder.filePath("a.mov"));
+        const QString Second = WriteFile(Folder.filePath("sub/b.mov"));
+        Form.AddMOVFile(First, true);
+        Form.AddMOVFile(Second, true);
+        QCOMPARE(Captions(Form.MOVListView), (QStringList{First, Second}));
+        QCOMPARE(SelectedRow(Form.MOVListView), 1);
+        QCOMPARE(Form.OutputDir, Folder.filePath("sub"));
+        Form.AddMOVFile(WriteFile(Folder.filePath("c.mov")), false);
+        QCOMPARE(SelectedRow(Form.MOVListView), 1);
+        QCOMPARE(Form.MOVListView->rowCount(), 3);
+    }
+
+    void AddingAListedFileSelectsIt()
+    {
+        TScriptedDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        QTemporaryDir Folder;
+        QVERIFY(QDir(Folder.path()).mkdir("other"));
+        const QString First = WriteFile(Folder.filePath("a.mov"));
+        const QString Second = WriteFile(Folder.filePath("other/b.mov"));
+        Form.AddMOVFile(First, true);
+        Form.AddMOVFile(Second, true);
+        Form.AddMOVFile(First, true);
+        QCOMPARE(Captions(Form.MOVListView), (QStringList{First, Second}));
+        QCOMPARE(SelectedRow(Form.MOVListView), 0);
+        QCOMPARE(Form.OutputDir, Folder.filePath("other")); // left alone
+        QVERIFY(Form.FindMOVItem(Second));
+        QCOMPARE(SelectedRow(Form.MOVListView), 1);
+        QVERIFY(!Form.FindMOVItem(Folder.filePath("none.mov")));
+        QCOMPARE(SelectedRow(Form.MOVListView), 1);
+    }
+
+    void CaptionsCompareWithCase()
+    {
+        TScriptedDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        QTemporaryDir Folder;
+        const QString Lower = WriteFile(Folder.filePath("a.mov"));
+        const QString Upper = WriteFile(Folder.filePath("A.MOV"));
+        Form.AddMOVFile(Lower, true);
+        Form.AddMOVFile(Upper, true);
+        QCOMPARE(Captions(Form.MOVListView), (QStringList{Lower, Upper}));
+    }
+
+    void TheSameFileOnBothPages()
+    {
+        TScriptedDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        QTemporaryDir Folder;
+        const QString File = WriteFile(Folder.filePath("a.mov"));
+        Form.AddMOVFile(File, true);
+        Form.AddWMVFile(File, true);
+        QCOMPARE(Captions(Form.MOVListView), QStringList{File});
+        QCOMPARE(Captions(Form.WMVListView), QStringList{File});
+        Form.MOVListView->clearSelection();
+        Form.AddWMVFile(File, true); // selects on its own page only
+        QCOMPARE(SelectedRow(Form.MOVListView), -1);
+        QCOMPARE(SelectedRow(Form.WMVListView), 0);
+    }
+
+    void EntriesOfEveryKindAreAdded_data()
+    {
+        QTest::addColumn<QString>("Name");
+        QTest::addColumn<bool>("Folder");
+        QTest::newRow("hidden file") << ".secret.mov" << false;
+        QTest::newRow("folder") << "folder.mov" << true;
+        QTest::newRow("odd name") << "a \"b\" -c:%d\n.mov" << false;
+    }
+    void EntriesOfEveryKindAreAdded()
+    {
+        QFETCH(QString, Name);
+        QFETCH(bool, Folder);
+        TScriptedDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        QTemporaryDir Parent;
+        const QString Path = Parent.filePath(Name);
+        if (Folder)
+            QVERIFY(QDir(Parent.path()).mkdir(Name));
+        else
+            WriteFile(Path, "123");
+        Form.AddMOVFile(Path, true);
+        QCOMPARE(Captions(Form.MOVListView), QStringList{Path});
+        QCOMPARE(RowText(Form.MOVListView, 0, SizeColumn), FormatFileSize(*FindEntrySize(Path)));
+    }
+
+    void AFileInTheRoot()
+    {
+        TScriptedDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        const QString InRoot = QStringLiteral("/tavrelo-test-%1.mov").arg(QCoreApplication::applicationPid());
+        Form.AddMOVFile(InRoot, true); // need not exist: the folder is set first
+        QCOMPARE(Form.OutputDir, QStringLiteral("/"));
+        if (QFile::exists(QStringLiteral("/proc")))
+            QCOMPARE(Form.MOVListView->rowCount(), 0);
+    }
+
+    void ATypedNameThatDoesNotExist()
+    {
+        TScriptedDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        QTemporaryDir Folder;
+        Dialogs.OpenAnswers = {Folder.filePath("typed.mov")};
+        Form.MOVAddToolButton->click();
+        QCOMPARE(Form.MOVListView->rowCount(), 0);
+        QCOMPARE(Form.OutputDir, Folder.path());
+        QVERIFY(Dialogs.Messages.empty());
+        Form.AddMOVFile(QString(), true); // an empty name changes nothing
+        QCOMPARE(Form.OutputDir, Folder.path());
+    }
+
+    void DeletingRemovesTheSelectedRow()
+    {
+        TScriptedDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        QTemporaryDir Folder;
+        const QString A = WriteFile(Folder.filePath("a.mov"));
+        const QString B = WriteFile(Folder.filePath("b.mov"));
+        const QString C = WriteFile(Folder.filePath("c.mov"));
+        for (const QString& File : {A, B, C})
+            Form.AddMOVFile(File, true);
+        Form.MOVDelToolButton->click(); // the row just added
+        QCOMPARE(Captions(Form.MOVListView), (QStringList{A, B}));
+        QCOMPARE(SelectedRow(Form.MOVListView), -1); // nothing takes its place
+        SelectRow(Form.MOVListView, 0);
+        Form.MOVDelToolButton->click();
+        QCOMPARE(Captions(Form.MOVListView), QStringList{B});
+        QVERIFY(Dialogs.Messages.empty());
+    }
+
+    void DeletingWithoutSelection_data()
+    {
+        QTest::addColumn<int>("Page");
+        QTest::addColumn<QString>("Text");
+        QTest::newRow("MOV page") << 0 << "Please select one MOV file.";
+        QTest::newRow("WMV page") << 1 << "Please select one WMV file.";
+    }
+    void DeletingWithoutSelection()
+    {
+        QFETCH(int, Page);
+        QFETCH(QString, Text);
+        TScriptedDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        QTemporaryDir Folder;
+        const QString Only = WriteFile(Folder.filePath("only.mov"));
+        Form.PageControl->setCurrentIndex(Page);
+        QTableWidget* List = Page == 0 ? Form.MOVListView : Form.WMVListView;
+        QToolButton* Delete = Page == 0 ? Form.MOVDelToolButton : Form.WMVDelToolButton;
+        Page == 0 ? Form.AddMOVFile(Only, true) : Form.AddWMVFile(Only, true);
+        Delete->click(); // the only row
+        QCOMPARE(List->rowCount(), 0);
+        QVERIFY(Dialogs.Messages.empty());
+        Delete->click(); // again, on the empty list
+        QCOMPARE(Dialogs.Messages, (std::vector<TShownMessage>{{Text, "INFORMATION", TMessageIcon::Information}}));
+        Page == 0 ? Form.AddMOVFile(Only, false) : Form.AddWMVFile(Only, false);
+        Delete->click(); // a row, none selected
+        QCOMPARE(List->rowCount(), 1);
+        QCOMPARE(Dialogs.Messages.size(), size_t(2));
+        QCOMPARE(Dialogs.Messages.back().Text, Text);
+    }
+};
+
+QTEST_MAIN(TWindowTest)
+#include "tst_window.moc"
