@@ -1,0 +1,30 @@
+# Installs the build into a scratch prefix and checks what lands where:
+# cmake -DBUILD_DIR=… -DPREFIX=… -P InstallLayout.cmake
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
+                RESULT_VARIABLE Result OUTPUT_QUIET)
+if(NOT Result EQUAL 0)
+  message(FATAL_ERROR "install failed: ${Result}")
+endif()
+foreach(Expected libexec/tavrelo/tavrelo libexec/tavrelo/tavrelo.dll share/applications/tavrelo.desktop
+                 share/icons/hicolor/scalable/apps/tavrelo.svg)
+  if(NOT EXISTS "${PREFIX}/${Expected}")
+    message(FATAL_ERROR "missing after install: ${Expected}")
+  endif()
+endforeach()
+# The launcher on the PATH is a link to the program beside its converter.
+file(REAL_PATH "${PREFIX}/bin/tavrelo" Program)
+file(REAL_PATH "${PREFIX}/libexec/tavrelo/tavrelo" Expected)
+if(NOT IS_SYMLINK "${PREFIX}/bin/tavrelo" OR NOT Program STREQUAL Expected)
+  message(FATAL_ERROR "bin/tavrelo does not lead to ${Expected} (it leads to ${Program})")
+endif()
+file(SIZE "${PREFIX}/libexec/tavrelo/tavrelo.dll" Size)
+if(Size LESS 2048)
+  message(FATAL_ERROR "installed converter is only ${Size} bytes")
+endif()
+execute_process(COMMAND "${PREFIX}/libexec/tavrelo/tavrelo.dll" -version RESULT_VARIABLE Result OUTPUT_VARIABLE Banner)
+if(NOT Result EQUAL 0 OR NOT Banner MATCHES "^ffmpeg version")
+  message(FATAL_ERROR "installed converter does not run FFmpeg: ${Result} ${Banner}")
+endif()
+file(REMOVE_RECURSE "${PREFIX}")
+message(STATUS "install layout: passed")
