@@ -1,0 +1,402 @@
+// The real dialogs, shown by Qt and answered here as a user would: typing into the file
+// dialog's name field and pressing Enter, or Escape to cancel.
+#include "tests/support/TestSupport.h"
+
+#include "app/Dialogs.h"
+#include "app/MOVUnit.h"
+#include "batch/VideoLists.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+namespace {
+constexpr int DialogTimeoutMs = 10000;
+
+// Runs Act on the modal dialog of type T as soon as it is up. Should none come, every open
+// dialog is rejected after a while, so that a test fails instead of hanging in a modal loop.
+// The answer tells whether Act ran.
+template <class T>
+std::shared_ptr<bool> WhenShown(std::function<void(T*)> Act)
+{
+    auto Acted = std::make_shared<bool>(false);
+    auto* Poll = new QTimer(qApp);
+    Poll->setObjectName(QStringLiteral("DialogPoll"));
+    auto Clock = std::make_shared<QElapsedTimer>();
+    Clock->start();
+    QObject::connect(Poll, &QTimer::timeout, Poll, [=] {
+        T* Dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (Dialog && Dialog->isVisible()) {
+            Poll->stop();
+            Poll->deleteLater();
+            *Acted = true;
+            Act(Dialog);
+        } else if (Clock->elapsed() > DialogTimeoutMs) {
+            Poll->stop();
+            Poll->deleteLater();
+            for (QWidget* Window : QApplication::topLevelWidgets())
+                if (auto* Open = qobject_cast<QDialog*>(Window); Open && Open->isVisible())
+                    Open->reject();
+        }
+    });
+    Poll->start(20);
+    return Acted;
+}
+
+QLineEdit* NameField(QFileDialog* Dialog)
+{
+    return Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+}
+
+// Types Text into the name field and presses Enter, as a user does.
+void TypeAndEnter(QFileDialog* Dialog, const QString& Text)
+{
+    QLineEdit* Field = NameField(Dialog);
+    if (!Field) {
+        Dialog->reject();
+        return;
+    }
+    Field->setFocus();
+    Field->setText(Text);
+    QTest::keyClick(Field, Qt::Key_Return);
+}
+
+// What a file dialog was set up with, noted while it was open.
+struct TFileDialogState {
+    QString Title;
+    QString Directory;
+    QWidget* Parent = nullptr;
+    bool Modal = false;
+    bool NonNative = false;
+    bool DirectoriesOnly = false;
+    QFileDialog::FileMode Mode = QFileDialog::AnyFile;
+    QFileDialog::AcceptMode Accept = QFileDialog::AcceptSave;
+    QStringList Filters;
+    QString DefaultSuffix;
+};
+
+TFileDialogState StateOf(QFileDialog* Dialog)
+{
+    TFileDialogState State;
+    State.Title = Dialog->windowTitle();
+    State.Directory = Dialog->directory().absolutePath();
+    State.Parent = Dialog->parentWidget();
+    State.Modal = Dialog->isModal();
+    State.NonNative = Dialog->testOption(QFileDialog::DontUseNativeDialog);
+    State.DirectoriesOnly = Dialog->testOption(QFileDialog::ShowDirsOnly);
+    State.Mode = Dialog->fileMode();
+    State.Accept = Dialog->acceptMode();
+    State.Filters = Dialog->nameFilters();
+    State.DefaultSuffix = Dialog->defaultSuffix();
+    return State;
+}
+
+struct TMessageBoxState {
+    QString Title;
+    QString Text;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    QWidget* Parent = nullptr;
+    bool Modal = false;
+    QList<QMessageBox::StandardButton> Buttons;
+};
+
+// Notes the message box and presses its OK button.
+std::shared_ptr<bool> WhenMessageShown(TMessageBoxState& State)
+{
+    return WhenShown<QMessageBox>([&State](QMessageBox* Box) {
+        State.Title = Box->windowTitle();
+        State.Text = Box->text();
+        State.Icon = Box->icon();
+        State.Parent = Box->parentWidget();
+        State.Modal = Box->isModal();
+        for (QAbstractButton* Button : Box->buttons())
+            State.Buttons << Box->standardButton(Button);
+        if (QAbstractButton* Ok = Box->button(QMessageBox::Ok))
+            QTest::mouseClick(Ok, Qt::LeftButton);
+        else
+            Box->reject();
+    });
+}
+
+const TOpenFileOptions MovOptions{{QStringLiteral("MOV Files (*.mov)"), QStringLiteral("All Files (*)")},
+                                  QStringLiteral("mov")};
+const TOpenFileOptions WmvOptions{{QStringLiteral("WMV Files (*.wmv)"), QStringLiteral("All Files (*)")},
+                                  QStringLiteral("wmv")};
+}
+
+class TRealDialogsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void BrowseFolderOpensAtFolder();
+    void BrowseFolderReturnsChosenFolder_data();
+    void BrowseFolderReturnsChosenFolder();
+    void BrowseFolderCancelled();
+    void OpenFileReturnsTypedName_data();
+    void OpenFileReturnsTypedName();
+    void OpenFileCancelled();
+    void ShowMessageShowsOneOkButton_data();
+    void ShowMessageShowsOneOkButton();
+    void ConvertAsksForFolderInRealDialog_data();
+    void ConvertAsksForFolderInRealDialog();
+
+private:
+    std::unique_ptr<QTemporaryDir> Work;
+    std::unique_ptr<QWidget> Owner;
+    QString Path(const QString& Name) const { return Work->filePath(Name); }
+};
+
+void TRealDialogsTest::init()
+{
+    Work = std::make_unique<QTemporaryDir>();
+    QVERIFY(Work->isValid());
+    for (const char* Folder : {"start", "start/sub folder", "other place"})
+        QVERIFY(QDir().mkpath(Path(QString::fromLatin1(Folder))));
+    WriteFile(Path(QStringLiteral("start/existing.mov")), "x");
+    WriteFile(Path(QStringLiteral("start/noextension")), "x");
+    Owner = std::make_unique<QWidget>();
+    Owner->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Owner.get()));
+}
+
+void TRealDialogsTest::cleanup()
+{
+    // A watch left by a failed test must not act on the next test's dialogs.
+    qDeleteAll(qApp->findChildren<QTimer*>(QStringLiteral("DialogPoll")));
+    Owner.reset();
+    Work.reset();
+}
+
+void TRealDialogsTest::BrowseFolderOpensAtFolder()
+{
+    TQtDialogs Dialogs;
+    TFileDialogState State;
+    const auto Acted = WhenShown<QFileDialog>([&State](QFileDialog* Dialog) {
+        State = StateOf(Dialog);
+        Dialog->reject();
+    });
+    QString Chosen;
+    Dialogs.BrowseFolder(Owner.get(), QStringLiteral("Select folder to save WMV files."), Path("start"), Chosen);
+    QVERIFY(*Acted);
+    QCOMPARE(State.Title, QStringLiteral("Select folder to save WMV files."));
+    QCOMPARE(State.Directory, Path("start"));
+    QCOMPARE(State.Parent, Owner.get());
+    QVERIFY(State.Modal);
+    QVERIFY(State.NonNative);
+    QCOMPARE(State.Mode, QFileDialog::Directory);
+    QVERIFY(State.DirectoriesOnly);
+}
+
+void TRealDialogsTest::BrowseFolderReturnsChosenFolder_data()
+{
+    QTest::addColumn<QString>("Typed"); // relative to the work folder when not absolute
+    QTest::addColumn<QString>("Expected");
+    // Accepted at once: the folder it opened at is the answer.
+    QTest::newRow("nothing typed") << QString() << QStringLiteral("start");
+    QTest::newRow("another folder") << QStringLiteral("@other place") << QStringLiteral("other place");
+    QTest::newRow("subfolder by its name") << QStringLiteral("sub folder") << QStringLiteral("start/sub folder");
+    QTest::newRow("subfolder by its path") << QStringLiteral("@start/sub folder")
+                                           << QStringLiteral("start/sub folder");
+    QTest::newRow("root") << QStringLiteral("/") << QStringLiteral("/");
+}
+
+void TRealDialogsTest::BrowseFolderReturnsChosenFolder()
+{
+    QFETCH(QString, Typed);
+    QFETCH(QString, Expected);
+    // "@" stands for the work folder, which is known only now.
+    if (Typed.startsWith(u'@'))
+        Typed = Path(Typed.mid(1));
+    if (Expected != QStringLiteral("/"))
+        Expected = Path(Expected);
+
+    TQtDialogs Dialogs;
+    const auto Acted = WhenShown<QFileDialog>([&Typed](QFileDialog* Dialog) { TypeAndEnter(Dialog, Typed); });
+    QString Chosen = QStringLiteral("unchanged");
+    const bool Answer = Dialogs.BrowseFolder(Owner.get(), QStringLiteral("Choose"), Path("start"), Chosen);
+    QVERIFY(*Acted);
+    QVERIFY(Answer);
+    QCOMPARE(Chosen, Expected);
+}
+
+void TRealDialogsTest::BrowseFolderCancelled()
+{
+    TQtDialogs Dialogs;
+    const auto Acted = WhenShown<QFileDialog>([this](QFileDialog* Dialog) {
+        // Something typed, then Escape: nothing is taken.
+        NameField(Dialog)->setText(Path("other place"));
+        QTest::keyClick(Dialog, Qt::Key_Escape);
+    });
+    QString Chosen = QStringLiteral("unchanged");
+    QVERIFY(!Dialogs.BrowseFolder(Owner.get(), QStringLiteral("Choose"), Path("start"), Chosen));
+    QVERIFY(*Acted);
+    QCOMPARE(Chosen, QStringLiteral("unchanged"));
+}
+
+void TRealDialogsTest::OpenFileReturnsTypedName_data()
+{
+    QTest::addColumn<bool>("Wmv");
+    QTest::addColumn<QString>("Typed"); // in the work folder's "start"
+    QTest::addColumn<QString>("Expected");
+    QTest::newRow("new name gets the suffix") << false << "new clip" << "new clip.mov";
+    QTest::newRow("new name gets its page's suffix") << true << "new clip" << "new clip.wmv";
+    QTest::newRow("new name with the suffix") << false << "new.mov" << "new.mov";
+    QTest::newRow("new name with another suffix") << false << "new.avi" << "new.avi";
+    QTest::newRow("dot inside the name") << false << "holiday.2024" << "holiday.2024";
+    QTest::newRow("existing file") << false << "existing.mov" << "existing.mov";
+    // Qt adds the suffix to any name without a dot, even one that exists as typed.
+    QTest::newRow("existing file without a dot") << false << "noextension" << "noextension.mov";
+}
+
+void TRealDialogsTest::OpenFileReturnsTypedName()
+{
+    QFETCH(bool, Wmv);
+    QFETCH(QString, Typed);
+    QFETCH(QString, Expected);
+    const TOpenFileOptions& Options = Wmv ? WmvOptions : MovOptions;
+
+    TQtDialogs Dialogs;
+    TFileDialogState State;
+    const QString Full = Path(QStringLiteral("start/") + Typed);
+    const auto Acted = WhenShown<QFileDialog>([&State, &Full](QFileDialog* Dialog) {
+        State = StateOf(Dialog);
+        TypeAndEnter(Dialog, Full);
+    });
+    QString FileName = QStringLiteral("unchanged");
+    const bool Answer = Dialogs.OpenFile(Owner.get(), Options, FileName);
+    QVERIFY(*Acted);
+    QVERIFY(Answer);
+    QCOMPARE(FileName, Path(QStringLiteral("start/") + Expected));
+    QCOMPARE(State.Filters, Options.Filters);
+    QCOMPARE(State.DefaultSuffix, Options.DefaultSuffix);
+    QCOMPARE(State.Mode, QFileDialog::AnyFile);
+    QCOMPARE(State.Accept, QFileDialog::AcceptOpen);
+    QCOMPARE(State.Parent, Owner.get());
+    QVERIFY(State.Modal);
+    QVERIFY(State.NonNative);
+}
+
+void TRealDialogsTest::OpenFileCancelled()
+{
+    TQtDialogs Dialogs;
+    const auto Acted = WhenShown<QFileDialog>([this](QFileDialog* Dialog) {
+        NameField(Dialog)->setText(Path("start/existing.mov"));
+        QTest::keyClick(Dialog, Qt::Key_Escape);
+    });
+    QString FileName = QStringLiteral("unchanged");
+    QVERIFY(!Dialogs.OpenFile(Owner.get(), MovOptions, FileName));
+    QVERIFY(*Acted);
+    QCOMPARE(FileName, QStringLiteral("unchanged"));
+}
+
+void TRealDialogsTest::ShowMessageShowsOneOkButton_data()
+{
+    QTest::addColumn<TMessageIcon>("Icon");
+    QTest::addColumn<QMessageBox::Icon>("Shown");
+    QTest::newRow("error") << TMessageIcon::Error << QMessageBox::Critical;
+    QTest::newRow("information") << TMessageIcon::Information << QMessageBox::Information;
+}
+
+void TRealDialogsTest::ShowMessageShowsOneOkButton()
+{
+    QFETCH(TMessageIcon, Icon);
+    QFETCH(QMessageBox::Icon, Shown);
+    TQtDialogs Dialogs;
+    TMessageBoxState State;
+    const auto Acted = WhenMessageShown(State);
+    Dialogs.ShowMessage(Owner.get(), QStringLiteral("Directory \"/a b\" don't exists."), QStringLiteral("ERROR"), Icon);
+    QVERIFY(*Acted);
+    QCOMPARE(State.Title, QStringLiteral("ERROR"));
+    QCOMPARE(State.Text, QStringLiteral("Directory \"/a b\" don't exists."));
+    QCOMPARE(State.Icon, Shown);
+    QCOMPARE(State.Parent, Owner.get());
+    QVERIFY(State.Modal);
+    QCOMPARE(State.Buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+}
+
+void TRealDialogsTest::ConvertAsksForFolderInRealDialog_data()
+{
+    QTest::addColumn<bool>("Cancel");
+    QTest::newRow("folder typed") << false;
+    QTest::newRow("cancelled") << true;
+}
+
+// The window with the real dialogs: a file added through the open dialog, then Convert asks
+// for the folder in the folder dialog, which opens where the file is.
+void TRealDialogsTest::ConvertAsksForFolderInRealDialog()
+{
+    QFETCH(bool, Cancel);
+    const QString AppDir = Path(QStringLiteral("program/"));
+    QVERIFY(QDir().mkpath(AppDir));
+    // Writes its output (the last argument of ten) and ends.
+    WriteFakeConverter(AppDir, "printf 'size=       1kB time=00:00:01.00\\n'\nprintf 'converted' > \"${10}\"\n");
+    const QString Clip = WriteFile(Path(QStringLiteral("start/clip.mov")), "not really a clip");
+    const QString Outputs = Path(QStringLiteral("other place"));
+
+    TQtDialogs Dialogs;
+    TMOVForm Form(Dialogs);
+    Form.AppDir = AppDir;
+    Form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form));
+
+    const auto Opened = WhenShown<QFileDialog>([&Clip](QFileDialog* Dialog) { TypeAndEnter(Dialog, Clip); });
+    QTest::mouseClick(Form.MOVAddToolButton, Qt::LeftButton);
+    QVERIFY(*Opened);
+    QCOMPARE(Form.MOVListView->rowCount(), 1);
+    QCOMPARE(RowText(Form.MOVListView, 0, VideoColumn), Clip);
+
+    TFileDialogState State;
+    const auto Asked = WhenShown<QFileDialog>([&](QFileDialog* Dialog) {
+        State = StateOf(Dialog);
+        if (Cancel)
+            QTest::keyClick(Dialog, Qt::Key_Escape);
+        else
+            TypeAndEnter(Dialog, Outputs);
+    });
+    QTest::mouseClick(Form.MOVConvertToolButton, Qt::LeftButton);
+    QVERIFY(*Asked);
+    QCOMPARE(State.Title, QStringLiteral("Select folder to save WMV files."));
+    QCOMPARE(State.Directory, Path(QStringLiteral("start")));
+    QCOMPARE(State.Parent, &Form);
+
+    if (Cancel) {
+        QVERIFY(!Form.IsBusy());
+        QVERIFY(!Form.Timer->isActive());
+        QVERIFY(Form.OutputFile.isEmpty());
+        QVERIFY(Form.ProcessInfo.IsNone());
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        return;
+    }
+    QCOMPARE(Form.OutputDir, Outputs);
+    QCOMPARE(Form.OutputFile, Outputs + QStringLiteral("/clip.wmv"));
+    QVERIFY(Form.IsBusy());
+    QVERIFY(Form.Timer->isActive());
+    QVERIFY(!Form.ProcessInfo.IsNone());
+
+    // The batch ends with its message in a real message box, answered with OK.
+    TMessageBoxState Message;
+    const auto Told = WhenMessageShown(Message);
+    QTRY_VERIFY_WITH_TIMEOUT(*Told && !Form.IsBusy(), 20000);
+    QCOMPARE(Message.Text, QStringLiteral("Success conversion, Output files save in the output folder."));
+    QCOMPARE(Message.Title, QStringLiteral("INFORMATION"));
+    QCOMPARE(Message.Icon, QMessageBox::Information);
+    QCOMPARE(Message.Parent, &Form);
+    QCOMPARE(RowText(Form.MOVListView, 0, OutputColumn), Outputs + QStringLiteral("/clip.wmv"));
+}
+
+QTEST_MAIN(TRealDialogsTest)
+#include "tst_realdialogs.moc"
