@@ -1,6 +1,7 @@
 #include "app/Dialogs.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -33,8 +34,12 @@ bool TQtDialogs::BrowseFolder(QWidget* Owner, const QString& Title, const QStrin
     Dialog.setAcceptMode(QFileDialog::AcceptOpen);
     Dialog.setFileMode(QFileDialog::Directory);
     Dialog.setOption(QFileDialog::ShowDirsOnly);
-    if (!Folder.isEmpty())
-        Dialog.setDirectory(Folder);
+    // A folder that has gone opens at its nearest existing parent, not at the working folder.
+    QString Start = Folder;
+    while (!Start.isEmpty() && !QFileInfo(Start).isDir() && QFileInfo(Start).path() != Start)
+        Start = QFileInfo(Start).path();
+    if (!Start.isEmpty())
+        Dialog.setDirectory(Start);
     if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
         return false;
     Chosen = Dialog.selectedFiles().constFirst();

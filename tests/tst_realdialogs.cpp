@@ -143,6 +143,7 @@ private slots:
     void init();
     void cleanup();
     void BrowseFolderOpensAtFolder();
+    void BrowseFolderAtAGoneFolderOpensAtItsParent();
     void BrowseFolderReturnsChosenFolder_data();
     void BrowseFolderReturnsChosenFolder();
     void BrowseFolderCancelled();
@@ -199,6 +200,22 @@ void TRealDialogsTest::BrowseFolderOpensAtFolder()
     QVERIFY(State.NonNative);
     QCOMPARE(State.Mode, QFileDialog::Directory);
     QVERIFY(State.DirectoriesOnly);
+}
+
+void TRealDialogsTest::BrowseFolderAtAGoneFolderOpensAtItsParent()
+{
+    // The folder of a typed name that does not exist, or a folder deleted since.
+    TQtDialogs Dialogs;
+    TFileDialogState State;
+    const auto Acted = WhenShown<QFileDialog>([&State](QFileDialog* Dialog) {
+        State = StateOf(Dialog);
+        Dialog->reject();
+    });
+    QString Chosen;
+    Dialogs.BrowseFolder(Owner.get(), QStringLiteral("Select folder to save MOV files."),
+                         Path("start/gone/deeper"), Chosen);
+    QVERIFY(*Acted);
+    QCOMPARE(State.Directory, Path("start"));
 }
 
 void TRealDialogsTest::BrowseFolderReturnsChosenFolder_data()
