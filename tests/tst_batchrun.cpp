@@ -25,21 +25,11 @@ const TShownMessage CantStart{"Can't start to deocde video.", "ERROR", TMessageI
 // "fail*" writes an error and no output, "empty*" an empty output, "huge*" a sparse output
 // of more than 4 GiB, "steered*" says what the test puts into the file "say" until the
 // file "end" appears; any other writes a progress line and a small output.
-struct TFixture {
-    QTemporaryDir Root;
-    QString ConverterDir = Root.filePath("app/");
-    QString InputDir = Root.filePath("in");
-    QString OutputDir = Root.filePath("out");
-    TScriptedDialogs Dialogs;
-    TMOVForm Form{Dialogs};
-
+struct TFixture : TWindowFixture {
     TFixture()
     {
-        for (const QString& Folder : {ConverterDir, InputDir, OutputDir})
-            QDir().mkpath(Folder);
-        Form.AppDir = ConverterDir;
         // The tests tick by hand; the window's own timer stays out of their way.
-        Form.Timer->setInterval(3600 * 1000);
+        Form->Timer->setInterval(3600 * 1000);
         const QByteArray Steer = ShellQuoted(Root.path());
         WriteFakeConverter(ConverterDir,
                            "for Last; do :; done\n"
@@ -57,34 +47,24 @@ struct TFixture {
                            "   printf 'video' > \"$Last\";;\n"
                            "esac\n");
     }
-    QString Input(const QString& Name) { return WriteFile(InputDir + u'/' + Name, "input"); }
     void AddAndConvert(const QStringList& Names)
     {
         for (const QString& Name : Names)
-            Form.AddMOVFile(Input(Name), true);
+            Form->AddMOVFile(Input(Name), true);
         Dialogs.FolderAnswers = {OutputDir};
-        Form.MOVConvertToolButton->click();
+        Form->MOVConvertToolButton->click();
     }
-    QString Output(const QString& Name) const { return OutputDir + u'/' + Name; }
-    QStringList OutputColumn()
-    {
-        QStringList Outputs;
-        for (int Row = 0; Row < Form.MOVListView->rowCount(); ++Row)
-            Outputs << RowText(Form.MOVListView, Row, ::OutputColumn);
-        return Outputs;
-    }
-    QString StatusText() const { return Form.StatusBar->Panel(0).Text; }
 
     // Hands Text to the steered converter and waits until it is in the pipe.
     bool Say(const QByteArray& Text)
     {
-        const qint64 Before = Form.StdOutRead->WaitingBytes();
+        const qint64 Before = Form->StdOutRead->WaitingBytes();
         WriteFile(Root.filePath("say.part"), Text);
         QFile::rename(Root.filePath("say.part"), Root.filePath("say"));
         QElapsedTimer Clock;
         Clock.start();
         while (Clock.elapsed() < 5000) {
-            if (!QFile::exists(Root.filePath("say")) && Form.StdOutRead->WaitingBytes() >= Before + Text.size())
+            if (!QFile::exists(Root.filePath("say")) && Form->StdOutRead->WaitingBytes() >= Before + Text.size())
                 return true;
             QTest::qWait(5);
         }
@@ -94,14 +74,14 @@ struct TFixture {
     // Ticks until the current run has ended and been finished.
     bool TickUntilRowChanges()
     {
-        const int Row = Form.CurrentIndex;
+        const int Row = Form->CurrentIndex;
         QElapsedTimer Clock;
         Clock.start();
-        while (Clock.elapsed() < 10000 && Form.CurrentIndex == Row && Form.Timer->isActive()) {
+        while (Clock.elapsed() < 10000 && Form->CurrentIndex == Row && Form->Timer->isActive()) {
             QTest::qWait(10);
-            Form.TimerTimer();
+            Form->TimerTimer();
         }
-        return Form.CurrentIndex != Row || !Form.Timer->isActive();
+        return Form->CurrentIndex != Row || !Form->Timer->isActive();
     }
 };
 
@@ -154,15 +134,15 @@ private slots:
         QCOMPARE(Fixture.StatusText(), QStringLiteral("steered.mov: start to decode video ..."));
         for (int Index = 0; Index < Reads.size(); ++Index) {
             QVERIFY(Fixture.Say(Reads.at(Index)));
-            Fixture.Form.TimerTimer();
+            Fixture.Form->TimerTimer();
             QCOMPARE(Fixture.StatusText(), Statuses.at(Index));
-            QVERIFY(Fixture.Form.IsBusy());
+            QVERIFY(Fixture.Form->IsBusy());
         }
-        Fixture.Form.TimerTimer(); // nothing waiting, converter still running: nothing changes
+        Fixture.Form->TimerTimer(); // nothing waiting, converter still running: nothing changes
         QCOMPARE(Fixture.StatusText(), Statuses.constLast());
-        QVERIFY(Fixture.Form.Timer->isActive());
+        QVERIFY(Fixture.Form->Timer->isActive());
         Fixture.End();
-        QVERIFY(RunBatch(Fixture.Form));
+        QVERIFY(RunBatch(*Fixture.Form));
         QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{Success});
     }
 
@@ -170,34 +150,34 @@ private slots:
     {
         TFixture Fixture;
         Fixture.AddAndConvert({"steered.mov", "b.mov", "c.mov"});
-        QCOMPARE(Fixture.Form.CurrentIndex, 0);
+        QCOMPARE(Fixture.Form->CurrentIndex, 0);
         Fixture.End();
         QVERIFY(Fixture.TickUntilRowChanges());
         // Row 0's path shows as soon as it is finished, before the others.
         QCOMPARE(Fixture.OutputColumn(), (QStringList{Fixture.Output("steered.wmv"), "", ""}));
-        QCOMPARE(Fixture.Form.CurrentIndex, 1);
+        QCOMPARE(Fixture.Form->CurrentIndex, 1);
         bool BusyWhileShown = false;
-        Fixture.Dialogs.WhileMessageShown = [&](const TShownMessage&) { BusyWhileShown = Fixture.Form.IsBusy(); };
-        QVERIFY(RunBatch(Fixture.Form));
+        Fixture.Dialogs.WhileMessageShown = [&](const TShownMessage&) { BusyWhileShown = Fixture.Form->IsBusy(); };
+        QVERIFY(RunBatch(*Fixture.Form));
         QCOMPARE(Fixture.OutputColumn(),
                  (QStringList{Fixture.Output("steered.wmv"), Fixture.Output("b.wmv"), Fixture.Output("c.wmv")}));
         QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{Success});
         QVERIFY(BusyWhileShown); // unlocked only after the box is closed
-        QVERIFY(!Fixture.Form.IsBusy());
+        QVERIFY(!Fixture.Form->IsBusy());
         QCOMPARE(Fixture.StatusText(), QString());
-        QCOMPARE(Fixture.Form.CurrentIndex, -1);
-        QCOMPARE(Fixture.Form.OutputFile, QString());
-        QVERIFY(!Fixture.Form.Timer->isActive());
+        QCOMPARE(Fixture.Form->CurrentIndex, -1);
+        QCOMPARE(Fixture.Form->OutputFile, QString());
+        QVERIFY(!Fixture.Form->Timer->isActive());
     }
 
     void OneRow()
     {
         TFixture Fixture;
         Fixture.AddAndConvert({"only.mov"});
-        QVERIFY(RunBatch(Fixture.Form));
+        QVERIFY(RunBatch(*Fixture.Form));
         QCOMPARE(Fixture.OutputColumn(), QStringList{Fixture.Output("only.wmv")});
         QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{Success});
-        QCOMPARE(Fixture.Form.CurrentIndex, -1);
+        QCOMPARE(Fixture.Form->CurrentIndex, -1);
     }
 
     void FailingRows_data()
@@ -224,16 +204,16 @@ private slots:
         QFETCH(std::vector<TShownMessage>, Messages);
         TFixture Fixture;
         Fixture.AddAndConvert(Inputs);
-        QVERIFY(RunBatch(Fixture.Form));
+        QVERIFY(RunBatch(*Fixture.Form));
         QStringList Expected;
         for (const QString& Output : Outputs)
             Expected << (Output.isEmpty() ? QString("") : Fixture.Output(Output));
         QCOMPARE(Fixture.OutputColumn(), Expected);
         QCOMPARE(Fixture.Dialogs.Messages, Messages);
-        QVERIFY(!Fixture.Form.IsBusy());
+        QVERIFY(!Fixture.Form->IsBusy());
         QCOMPARE(Fixture.StatusText(), QString());
-        QCOMPARE(Fixture.Form.CurrentIndex, -1);
-        QCOMPARE(Fixture.Form.OutputFile, QString());
+        QCOMPARE(Fixture.Form->CurrentIndex, -1);
+        QCOMPARE(Fixture.Form->OutputFile, QString());
         QVERIFY(!QFile::exists(Fixture.Output("empty.wmv"))); // empty outputs are deleted
         if (Inputs.contains("huge.mov"))
             QCOMPARE(QFileInfo(Fixture.Output("huge.wmv")).size(), 4294967306LL);
@@ -250,20 +230,20 @@ private slots:
             if (Message != CantDecode)
                 return;
             // A tick arriving through the box's modal loop.
-            Row = Fixture.Form.CurrentIndex;
-            Output = Fixture.Form.OutputFile;
+            Row = Fixture.Form->CurrentIndex;
+            Output = Fixture.Form->OutputFile;
             Status = Fixture.StatusText();
             Shown = Fixture.Dialogs.Messages;
-            Fixture.Form.TimerTimer();
-            QCOMPARE(Fixture.Form.CurrentIndex, Row);
-            QCOMPARE(Fixture.Form.OutputFile, Output);
+            Fixture.Form->TimerTimer();
+            QCOMPARE(Fixture.Form->CurrentIndex, Row);
+            QCOMPARE(Fixture.Form->OutputFile, Output);
             QCOMPARE(Fixture.StatusText(), Status);
             QCOMPARE(Fixture.Dialogs.Messages, Shown);
-            QVERIFY(Fixture.Form.TimerBusy);
+            QVERIFY(Fixture.Form->TimerBusy);
         };
-        QVERIFY(RunBatch(Fixture.Form));
+        QVERIFY(RunBatch(*Fixture.Form));
         QCOMPARE(Row, 0);
-        QVERIFY(!Fixture.Form.TimerBusy); // cleared when the outer tick ends
+        QVERIFY(!Fixture.Form->TimerBusy); // cleared when the outer tick ends
         QCOMPARE(Fixture.Dialogs.Messages, (std::vector<TShownMessage>{CantDecode, Success}));
         QCOMPARE(Fixture.OutputColumn(), (QStringList{"", Fixture.Output("b.wmv")}));
     }
@@ -282,7 +262,7 @@ private slots:
                                    : QStringList{"steered.mov", "gone.mov", "c.mov"});
         QFile::remove(Fixture.InputDir + "/gone.mov");
         Fixture.End();
-        QVERIFY(RunBatch(Fixture.Form));
+        QVERIFY(RunBatch(*Fixture.Form));
         QStringList Expected{Fixture.Output("steered.wmv"), ""};
         std::vector<TShownMessage> Messages{CantDecode};
         if (!Last) {
@@ -291,9 +271,9 @@ private slots:
         }
         QCOMPARE(Fixture.OutputColumn(), Expected);
         QCOMPARE(Fixture.Dialogs.Messages, Messages);
-        QVERIFY(!Fixture.Form.IsBusy());
-        QVERIFY(!Fixture.Form.Timer->isActive());
-        QCOMPARE(Fixture.Form.CurrentIndex, -1);
+        QVERIFY(!Fixture.Form->IsBusy());
+        QVERIFY(!Fixture.Form->Timer->isActive());
+        QCOMPARE(Fixture.Form->CurrentIndex, -1);
     }
 
     void ALaterRowWithNoFreeName()
@@ -301,10 +281,10 @@ private slots:
         TFixture Fixture;
         FillAllNames(Fixture.OutputDir, "full", ".wmv");
         Fixture.AddAndConvert({"a.mov", "full.mov", "c.mov"});
-        QVERIFY(RunBatch(Fixture.Form));
+        QVERIFY(RunBatch(*Fixture.Form));
         QCOMPARE(Fixture.OutputColumn(), (QStringList{Fixture.Output("a.wmv"), "", Fixture.Output("c.wmv")}));
         QCOMPARE(Fixture.Dialogs.Messages, (std::vector<TShownMessage>{CantDecode, Success}));
-        QVERIFY(!Fixture.Form.IsBusy());
+        QVERIFY(!Fixture.Form->IsBusy());
     }
 
     void ALaterRowThatCannotStart()
@@ -314,12 +294,12 @@ private slots:
         QVERIFY(Fixture.Say("running\n")); // the shell has read its script by now
         QFile::remove(Fixture.ConverterDir + "tavrelo.dll");
         Fixture.End();
-        QVERIFY(RunBatch(Fixture.Form));
+        QVERIFY(RunBatch(*Fixture.Form));
         QCOMPARE(Fixture.OutputColumn(), (QStringList{Fixture.Output("steered.wmv"), "", ""}));
         QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{CantStart});
-        QVERIFY(!Fixture.Form.IsBusy());
-        QVERIFY(!Fixture.Form.Timer->isActive());
-        QCOMPARE(Fixture.Form.CurrentIndex, 1); // kept until the next Convert
+        QVERIFY(!Fixture.Form->IsBusy());
+        QVERIFY(!Fixture.Form->Timer->isActive());
+        QCOMPARE(Fixture.Form->CurrentIndex, 1); // kept until the next Convert
         QCOMPARE(Fixture.StatusText(), QString());
     }
 
@@ -327,15 +307,15 @@ private slots:
     {
         TFixture Fixture;
         const QString Gone = Fixture.Input("gone.mov");
-        Fixture.Form.AddMOVFile(Gone, true);
-        Fixture.Form.AddMOVFile(Fixture.Input("b.mov"), true);
+        Fixture.Form->AddMOVFile(Gone, true);
+        Fixture.Form->AddMOVFile(Fixture.Input("b.mov"), true);
         QFile::remove(Gone);
         Fixture.Dialogs.FolderAnswers = {Fixture.OutputDir};
-        Fixture.Form.MOVConvertToolButton->click();
+        Fixture.Form->MOVConvertToolButton->click();
         // Only the row is selected; no run, no word.
-        QCOMPARE(SelectedRow(Fixture.Form.MOVListView), 0);
-        QVERIFY(!Fixture.Form.IsBusy());
-        QVERIFY(!Fixture.Form.Timer->isActive());
+        QCOMPARE(SelectedRow(Fixture.Form->MOVListView), 0);
+        QVERIFY(!Fixture.Form->IsBusy());
+        QVERIFY(!Fixture.Form->Timer->isActive());
         QVERIFY(Fixture.Dialogs.Messages.empty());
         QCOMPARE(Fixture.StatusText(), QString());
     }
@@ -343,9 +323,9 @@ private slots:
     void TheWindowsOwnTimerDrivesTheBatch()
     {
         TFixture Fixture;
-        Fixture.Form.Timer->setInterval(1000);
+        Fixture.Form->Timer->setInterval(1000);
         Fixture.AddAndConvert({"a.mov", "b.mov"});
-        QTRY_VERIFY_WITH_TIMEOUT(!Fixture.Form.IsBusy(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Fixture.Form->IsBusy(), 15000);
         QCOMPARE(Fixture.OutputColumn(), (QStringList{Fixture.Output("a.wmv"), Fixture.Output("b.wmv")}));
         QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{Success});
     }

@@ -17,39 +17,21 @@
 namespace {
 const TShownMessage CodecError{"Video Codec error, please reinstall.", "ERROR", TMessageIcon::Error};
 
-// A window with its converter folder, an input folder and an output folder of its own.
-struct TFixture {
-    QTemporaryDir Root;
-    QString ConverterDir = Root.filePath("app/");
-    QString InputDir = Root.filePath("in");
-    QString OutputDir = Root.filePath("out");
+// A window whose fake converter records its arguments and writes a small output.
+struct TFixture : TWindowFixture {
     QString ArgumentsFile = Root.filePath("arguments");
-    TScriptedDialogs Dialogs;
-    TMOVForm Form{Dialogs};
 
     TFixture()
     {
-        for (const QString& Folder : {ConverterDir, InputDir, OutputDir})
-            QDir().mkpath(Folder);
-        Form.AppDir = ConverterDir;
-        // Records its arguments and writes a small output.
         WriteFakeConverter(ConverterDir, "printf '%s\\0' \"$@\" > " + ShellQuoted(ArgumentsFile) +
                                              "\nfor Last; do :; done\nprintf 'video' > \"$Last\"\n");
     }
-    QString Input(const QString& Name) { return WriteFile(InputDir + u'/' + Name, "input"); }
-    QTableWidget* List(int Page) { return Page == 0 ? Form.MOVListView : Form.WMVListView; }
-    void Add(int Page, const QString& Path) { Page == 0 ? Form.AddMOVFile(Path, true) : Form.AddWMVFile(Path, true); }
+    QTableWidget* List(int Page) { return Page == 0 ? Form->MOVListView : Form->WMVListView; }
+    void Add(int Page, const QString& Path) { Page == 0 ? Form->AddMOVFile(Path, true) : Form->AddWMVFile(Path, true); }
     void Convert(int Page)
     {
-        Form.PageControl->setCurrentIndex(Page);
-        (Page == 0 ? Form.MOVConvertToolButton : Form.WMVtoMOVToolButton)->click();
-    }
-    QStringList OutputColumn(int Page)
-    {
-        QStringList Outputs;
-        for (int Row = 0; Row < List(Page)->rowCount(); ++Row)
-            Outputs << RowText(List(Page), Row, ::OutputColumn);
-        return Outputs;
+        Form->PageControl->setCurrentIndex(Page);
+        (Page == 0 ? Form->MOVConvertToolButton : Form->WMVtoMOVToolButton)->click();
     }
 };
 }
@@ -81,7 +63,7 @@ private slots:
         QCOMPARE(Fixture.Dialogs.Messages,
                  (std::vector<TShownMessage>{{EmptyText, "INFORMATION", TMessageIcon::Information}}));
         QVERIFY(Fixture.Dialogs.FolderRequests.empty());
-        QVERIFY(!Fixture.Form.IsBusy());
+        QVERIFY(!Fixture.Form->IsBusy());
     }
 
     void AGoodStart_data() { PerPage_data(); }
@@ -99,15 +81,15 @@ private slots:
         QCOMPARE(Fixture.Dialogs.FolderRequests.size(), size_t(1));
         QCOMPARE(Fixture.Dialogs.FolderRequests[0].Title, Title);
         QCOMPARE(Fixture.Dialogs.FolderRequests[0].Folder, Fixture.InputDir);
-        QCOMPARE(Fixture.Form.OutputDir, Fixture.OutputDir);
-        QCOMPARE(Fixture.Form.CurrentIndex, 0);
-        QCOMPARE(Fixture.Form.InputFile, Path);
-        QCOMPARE(Fixture.Form.InputName, Input);
-        QCOMPARE(Fixture.Form.OutputFile, Fixture.OutputDir + u'/' + Output);
-        QVERIFY(Fixture.Form.Timer->isActive());
-        QVERIFY(Fixture.Form.IsBusy());
+        QCOMPARE(Fixture.Form->OutputDir, Fixture.OutputDir);
+        QCOMPARE(Fixture.Form->CurrentIndex, 0);
+        QCOMPARE(Fixture.Form->InputFile, Path);
+        QCOMPARE(Fixture.Form->InputName, Input);
+        QCOMPARE(Fixture.Form->OutputFile, Fixture.OutputDir + u'/' + Output);
+        QVERIFY(Fixture.Form->Timer->isActive());
+        QVERIFY(Fixture.Form->IsBusy());
         QVERIFY(Fixture.Dialogs.Messages.empty());
-        QVERIFY(RunBatch(Fixture.Form));
+        QVERIFY(RunBatch(*Fixture.Form));
         QCOMPARE(RecordedArguments(Fixture.ArgumentsFile).mid(1, 1), QStringList{Path});
         QCOMPARE(Fixture.OutputColumn(Page), QStringList{Fixture.OutputDir + u'/' + Output});
     }
@@ -149,8 +131,8 @@ private slots:
         Fixture.Convert(0);
         QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{CodecError});
         QVERIFY(Fixture.Dialogs.FolderRequests.empty());
-        QVERIFY(!Fixture.Form.IsBusy());
-        QCOMPARE(Fixture.Form.CurrentIndex, -1);
+        QVERIFY(!Fixture.Form->IsBusy());
+        QCOMPARE(Fixture.Form->CurrentIndex, -1);
     }
 
     void ConverterCheckClosesTheFile()
@@ -160,7 +142,7 @@ private slots:
         const auto OpenDescriptors = [] { return QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size(); };
         const qsizetype Before = OpenDescriptors();
         for (int Try = 0; Try < 50; ++Try)
-            QVERIFY(Fixture.Form.CheckCodec());
+            QVERIFY(Fixture.Form->CheckCodec());
         QCOMPARE(OpenDescriptors(), Before);
         QVERIFY(Fixture.Dialogs.Messages.empty());
     }
@@ -169,15 +151,15 @@ private slots:
     {
         TFixture Fixture;
         Fixture.Add(0, Fixture.Input("clip.mov"));
-        SetRowText(Fixture.Form.MOVListView, 0, OutputColumn, "/earlier/clip.wmv");
+        SetRowText(Fixture.Form->MOVListView, 0, OutputColumn, "/earlier/clip.wmv");
         Fixture.Dialogs.FolderAnswers = {std::nullopt};
         Fixture.Convert(0);
         QCOMPARE(Fixture.Dialogs.FolderRequests.size(), size_t(1));
-        QCOMPARE(Fixture.Form.OutputDir, Fixture.InputDir);
+        QCOMPARE(Fixture.Form->OutputDir, Fixture.InputDir);
         QCOMPARE(Fixture.OutputColumn(0), QStringList{"/earlier/clip.wmv"});
         QVERIFY(Fixture.Dialogs.Messages.empty());
-        QVERIFY(!Fixture.Form.IsBusy());
-        QCOMPARE(Fixture.Form.CurrentIndex, -1);
+        QVERIFY(!Fixture.Form->IsBusy());
+        QCOMPARE(Fixture.Form->CurrentIndex, -1);
     }
 
     void DialogOpensAtTheFolderOfTheFileAddedLast()
@@ -191,7 +173,7 @@ private slots:
         Fixture.Convert(0);
         QCOMPARE(Fixture.Dialogs.FolderRequests.back().Folder, Fixture.Root.filePath("elsewhere"));
         Fixture.Convert(0);
-        QVERIFY(RunBatch(Fixture.Form));
+        QVERIFY(RunBatch(*Fixture.Form));
         Fixture.Convert(0); // then at the folder chosen for the last batch
         QCOMPARE(Fixture.Dialogs.FolderRequests.back().Folder, Fixture.OutputDir);
     }
@@ -200,15 +182,15 @@ private slots:
     {
         TFixture Fixture;
         Fixture.Add(0, Fixture.Input("clip.mov"));
-        SetRowText(Fixture.Form.MOVListView, 0, OutputColumn, "/earlier/clip.wmv");
+        SetRowText(Fixture.Form->MOVListView, 0, OutputColumn, "/earlier/clip.wmv");
         const QString Missing = Fixture.Root.filePath("no such folder");
         Fixture.Dialogs.FolderAnswers = {Missing};
         Fixture.Convert(0);
         QCOMPARE(Fixture.Dialogs.Messages,
                  (std::vector<TShownMessage>{{"Directory \"" + Missing + "\" don't exists.", "ERROR", TMessageIcon::Error}}));
-        QCOMPARE(Fixture.Form.OutputDir, Missing);
+        QCOMPARE(Fixture.Form->OutputDir, Missing);
         QCOMPARE(Fixture.OutputColumn(0), QStringList{"/earlier/clip.wmv"});
-        QVERIFY(!Fixture.Form.IsBusy());
+        QVERIFY(!Fixture.Form->IsBusy());
         // A file of that name is no folder either.
         const QString File = WriteFile(Fixture.Root.filePath("plain"));
         Fixture.Dialogs.FolderAnswers = {File};
@@ -222,13 +204,13 @@ private slots:
         const QString First = Fixture.Input("first.mov");
         Fixture.Add(0, First);
         Fixture.Add(0, Fixture.Input("second.mov"));
-        QCOMPARE(SelectedRow(Fixture.Form.MOVListView), 1);
+        QCOMPARE(SelectedRow(Fixture.Form->MOVListView), 1);
         Fixture.Dialogs.FolderAnswers = {Fixture.OutputDir};
         Fixture.Convert(0);
-        QCOMPARE(Fixture.Form.InputFile, First);
-        QCOMPARE(Fixture.Form.OutputFile, Fixture.OutputDir + "/first.wmv");
-        QCOMPARE(SelectedRow(Fixture.Form.MOVListView), 0);
-        QVERIFY(RunBatch(Fixture.Form));
+        QCOMPARE(Fixture.Form->InputFile, First);
+        QCOMPARE(Fixture.Form->OutputFile, Fixture.OutputDir + "/first.wmv");
+        QCOMPARE(SelectedRow(Fixture.Form->MOVListView), 0);
+        QVERIFY(RunBatch(*Fixture.Form));
     }
 
     void ASecondConvertNamesBesideTheFirstOutputs()
@@ -238,13 +220,13 @@ private slots:
         Fixture.Add(0, Fixture.Input("b.mov"));
         Fixture.Dialogs.FolderAnswers = {Fixture.OutputDir, Fixture.OutputDir};
         Fixture.Convert(0);
-        QVERIFY(RunBatch(Fixture.Form));
+        QVERIFY(RunBatch(*Fixture.Form));
         QCOMPARE(Fixture.OutputColumn(0), (QStringList{Fixture.OutputDir + "/a.wmv", Fixture.OutputDir + "/b.wmv"}));
         Fixture.Convert(0);
         // The column is emptied before the first run starts.
         QCOMPARE(Fixture.OutputColumn(0), (QStringList{"", ""}));
-        QCOMPARE(Fixture.Form.OutputFile, Fixture.OutputDir + "/a(1).wmv");
-        QVERIFY(RunBatch(Fixture.Form));
+        QCOMPARE(Fixture.Form->OutputFile, Fixture.OutputDir + "/a(1).wmv");
+        QVERIFY(RunBatch(*Fixture.Form));
         QCOMPARE(Fixture.OutputColumn(0),
                  (QStringList{Fixture.OutputDir + "/a(1).wmv", Fixture.OutputDir + "/b(1).wmv"}));
     }
@@ -253,17 +235,17 @@ private slots:
     {
         TFixture Fixture;
         Fixture.Add(0, Fixture.Input("clip.mov"));
-        Fixture.Form.OutputDir = "/";
-        QCOMPARE(Fixture.Form.GetOutputFileName("clip.mov"), QStringLiteral("/clip.wmv"));
-        Fixture.Form.PageControl->setCurrentIndex(1);
-        QCOMPARE(Fixture.Form.GetOutputFileName("clip.wmv"), QStringLiteral("/clip.mov"));
+        Fixture.Form->OutputDir = "/";
+        QCOMPARE(Fixture.Form->GetOutputFileName("clip.mov"), QStringLiteral("/clip.wmv"));
+        Fixture.Form->PageControl->setCurrentIndex(1);
+        QCOMPARE(Fixture.Form->GetOutputFileName("clip.wmv"), QStringLiteral("/clip.mov"));
     }
 
     void NoFreeNameStartsNothing()
     {
         TFixture Fixture;
         Fixture.Add(0, Fixture.Input("clip.mov"));
-        SetRowText(Fixture.Form.MOVListView, 0, OutputColumn, "/earlier/clip.wmv");
+        SetRowText(Fixture.Form->MOVListView, 0, OutputColumn, "/earlier/clip.wmv");
         const QByteArray Out = QFile::encodeName(Fixture.OutputDir);
         for (int Number = 0; Number <= 100000; ++Number) {
             const QByteArray Name = Number == 0 ? Out + "/clip.wmv" : Out + "/clip(" + QByteArray::number(Number) + ").wmv";
@@ -274,10 +256,10 @@ private slots:
         Fixture.Dialogs.FolderAnswers = {Fixture.OutputDir};
         Fixture.Convert(0);
         QCOMPARE(Fixture.OutputColumn(0), QStringList{""});
-        QCOMPARE(Fixture.Form.OutputFile, QString());
-        QVERIFY(!Fixture.Form.IsBusy());
-        QVERIFY(!Fixture.Form.Timer->isActive());
-        QVERIFY(Fixture.Form.ProcessInfo.IsNone());
+        QCOMPARE(Fixture.Form->OutputFile, QString());
+        QVERIFY(!Fixture.Form->IsBusy());
+        QVERIFY(!Fixture.Form->Timer->isActive());
+        QVERIFY(Fixture.Form->ProcessInfo.IsNone());
         QVERIFY(Fixture.Dialogs.Messages.empty());
     }
 };

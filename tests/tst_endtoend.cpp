@@ -23,27 +23,6 @@ namespace {
 constexpr int BatchTimeoutMs = 60000;
 const QString SuccessText = QStringLiteral("Success conversion, Output files save in the output folder.");
 
-struct TRunResult {
-    int ExitCode = -1;
-    QString Output;
-};
-
-TRunResult RunProgram(const QString& Program, const QStringList& Arguments)
-{
-    QProcess Process;
-    Process.setProcessChannelMode(QProcess::MergedChannels);
-    Process.start(Program, Arguments);
-    TRunResult Result;
-    if (!Process.waitForStarted(10000) || !Process.waitForFinished(60000)) {
-        Process.kill();
-        Process.waitForFinished();
-        return Result;
-    }
-    Result.Output = QString::fromUtf8(Process.readAll());
-    Result.ExitCode = Process.exitStatus() == QProcess::NormalExit ? Process.exitCode() : -1;
-    return Result;
-}
-
 // A one-second clip with picture and sound, made by FFmpeg with the given codecs and muxer.
 bool MakeClip(const QString& Path, const QStringList& Codecs)
 {

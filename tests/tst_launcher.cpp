@@ -21,30 +21,6 @@
 namespace {
 QString LauncherPath() { return BuiltProgramDir() + QStringLiteral("tavrelo.dll"); }
 
-struct TRunResult {
-    int ExitCode = -1;
-    QString Output; // standard output and error together
-};
-
-TRunResult RunProgram(const QString& Program, const QStringList& Arguments,
-                      const QProcessEnvironment& Environment = QProcessEnvironment::systemEnvironment())
-{
-    QProcess Process;
-    Process.setProcessEnvironment(Environment);
-    Process.setProcessChannelMode(QProcess::MergedChannels);
-    Process.start(Program, Arguments);
-    TRunResult Result;
-    if (!Process.waitForStarted(10000) || !Process.waitForFinished(30000)) {
-        Process.kill();
-        Process.waitForFinished();
-        Result.Output = QStringLiteral("did not run: ") + Process.errorString();
-        return Result;
-    }
-    Result.Output = QString::fromUtf8(Process.readAll());
-    Result.ExitCode = Process.exitStatus() == QProcess::NormalExit ? Process.exitCode() : -1;
-    return Result;
-}
-
 // What /proc tells of a process: its executable and its parent.
 QString ExecutableOf(pid_t Pid)
 {

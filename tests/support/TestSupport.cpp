@@ -3,7 +3,12 @@
 #include "app/MOVUnit.h"
 #include "BuildSettings.h"
 
+#include "batch/VideoLists.h"
+
+#include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QTableWidget>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
@@ -121,3 +126,49 @@ bool RunBatch(TMOVForm& Form, int TimeoutMs)
 QString BuiltProgramDir() { return QStringLiteral(TAVRELO_TEST_PROGRAM_DIR "/"); }
 QString FfprobePath() { return QStringLiteral(TAVRELO_TEST_FFPROBE); }
 QString FfmpegPath() { return QString::fromUtf8(BuildSettings::FfmpegPath); }
+
+TRunResult RunProgram(const QString& Program, const QStringList& Arguments, const QProcessEnvironment& Environment)
+{
+    QProcess Process;
+    Process.setProcessEnvironment(Environment);
+    Process.setProcessChannelMode(QProcess::MergedChannels);
+    Process.start(Program, Arguments);
+    TRunResult Result;
+    if (!Process.waitForStarted(10000) || !Process.waitForFinished(60000)) {
+        Process.kill();
+        Process.waitForFinished();
+        Result.Output = QStringLiteral("did not run: ") + Process.errorString();
+        return Result;
+    }
+    Result.Output = QString::fromUtf8(Process.readAll());
+    Result.ExitCode = Process.exitStatus() == QProcess::NormalExit ? Process.exitCode() : -1;
+    return Result;
+}
+
+TWindowFixture::TWindowFixture() : Form(std::make_unique<TMOVForm>(Dialogs))
+{
+    for (const QString& Folder : {ConverterDir, InputDir, OutputDir})
+        QDir().mkpath(Folder);
+    Form->AppDir = ConverterDir;
+}
+
+TWindowFixture::~TWindowFixture() = default;
+
+QString TWindowFixture::Input(const QString& Name)
+{
+    return WriteFile(InputDir + u'/' + Name, "input");
+}
+
+QStringList TWindowFixture::OutputColumn(int Page) const
+{
+    const QTableWidget* List = Page == 0 ? Form->MOVListView : Form->WMVListView;
+    QStringList Outputs;
+    for (int Row = 0; Row < List->rowCount(); ++Row)
+        Outputs << RowText(List, Row, ::OutputColumn);
+    return Outputs;
+}
+
+QString TWindowFixture::StatusText() const
+{
+    return Form->StatusBar->Panel(0).Text;
+}

@@ -2,10 +2,13 @@
 #include "app/Dialogs.h"
 
 #include <QByteArray>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QString>
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -60,6 +63,34 @@ QByteArray ShellQuoted(const QString& Path);
 // Runs the window's ticks until its batch is over (timer off and controls unlocked) or the
 // time runs out; returns whether it ended.
 bool RunBatch(TMOVForm& Form, int TimeoutMs = 20000);
+
+// Runs a program to its end (at most 60 s) with standard output and error together.
+struct TRunResult {
+    int ExitCode = -1; // -1: did not start, crashed or timed out
+    QString Output;
+};
+TRunResult RunProgram(const QString& Program, const QStringList& Arguments,
+                      const QProcessEnvironment& Environment = QProcessEnvironment::systemEnvironment());
+
+// A window with a converter folder ("app/", its AppDir), an input and an output folder of
+// its own; the converter itself is the test's to write.
+struct TWindowFixture {
+    QTemporaryDir Root;
+    QString ConverterDir = Root.filePath("app/");
+    QString InputDir = Root.filePath("in");
+    QString OutputDir = Root.filePath("out");
+    TScriptedDialogs Dialogs;
+    std::unique_ptr<TMOVForm> Form;
+
+    TWindowFixture();
+    ~TWindowFixture();
+    // Writes an input file and returns its path.
+    QString Input(const QString& Name);
+    QString Output(const QString& Name) const { return OutputDir + u'/' + Name; }
+    // The output column of a page's list, row by row.
+    QStringList OutputColumn(int Page = 0) const;
+    QString StatusText() const;
+};
 
 // The real converter launcher and the distribution's tools, as the build found them.
 QString BuiltProgramDir();
