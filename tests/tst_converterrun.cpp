@@ -1,0 +1,729 @@
+// One converter run: its command line, its start and failed start, reading its output, and
+// the ends of its process and descriptors.
+#include "app/MOVUnit.h"
+#include "batch/VideoLists.h"
+#include "converter/ConverterCommand.h"
+#include "converter/ConverterRun.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QSaveFile>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+// Set when the test program is started again as the holder of a converter that is then
+// killed along with it.
+constexpr const char HolderConverterVariable[] = "TAVRELO_TEST_HOLD_CONVERTER";
+constexpr const char HolderPidFileVariable[] = "TAVRELO_TEST_HOLD_PID_FILE";
+
+// Polls without running the event loop, so that nothing is drained behind the test's back.
+template <typename TCondition>
+bool WaitFor(TCondition Done, int TimeoutMs = 10000)
+{
+    QElapsedTimer Clock;
+    Clock.start();
+    while (!Done()) {
+        if (Clock.elapsed() > TimeoutMs)
+            return false;
+        ::usleep(1000);
+    }
+    return true;
+}
+
+QByteArray ProcFile(pid_t Pid, const char* Name)
+{
+    QFile File(QStringLiteral("/proc/%1/%2").arg(Pid).arg(QLatin1String(Name)));
+    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+}
+
+// The state letter of a process ('S', 'R', 'Z' …), or 0 when there is no such process.
+char ProcessState(pid_t Pid)
+{
+    const QByteArray Stat = ProcFile(Pid, "stat");
+    const qsizetype End = Stat.lastIndexOf(')');
+    return End >= 0 && End + 2 < Stat.size() ? Stat.at(End + 2) : 0;
+}
+
+pid_t ParentOf(pid_t Pid)
+{
+    const QByteArray Stat = ProcFile(Pid, "stat");
+    return pid_t(Stat.mid(Stat.lastIndexOf(')') + 2).split(' ').value(1).toInt());
+}
+
+QByteArray ProcessName(pid_t Pid)
+{
+    return ProcFile(Pid, "comm").trimmed();
+}
+
+// Every process whose parent is this one, zombies included.
+QList<pid_t> ChildProcesses()
+{
+    QList<pid_t> Children;
+    for (const QString& Entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool Number = false;
+        const pid_t Pid = pid_t(Entry.toInt(&Number));
+        if (Number && ParentOf(Pid) == ::getpid())
+            Children << Pid;
+    }
+    return Children;
+}
+
+// An ended child not yet reaped, found without reaping it; 0 when there is none.
+pid_t UnreapedChild()
+{
+    siginfo_t Info{};
+    if (::waitid(P_ALL, 0, &Info, WEXITED | WNOHANG | WNOWAIT) != 0)
+        return 0;
+    return Info.si_pid;
+}
+
+// The open descriptors of a process and what each refers to.
+QMap<int, QByteArray> Descriptors(pid_t Pid)
+{
+    QMap<int, QByteArray> Targets;
+    const QString Folder = QStringLiteral("/proc/%1/fd").arg(Pid);
+    for (const QString& Entry : QDir(Folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char Target[4096];
+        const ssize_t Length = ::readlink(QFile::encodeName(Folder + u'/' + Entry).constData(), Target, sizeof Target);
+        if (Length >= 0)
+            Targets.insert(Entry.toInt(), QByteArray(Target, Length));
+    }
+    return Targets;
+}
+
+qsizetype OwnDescriptorCount()
+{
+    return Descriptors(::getpid()).size();
+}
+
+QByteArray DescriptorTarget(int Fd)
+{
+    return Descriptors(::getpid()).value(Fd);
+}
+
+// A "Vm…" figure of this process in KiB.
+qint64 MemoryFigure(const char* Name)
+{
+    for (const QByteArray& Line : ProcFile(::getpid(), "status").split('\n')) {
+        const QByteArray Key = QByteArray(Name) + ':';
+        if (Line.startsWith(Key))
+            return Line.mid(Key.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Bytes waiting in the pipe itself, not counting what was drained out of it.
+int BytesInPipe(int Fd)
+{
+    int Count = -1;
+    ::ioctl(Fd, FIONREAD, &Count);
+    return Count;
+}
+
+QByteArray Script(std::initializer_list<QByteArray> Lines)
+{
+    QByteArray Text;
+    for (const QByteArray& Line : Lines)
+        Text += Line + '\n';
+    return Text;
+}
+
+// The script line that leaves the converter's last argument, its output, in $Last.
+const QByteArray LastArgument = "for Last; do :; done";
+
+// Where the output is when it is read: still in the pipe, all drained into the store by the
+// event loop, or some drained and the rest still in the pipe.
+enum TReadPath { InPipe, Drained, PartlyDrained };
+
+// A window whose converter is a fake in a program folder of its own.
+struct TWindow {
+    QTemporaryDir Temp;
+    TScriptedDialogs Dialogs;
+    std::unique_ptr<TMOVForm> Form;
+    QString Dir; // the temporary folder, ending in "/"
+
+    TWindow()
+    {
+        Dir = Temp.path() + u'/';
+        Form = std::make_unique<TMOVForm>(Dialogs);
+        // A program folder with a space and letters beyond ASCII in its path.
+        Form->AppDir = Dir + QStringLiteral("program dir \u00fc/");
+        QDir().mkpath(Form->AppDir);
+    }
+
+    QString Converter() const { return ConverterPath(Form->AppDir); }
+    void SetConverter(const QByteArray& Text) { WriteFakeConverter(Form->AppDir, Text); }
+
+    // Starts a run the way a batch does: the input on the page's list, that row current.
+    void Start(int Page, const QString& Input, const QString& Output)
+    {
+        Form->PageControl->setCurrentIndex(Page);
+        if (Page == 0)
+            Form->AddMOVFile(Input, true);
+        else
+            Form->AddWMVFile(Input, true);
+        Form->CurrentIndex = Form->ActiveList()->rowCount() - 1;
+        Form->InputFile = Input;
+        Form->OutputFile = Output;
+        Form->StartConversion();
+    }
+
+    pid_t Pid() const { return Form->ProcessInfo.ProcessId(); }
+
+    QList<QWidget*> LockedControls() const
+    {
+        return {Form->PageControl, Form->MOVAddToolButton, Form->MOVDelToolButton, Form->MOVConvertToolButton,
+                Form->WMVAddToolButton, Form->WMVDelToolButton, Form->WMVtoMOVToolButton};
+    }
+    bool ControlsEnabled() const
+    {
+        const QList<QWidget*> Controls = LockedControls();
+        return std::all_of(Controls.begin(), Controls.end(), [](QWidget* Control) { return Control->isEnabled(); });
+    }
+    bool ControlsDisabled() const
+    {
+        const QList<QWidget*> Controls = LockedControls();
+        return std::none_of(Controls.begin(), Controls.end(), [](QWidget* Control) { return Control->isEnabled(); });
+    }
+};
+
+// Kills a process a failed test leaves behind.
+struct TProcessGuard {
+    pid_t Pid = 0;
+    ~TProcessGuard()
+    {
+        if (Pid > 0 && ProcessState(Pid) != 0) {
+            ::kill(Pid, SIGKILL);
+            ::waitpid(Pid, nullptr, 0);
+        }
+    }
+};
+
+// The helper's life when started again by ConverterDiesWithTheProgram: start a converter,
+// tell its pid, and wait to be killed.
+[[noreturn]] void HoldConverterUntilKilled()
+{
+    TConverterStart Run = StartConverter(qEnvironmentVariable(HolderConverterVariable), {});
+    QSaveFile PidFile(qEnvironmentVariable(HolderPidFileVariable));
+    if (PidFile.open(QIODevice::WriteOnly)) {
+        PidFile.write(QByteArray::number(Run.Started() ? Run.Process.ProcessId() : 0));
+        PidFile.commit();
+    }
+    for (;;)
+        ::pause();
+}
+}
+
+class TConverterRunTest : public QObject {
+    Q_OBJECT
+public:
+    TConverterRunTest()
+    {
+        if (qEnvironmentVariableIsSet(HolderConverterVariable))
+            HoldConverterUntilKilled();
+    }
+
+private slots:
+    void ArgumentsReachTheConverterUnchanged_data();
+    void ArgumentsReachTheConverterUnchanged();
+    void StartShowsTheFileAndLocksTheWindow_data();
+    void StartShowsTheFileAndLocksTheWindow();
+    void FailedStartUnlocksAndSaysSo_data();
+    void FailedStartUnlocksAndSaysSo();
+    void MissingInputOnlySelectsItsRow_data();
+    void MissingInputOnlySelectsItsRow();
+    void ReadsTheLastChunkOfWhatWaits_data();
+    void ReadsTheLastChunkOfWhatWaits();
+    void StartingAgainEndsThePreviousRun();
+    void ClosingTheWindowEndsTheConverterAndKeepsItsOutput_data();
+    void ClosingTheWindowEndsTheConverterAndKeepsItsOutput();
+    void ConverterDiesWithTheProgram();
+    void OnlyStandardDescriptorsReachTheConverter();
+    void ManyRunsLeaveNothingBehind_data();
+    void ManyRunsLeaveNothingBehind();
+    void ChattyConverterStaysSmallAndRunsOn_data();
+    void ChattyConverterStaysSmallAndRunsOn();
+};
+
+void TConverterRunTest::ArgumentsReachTheConverterUnchanged_data()
+{
+    QTest::addColumn<int>("Page");
+    QTest::addColumn<QString>("InputName");
+    QTest::addColumn<QString>("OutputName");
+    QTest::newRow("MOV to WMV") << 0 << "clip.mov" << "clip.wmv";
+    QTest::newRow("WMV to MOV") << 1 << "clip.wmv" << "clip.mov";
+    QTest::newRow("spaces") << 0 << "my holiday  clip .mov" << "my holiday  clip .wmv";
+    QTest::newRow("spaces, WMV to MOV") << 1 << " lead and trail .wmv" << " lead and trail .mov";
+    QTest::newRow("double quote") << 0 << "say \"hi\".mov" << "say \"hi\"(1).wmv";
+    QTest::newRow("single quote and backslash") << 1 << "it's a \\ clip.wmv" << "it's a \\ clip.mov";
+    QTest::newRow("leading dash") << 0 << "-y.mov" << "-i.wmv";
+    QTest::newRow("leading dash, WMV to MOV") << 1 << "-f.wmv" << "--help.mov";
+    QTest::newRow("colon and percent") << 0 << "a:b %20%s%n%%.mov" << "c:d %1 %2.wmv";
+    QTest::newRow("newline") << 0 << "two\nlines.mov" << "two\nlines.wmv";
+    QTest::newRow("shell words") << 1 << "$HOME `id` $(id) *;|&.wmv" << "$HOME `id` $(id) *;|&.mov";
+    QTest::newRow("non-ASCII") << 0 << QStringLiteral("Gr\u00f6\u00dfe \u0432\u0438\u0434\u0435\u043e \u52d5\u753b.mov")
+                               << QStringLiteral("Gr\u00f6\u00dfe \u0432\u0438\u0434\u0435\u043e \u52d5\u753b.wmv");
+}
+
+void TConverterRunTest::ArgumentsReachTheConverterUnchanged()
+{
+    QFETCH(int, Page);
+    QFETCH(QString, InputName);
+    QFETCH(QString, OutputName);
+    TWindow Window;
+    const QString Recorded = Window.Dir + QStringLiteral("arguments");
+    // $0 is the path the program was started by; the rest are its arguments.
+    Window.SetConverter("printf '%s\\0' \"$0\" \"$@\" > " + ShellQuoted(Recorded));
+    QDir().mkpath(Window.Dir + QStringLiteral("in"));
+    QDir().mkpath(Window.Dir + QStringLiteral("out dir"));
+    const QString Input = WriteFile(Window.Dir + QStringLiteral("in/") + InputName, "video");
+    const QString Output = Window.Dir + QStringLiteral("out dir/") + OutputName;
+
+    Window.Start(Page, Input, Output);
+    QVERIFY(!Window.Form->ProcessInfo.IsNone());
+    QVERIFY(WaitFor([&] { return !Window.Form->ProcessInfo.IsRunning(); }));
+
+    QStringList Expected{Window.Converter(), QStringLiteral("-i"), Input, QStringLiteral("-y")};
+    if (Page == 0)
+        Expected << QStringLiteral("-f") << QStringLiteral("asf") << QStringLiteral("-vcodec")
+                 << QStringLiteral("wmv2") << QStringLiteral("-acodec") << QStringLiteral("wmav2");
+    Expected << Output;
+    QCOMPARE(RecordedArguments(Recorded), Expected);
+    QVERIFY(Window.Dialogs.Messages.empty());
+}
+
+void TConverterRunTest::StartShowsTheFileAndLocksTheWindow_data()
+{
+    QTest::addColumn<int>("Page");
+    QTest::addColumn<QString>("InputName");
+    QTest::newRow("MOV to WMV") << 0 << "clip.mov";
+    QTest::newRow("WMV to MOV, non-ASCII name") << 1 << QStringLiteral("\u00e9t\u00e9 2024.wmv");
+}
+
+void TConverterRunTest::StartShowsTheFileAndLocksTheWindow()
+{
+    QFETCH(int, Page);
+    QFETCH(QString, InputName);
+    TWindow Window;
+    Window.SetConverter("exec sleep 30");
+    const QString Input = WriteFile(Window.Dir + InputName, "video");
+
+    Window.Start(Page, Input, Window.Dir + QStringLiteral("output"));
+
+    TMOVForm& Form = *Window.Form;
+    QCOMPARE(Form.StatusBar->Panel(0).Text, InputName + QStringLiteral(": start to decode video ..."));
+    QVERIFY(Form.IsBusy());
+    QVERIFY(Window.ControlsDisabled());
+    QVERIFY(QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+    QVERIFY(Form.Timer->isActive());
+    QVERIFY(Form.ProcessInfo.IsRunning());
+    QVERIFY(Form.StdOutRead);
+    QVERIFY(Window.Dialogs.Messages.empty());
+}
+
+void TConverterRunTest::FailedStartUnlocksAndSaysSo_data()
+{
+    QTest::addColumn<QString>("Converter");
+    QTest::newRow("no converter file") << "none";
+    QTest::newRow("not executable") << "not executable";
+    QTest::newRow("bad interpreter") << "bad interpreter";
+    QTest::newRow("a folder in its place") << "folder";
+}
+
+void TConverterRunTest::FailedStartUnlocksAndSaysSo()
+{
+    QFETCH(QString, Converter);
+    TWindow Window;
+    if (Converter == u"not executable") {
+        Window.SetConverter("exit 0");
+        QFile::setPermissions(Window.Converter(), QFile::ReadOwner | QFile::WriteOwner);
+    } else if (Converter == u"bad interpreter") {
+        WriteFile(Window.Converter(), ConverterImage("#!/nonexistent/interpreter\nexit 0\n", BuildSignature()));
+        QFile::setPermissions(Window.Converter(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    } else if (Converter == u"folder") {
+        QDir().mkpath(Window.Converter());
+    }
+    const QString Input = WriteFile(Window.Dir + QStringLiteral("clip.mov"), "video");
+    const qsizetype DescriptorsBefore = OwnDescriptorCount();
+
+    QElapsedTimer Clock;
+    Clock.start();
+    Window.Start(0, Input, Window.Dir + QStringLiteral("clip.wmv"));
+    QVERIFY2(Clock.elapsed() < 3000, "a failed start is known at once");
+
+    TMOVForm& Form = *Window.Form;
+    QCOMPARE(Window.Dialogs.Messages.size(), size_t(1));
+    QCOMPARE(Window.Dialogs.Messages.front().Text, QStringLiteral("Can't start to deocde video."));
+    QCOMPARE(Window.Dialogs.Messages.front().Caption, QStringLiteral("ERROR"));
+    QVERIFY(Window.Dialogs.Messages.front().Icon == TMessageIcon::Error);
+    QVERIFY(!Form.IsBusy());
+    QVERIFY(Window.ControlsEnabled());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QCOMPARE(Form.StatusBar->Panel(0).Text, QString());
+    QVERIFY(!Form.Timer->isActive());
+    QVERIFY(Form.ProcessInfo.IsNone());
+    QVERIFY(!Form.StdOutRead);
+    QCOMPARE(ChildProcesses(), QList<pid_t>());
+    QCOMPARE(OwnDescriptorCount(), DescriptorsBefore);
+}
+
+void TConverterRunTest::MissingInputOnlySelectsItsRow_data()
+{
+    QTest::addColumn<bool>("Folder");
+    QTest::newRow("input removed after it was added") << false;
+    QTest::newRow("input is a folder") << true;
+}
+
+void TConverterRunTest::MissingInputOnlySelectsItsRow()
+{
+    QFETCH(bool, Folder);
+    TWindow Window;
+    const QString Ran = Window.Dir + QStringLiteral("ran");
+    Window.SetConverter("touch " + ShellQuoted(Ran));
+    TMOVForm& Form = *Window.Form;
+    const QString Missing = Window.Dir + QStringLiteral("gone.mov");
+    if (Folder)
+        QDir().mkpath(Missing);
+    else
+        WriteFile(Missing, "video");
+    Form.AddMOVFile(Missing, true);
+    Form.AddMOVFile(WriteFile(Window.Dir + QStringLiteral("other.mov"), "video"), true);
+    QCOMPARE(SelectedRow(Form.MOVListView), 1);
+    if (!Folder)
+        QVERIFY(QFile::remove(Missing));
+
+    Form.PageControl->setCurrentIndex(0);
+    Form.CurrentIndex = 0;
+    Form.InputFile = Missing;
+    Form.OutputFile = Window.Dir + QStringLiteral("gone.wmv");
+    Form.StartConversion();
+
+    QCOMPARE(SelectedRow(Form.MOVListView), 0);
+    QVERIFY(Window.Dialogs.Messages.empty());
+    QCOMPARE(Form.StatusBar->Panel(0).Text, QString());
+    QVERIFY(!Form.IsBusy());
+    QVERIFY(Window.ControlsEnabled());
+    QVERIFY(!Form.Timer->isActive());
+    QVERIFY(Form.ProcessInfo.IsNone());
+    QCOMPARE(ChildProcesses(), QList<pid_t>());
+    QVERIFY(!QFile::exists(Ran));
+}
+
+void TConverterRunTest::ReadsTheLastChunkOfWhatWaits_data()
+{
+    QTest::addColumn<QByteArray>("Output");
+    QTest::addColumn<QString>("Expected");
+    QTest::addColumn<int>("Path");
+
+    // Its 1024-byte chunks all differ, so a chunk read from the wrong place shows.
+    QByteArray Long(1000000, Qt::Uninitialized);
+    for (qsizetype Index = 0; Index < Long.size(); ++Index)
+        Long[Index] = char('a' + Index % 997 % 26);
+    const QByteArray Utf8 = QStringLiteral("size=  12kB Gr\u00f6\u00dfe \u9032\u6357 \u2713").toUtf8();
+
+    for (int Path : {InPipe, Drained, PartlyDrained}) {
+        const char* Where = Path == InPipe ? "in the pipe" : Path == Drained ? "drained" : "partly drained";
+        QTest::addRow("nothing, %s", Where) << QByteArray() << QString() << Path;
+        QTest::addRow("short line, %s", Where) << QByteArray("frame=   12 fps=0.0") << "frame=   12 fps=0.0" << Path;
+        QTest::addRow("exactly one chunk, %s", Where) << QByteArray(1024, 'a') << QString(1024, u'a') << Path;
+        QTest::addRow("1500 bytes, %s", Where)
+            << QByteArray(1024, 'a') + QByteArray(476, 'b') << QString(476, u'b') << Path;
+        QTest::addRow("two full chunks, %s", Where)
+            << QByteArray(1024, 'a') + QByteArray(1024, 'b') << QString(1024, u'b') << Path;
+        QTest::addRow("zero byte, %s", Where)
+            << QByteArray("size=  1024kB\0time=00:00:01", 27) << "size=  1024kB" << Path;
+        QTest::addRow("zero byte in the last chunk, %s", Where)
+            << QByteArray(1024, 'a') + QByteArray("size=2kB\0rest", 13) << "size=2kB" << Path;
+        QTest::addRow("UTF-8, %s", Where) << Utf8 << QString::fromUtf8(Utf8) << Path;
+        QTest::addRow("a megabyte, %s", Where)
+            << Long << QString::fromLatin1(Long.mid(Long.size() - Long.size() % 1024)) << Path;
+    }
+}
+
+void TConverterRunTest::ReadsTheLastChunkOfWhatWaits()
+{
+    QFETCH(QByteArray, Output);
+    QFETCH(QString, Expected);
+    QFETCH(int, Path);
+    TWindow Window;
+    // Partly drained: the first half is drained before the second half is written.
+    const qsizetype Split = Path == PartlyDrained ? Output.size() / 2 : Output.size();
+    const QString First = WriteFile(Window.Dir + QStringLiteral("first"), Output.first(Split));
+    const QString Second = WriteFile(Window.Dir + QStringLiteral("second"), Output.sliced(Split));
+    const QString Go = Window.Dir + QStringLiteral("go");
+    // Stays alive after writing, so the pipe stays open.
+    Window.SetConverter(Script({"cat " + ShellQuoted(First),
+                                "while [ ! -e " + ShellQuoted(Go) + " ]; do sleep 0.01; done",
+                                "cat " + ShellQuoted(Second), "exec sleep 30"}));
+    Window.Start(0, WriteFile(Window.Dir + QStringLiteral("clip.mov"), "video"), Window.Dir + QStringLiteral("clip.wmv"));
+    TMOVForm& Form = *Window.Form;
+    Form.Timer->stop(); // no tick reads before the test does
+    QVERIFY(Form.StdOutRead);
+    TOutputPipe& Pipe = *Form.StdOutRead;
+
+    QVERIFY(WaitFor([&] { return Pipe.WaitingBytes() == Split; }));
+    if (Path != InPipe)
+        QTRY_COMPARE_WITH_TIMEOUT(BytesInPipe(Pipe.Fd()), 0, 2000);
+    WriteFile(Go);
+    QVERIFY(WaitFor([&] { return ProcessName(Window.Pid()) == "sleep"; }));
+    if (Path == InPipe)
+        QCOMPARE(Pipe.WaitingBytes(), qint64(Output.size()));
+
+    QElapsedTimer Clock;
+    Clock.start();
+    const QString Text = Form.ReadConverterOutput(&Pipe);
+    QVERIFY2(Clock.elapsed() < 1000, "reading waits for nothing more");
+    QCOMPARE(Text, Expected);
+    QCOMPARE(Pipe.WaitingBytes(), qint64(0));
+    QCOMPARE(Form.ReadConverterOutput(&Pipe), QString());
+    QVERIFY(Form.ProcessInfo.IsRunning());
+}
+
+void TConverterRunTest::StartingAgainEndsThePreviousRun()
+{
+    TWindow Window;
+    Window.SetConverter("exec sleep 30");
+    const QString Input = WriteFile(Window.Dir + QStringLiteral("clip.mov"), "video");
+    Window.Start(0, Input, Window.Dir + QStringLiteral("clip.wmv"));
+    const pid_t First = Window.Pid();
+    QVERIFY(WaitFor([&] { return ProcessName(First) == "sleep"; }));
+    const qsizetype DescriptorsOfOneRun = OwnDescriptorCount();
+
+    QElapsedTimer Clock;
+    Clock.start();
+    Window.Start(0, Input, Window.Dir + QStringLiteral("clip(1).wmv"));
+    QVERIFY(Clock.elapsed() < 5000);
+
+    const pid_t Second = Window.Pid();
+    QVERIFY(Second > 0 && Second != First);
+    // Gone from /proc altogether: killed and reaped, no zombie.
+    QCOMPARE(ProcessState(First), char(0));
+    QVERIFY(Window.Form->ProcessInfo.IsRunning());
+    QCOMPARE(OwnDescriptorCount(), DescriptorsOfOneRun);
+    QCOMPARE(ChildProcesses(), QList<pid_t>{Second});
+}
+
+void TConverterRunTest::ClosingTheWindowEndsTheConverterAndKeepsItsOutput_data()
+{
+    QTest::addColumn<bool>("DeleteWindow");
+    QTest::newRow("FormDestroy") << false;
+    QTest::newRow("window deleted") << true;
+}
+
+void TConverterRunTest::ClosingTheWindowEndsTheConverterAndKeepsItsOutput()
+{
+    QFETCH(bool, DeleteWindow);
+    TWindow Window;
+    Window.SetConverter(Script({LastArgument, "printf 'partial output' > \"$Last\"", "exec sleep 30"}));
+    const QString Output = Window.Dir + QStringLiteral("clip.wmv");
+    Window.Start(0, WriteFile(Window.Dir + QStringLiteral("clip.mov"), "video"), Output);
+    const pid_t Pid = Window.Pid();
+    TProcessGuard Guard{Pid};
+    QVERIFY(WaitFor([&] { return ProcessName(Pid) == "sleep"; }));
+
+    if (DeleteWindow)
+        Window.Form.reset();
+    else
+        Window.Form->FormDestroy();
+
+    QCOMPARE(ProcessState(Pid), char(0));
+    QFile Written(Output);
+    QVERIFY(Written.open(QIODevice::ReadOnly));
+    QCOMPARE(Written.readAll(), QByteArray("partial output"));
+    QVERIFY(Window.Dialogs.Messages.empty());
+}
+
+void TConverterRunTest::ConverterDiesWithTheProgram()
+{
+    QTemporaryDir Temp;
+    const QString Converter = WriteFakeConverter(Temp.path() + u'/', "exec sleep 30");
+    const QString PidFile = Temp.path() + QStringLiteral("/converter-pid");
+
+    // Orphans come to this process instead of init, so the converter can be reaped and its
+    // end seen here.
+    QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    struct TSubreaperOff {
+        ~TSubreaperOff() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+    } SubreaperOff;
+
+    std::vector<QByteArray> Environment;
+    for (char** Entry = environ; *Entry; ++Entry)
+        Environment.emplace_back(*Entry);
+    Environment.push_back(QByteArray(HolderConverterVariable) + '=' + QFile::encodeName(Converter));
+    Environment.push_back(QByteArray(HolderPidFileVariable) + '=' + QFile::encodeName(PidFile));
+    std::vector<char*> EnvironmentPointers;
+    for (QByteArray& Entry : Environment)
+        EnvironmentPointers.push_back(Entry.data());
+    EnvironmentPointers.push_back(nullptr);
+    QByteArray Program = QFile::encodeName(QCoreApplication::applicationFilePath());
+    char* Arguments[] = {Program.data(), nullptr};
+
+    pid_t Holder = 0;
+    QCOMPARE(::posix_spawn(&Holder, Program.constData(), nullptr, nullptr, Arguments, EnvironmentPointers.data()), 0);
+    TProcessGuard HolderGuard{Holder};
+    QVERIFY(WaitFor([&] { return QFile::exists(PidFile); }, 30000));
+    QFile PidText(PidFile);
+    QVERIFY(PidText.open(QIODevice::ReadOnly));
+    const pid_t Pid = pid_t(PidText.readAll().toInt());
+    QVERIFY(Pid > 0);
+    TProcessGuard ConverterGuard{Pid};
+    QCOMPARE(ParentOf(Pid), Holder);
+
+    QCOMPARE(::kill(Holder, SIGKILL), 0);
+    QCOMPARE(::waitpid(Holder, nullptr, 0), Holder);
+    HolderGuard.Pid = 0;
+
+    int Status = 0;
+    QVERIFY2(WaitFor([&] { return ::waitpid(Pid, &Status, WNOHANG) == Pid; }, 5000),
+             "the converter outlived the program");
+    ConverterGuard.Pid = 0;
+    QVERIFY(WIFSIGNALED(Status));
+    QCOMPARE(WTERMSIG(Status), SIGKILL);
+}
+
+void TConverterRunTest::OnlyStandardDescriptorsReachTheConverter()
+{
+    QTemporaryDir Temp;
+    const QString Converter = WriteFakeConverter(Temp.path() + u'/', "exec sleep 30");
+    const QByteArray Marker = QFile::encodeName(WriteFile(Temp.path() + QStringLiteral("/marker")));
+    // Descriptors a careless start would hand on: one low, one far up, neither close-on-exec.
+    const int Low = ::open(Marker.constData(), O_RDONLY);
+    QVERIFY(Low > 2);
+    const int High = ::dup2(Low, 900);
+    QCOMPARE(High, 900);
+
+    TConverterStart Run = StartConverter(Converter, {});
+    ::close(Low);
+    ::close(High);
+    QVERIFY2(Run.Started(), qPrintable(Run.Error));
+    const pid_t Pid = Run.Process.ProcessId();
+    QVERIFY(WaitFor([&] { return ProcessName(Pid) == "sleep"; }));
+
+    const QMap<int, QByteArray> Targets = Descriptors(Pid);
+    QCOMPARE(Targets.keys(), (QList<int>{0, 1, 2}));
+    // Output and error share the program's output pipe; input is another pipe.
+    QVERIFY(Targets.value(1).startsWith("pipe:"));
+    QCOMPARE(Targets.value(1), DescriptorTarget(Run.Output->Fd()));
+    QCOMPARE(Targets.value(2), Targets.value(1));
+    QVERIFY(Targets.value(0).startsWith("pipe:"));
+    QCOMPARE(Targets.value(0), DescriptorTarget(Run.Input.Get()));
+    QVERIFY(Targets.value(0) != Targets.value(1));
+}
+
+void TConverterRunTest::ManyRunsLeaveNothingBehind_data()
+{
+    QTest::addColumn<QString>("Ending");
+    QTest::newRow("ends by itself") << "exit";
+    QTest::newRow("killed") << "kill";
+    QTest::newRow("cannot start") << "fail";
+}
+
+void TConverterRunTest::ManyRunsLeaveNothingBehind()
+{
+    QFETCH(QString, Ending);
+    QTemporaryDir Temp;
+    const QString Converter = WriteFakeConverter(Temp.path() + u'/', Ending == u"kill" ? "exec sleep 30" : "exit 0");
+    if (Ending == u"fail")
+        QFile::setPermissions(Converter, QFile::ReadOwner | QFile::WriteOwner);
+    const qsizetype DescriptorsBefore = OwnDescriptorCount();
+
+    QElapsedTimer Clock;
+    Clock.start();
+    for (int Run = 0; Run < 1000; ++Run) {
+        TConverterStart Start = StartConverter(Converter, {QStringLiteral("-i"), QStringLiteral("x")});
+        if (Ending == u"fail") {
+            QVERIFY(!Start.Started() && !Start.Error.isEmpty());
+            continue;
+        }
+        QVERIFY2(Start.Started(), qPrintable(Start.Error));
+        if (Ending == u"kill")
+            Start.Process.Terminate();
+        QVERIFY(WaitFor([&] { return !Start.Process.IsRunning(); }, 5000));
+    }
+    qInfo("1000 runs in %lld ms; descriptors %lld before, %lld after", Clock.elapsed(),
+          qlonglong(DescriptorsBefore), qlonglong(OwnDescriptorCount()));
+
+    QCOMPARE(OwnDescriptorCount(), DescriptorsBefore);
+    QCOMPARE(UnreapedChild(), pid_t(0));
+    QCOMPARE(ChildProcesses(), QList<pid_t>());
+}
+
+void TConverterRunTest::ChattyConverterStaysSmallAndRunsOn_data()
+{
+    QTest::addColumn<QByteArray>("Chatter");
+    QTest::addColumn<bool>("Ticks");
+    const QByteArray Line = "head -c 40000000 /dev/zero | tr '\\0' x";
+    const QByteArray Progress = "yes 'frame=  250 fps= 25 q=2.0 size=    2048kB time=00:00:10.00 "
+                                "bitrate=1677.7kbits/s speed=1.0x' | head -c 40000000";
+    QTest::newRow("one endless line, window ticks") << Line << true;
+    QTest::newRow("progress lines, window ticks") << Progress << true;
+    // Nothing but the event loop between polls: the converter must still run on.
+    QTest::newRow("one endless line, no ticks") << Line << false;
+    QTest::newRow("progress lines, no ticks") << Progress << false;
+}
+
+void TConverterRunTest::ChattyConverterStaysSmallAndRunsOn()
+{
+    QFETCH(QByteArray, Chatter);
+    QFETCH(bool, Ticks);
+    TWindow Window;
+    Window.SetConverter(Script({LastArgument, "printf 'video' > \"$Last\"", Chatter}));
+    const QString Input = WriteFile(Window.Dir + QStringLiteral("clip.mov"), "video");
+    TMOVForm& Form = *Window.Form;
+
+    // Start counting the peak from here.
+    QFile ClearRefs(QStringLiteral("/proc/self/clear_refs"));
+    const bool PeakReset = ClearRefs.open(QIODevice::WriteOnly) && ClearRefs.write("5") == 1;
+    ClearRefs.close();
+    const qint64 Before = MemoryFigure("VmRSS");
+    qint64 Peak = Before;
+
+    QElapsedTimer Clock;
+    Clock.start();
+    Window.Start(0, Input, Window.Dir + QStringLiteral("clip.wmv"));
+    QVERIFY(Form.Timer->isActive());
+    if (!Ticks)
+        Form.Timer->stop();
+    // The event loop runs, and with ticks the window's one-second timer reads, as in the program.
+    while (Form.ProcessInfo.IsRunning() && Clock.elapsed() < 15000) {
+        QTest::qWait(20);
+        Peak = qMax(Peak, MemoryFigure("VmRSS"));
+    }
+    const qint64 Elapsed = Clock.elapsed();
+    if (PeakReset)
+        Peak = qMax(Peak, MemoryFigure("VmHWM"));
+    qInfo("40 MB of output in %lld ms; resident memory %lld KiB before, peak %lld KiB (growth %lld KiB%s)",
+          Elapsed, Before, Peak, Peak - Before, PeakReset ? "" : ", sampled");
+
+    QVERIFY2(!Form.ProcessInfo.IsRunning(), "the converter is held up by its output");
+    QVERIFY(Elapsed < 10000);
+    QVERIFY2(Peak - Before < 1536, "output piles up in memory");
+    if (!Ticks)
+        Form.Timer->start();
+    QVERIFY(RunBatch(Form));
+}
+
+QTEST_MAIN(TConverterRunTest)
+#include "tst_converterrun.moc"
