@@ -180,12 +180,10 @@ void TMOVForm::CreateDesign()
     PageControl->setFocusPolicy(Qt::NoFocus);
     PageControl->setIconSize(QSize(24, 24));
     TabSheet1 = CreatePage(CoolBar, ToolBar, MOVAddToolButton, ToolButton3, MOVDelToolButton, ToolButton5,
-                           MOVConvertToolButton, MOVListView,
-                           {"Add MOV Video", "Delete MOV Video", "Convert MOV to WMV"},
+                           MOVConvertToolButton, MOVListView, AllCaptions().mid(0, 3),
                            {"MOV Video", "File Size", "Output WMV Video"});
     TabSheet2 = CreatePage(CoolBar1, ToolBar1, WMVAddToolButton, ToolButton7, WMVDelToolButton, ToolButton9,
-                           WMVtoMOVToolButton, WMVListView,
-                           {"Add WMV Video", "Delete WMV Video", "Convert WMV to MOV"},
+                           WMVtoMOVToolButton, WMVListView, AllCaptions().mid(3, 3),
                            {"WMV Video", "File Size", "Output MOV Video"});
     // Headers take a font of their own from the desktop unless given one.
     MOVListView->horizontalHeader()->setFont(Font);
