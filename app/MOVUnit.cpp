@@ -238,11 +238,8 @@ void TMOVForm::FormCreate()
 
 void TMOVForm::FormDestroy()
 {
-    if (ProcessInfo.IsNone())
-        return;
-    // Only the process ends; what it wrote stays on disk.
-    if (ProcessInfo.IsRunning())
-        ProcessInfo.Terminate();
+    // Only a converter that still runs is ended; what it wrote stays on disk.
+    ProcessInfo.Terminate();
 }
 
 void TMOVForm::FormResize()

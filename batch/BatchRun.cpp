@@ -27,8 +27,8 @@ void TMOVForm::TimerTimer()
     if (Text.isEmpty()) {
         if (ProcessInfo.IsNone() || ProcessInfo.IsRunning())
             return;
+        // The run is over, and was reaped as it was seen to end: nothing is left to terminate.
         Timer->stop();
-        ProcessInfo.Terminate();
         if (IsBusy() && OutputFile.isEmpty()) {
             SetControlsEnabled(true);
             return;

@@ -19,8 +19,7 @@ void TMOVForm::StartConversion()
     if (!Arguments)
         return;
     SetStatusText(ExtractFileName(InputFile) + QStringLiteral(": start to decode video ..."));
-    if (ProcessInfo.IsRunning())
-        ProcessInfo.Terminate();
+    ProcessInfo.Terminate(); // a previous run that still runs
     if (!IsBusy()) {
         SetControlsEnabled(false);
         QCoreApplication::processEvents();

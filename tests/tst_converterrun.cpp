@@ -158,16 +158,11 @@ const QByteArray LastArgument = "for Last; do :; done";
 enum TReadPath { InPipe, Drained, PartlyDrained };
 
 // A window whose converter is a fake in a program folder of its own.
-struct TWindow {
-    QTemporaryDir Temp;
-    TScriptedDialogs Dialogs;
-    std::unique_ptr<TMOVForm> Form;
-    QString Dir; // the temporary folder, ending in "/"
+struct TWindow : TWindowFixture {
+    QString Dir = Root.path() + u'/'; // the temporary folder, ending in "/"
 
     TWindow()
     {
-        Dir = Temp.path() + u'/';
-        Form = std::make_unique<TMOVForm>(Dialogs);
         // A program folder with a space and letters beyond ASCII in its path.
         Form->AppDir = Dir + QStringLiteral("program dir \u00fc/");
         QDir().mkpath(Form->AppDir);
@@ -192,19 +187,14 @@ struct TWindow {
 
     pid_t Pid() const { return Form->ProcessInfo.ProcessId(); }
 
-    QList<QWidget*> LockedControls() const
-    {
-        return {Form->PageControl, Form->MOVAddToolButton, Form->MOVDelToolButton, Form->MOVConvertToolButton,
-                Form->WMVAddToolButton, Form->WMVDelToolButton, Form->WMVtoMOVToolButton};
-    }
     bool ControlsEnabled() const
     {
-        const QList<QWidget*> Controls = LockedControls();
+        const QList<QWidget*> Controls = LockedControls(*Form);
         return std::all_of(Controls.begin(), Controls.end(), [](QWidget* Control) { return Control->isEnabled(); });
     }
     bool ControlsDisabled() const
     {
-        const QList<QWidget*> Controls = LockedControls();
+        const QList<QWidget*> Controls = LockedControls(*Form);
         return std::none_of(Controls.begin(), Controls.end(), [](QWidget* Control) { return Control->isEnabled(); });
     }
 };

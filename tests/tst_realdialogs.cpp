@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -159,7 +160,24 @@ private:
     std::unique_ptr<QTemporaryDir> Work;
     std::unique_ptr<QWidget> Owner;
     QString Path(const QString& Name) const { return Work->filePath(Name); }
+    std::optional<TFileDialogState> BrowseFolderAndCancel(const QString& Title, const QString& Folder);
 };
+
+// Opens the real folder dialog, notes how it was set up, and cancels it; nothing when it never showed.
+std::optional<TFileDialogState> TRealDialogsTest::BrowseFolderAndCancel(const QString& Title, const QString& Folder)
+{
+    TQtDialogs Dialogs;
+    TFileDialogState State;
+    const auto Acted = WhenShown<QFileDialog>([&State](QFileDialog* Dialog) {
+        State = StateOf(Dialog);
+        Dialog->reject();
+    });
+    QString Chosen;
+    Dialogs.BrowseFolder(Owner.get(), Title, Folder, Chosen);
+    if (!*Acted)
+        return std::nullopt;
+    return State;
+}
 
 void TRealDialogsTest::init()
 {
@@ -184,15 +202,10 @@ void TRealDialogsTest::cleanup()
 
 void TRealDialogsTest::BrowseFolderOpensAtFolder()
 {
-    TQtDialogs Dialogs;
-    TFileDialogState State;
-    const auto Acted = WhenShown<QFileDialog>([&State](QFileDialog* Dialog) {
-        State = StateOf(Dialog);
-        Dialog->reject();
-    });
-    QString Chosen;
-    Dialogs.BrowseFolder(Owner.get(), QStringLiteral("Select folder to save WMV files."), Path("start"), Chosen);
-    QVERIFY(*Acted);
+    const std::optional<TFileDialogState> Shown =
+        BrowseFolderAndCancel(QStringLiteral("Select folder to save WMV files."), Path("start"));
+    QVERIFY(Shown);
+    const TFileDialogState& State = *Shown;
     QCOMPARE(State.Title, QStringLiteral("Select folder to save WMV files."));
     QCOMPARE(State.Directory, Path("start"));
     QCOMPARE(State.Parent, Owner.get());
@@ -205,17 +218,10 @@ void TRealDialogsTest::BrowseFolderOpensAtFolder()
 void TRealDialogsTest::BrowseFolderAtAGoneFolderOpensAtItsParent()
 {
     // The folder of a typed name that does not exist, or a folder deleted since.
-    TQtDialogs Dialogs;
-    TFileDialogState State;
-    const auto Acted = WhenShown<QFileDialog>([&State](QFileDialog* Dialog) {
-        State = StateOf(Dialog);
-        Dialog->reject();
-    });
-    QString Chosen;
-    Dialogs.BrowseFolder(Owner.get(), QStringLiteral("Select folder to save MOV files."),
-                         Path("start/gone/deeper"), Chosen);
-    QVERIFY(*Acted);
-    QCOMPARE(State.Directory, Path("start"));
+    const std::optional<TFileDialogState> Shown =
+        BrowseFolderAndCancel(QStringLiteral("Select folder to save MOV files."), Path("start/gone/deeper"));
+    QVERIFY(Shown);
+    QCOMPARE(Shown->Directory, Path("start"));
 }
 
 void TRealDialogsTest::BrowseFolderReturnsChosenFolder_data()

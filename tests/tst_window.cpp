@@ -16,12 +16,6 @@
 #include <QToolButton>
 
 namespace {
-QList<QWidget*> LockedControls(TMOVForm& Form)
-{
-    return {Form.PageControl, Form.MOVAddToolButton, Form.MOVDelToolButton, Form.WMVtoMOVToolButton,
-            Form.WMVAddToolButton, Form.WMVDelToolButton, Form.MOVConvertToolButton};
-}
-
 QStringList Captions(const QTableWidget* List)
 {
     QStringList Rows;

@@ -10,7 +10,9 @@
 #include <QProcess>
 #include <QTableWidget>
 #include <QFile>
+#include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
 
 void TScriptedDialogs::ShowMessage(QWidget*, const QString& Text, const QString& Caption, TMessageIcon Icon)
@@ -107,6 +109,12 @@ QByteArray ShellQuoted(const QString& Path)
     QByteArray Quoted = QFile::encodeName(Path);
     Quoted.replace('\'', "'\\''");
     return '\'' + Quoted + '\'';
+}
+
+QList<QWidget*> LockedControls(const TMOVForm& Form)
+{
+    return {Form.PageControl, Form.MOVAddToolButton, Form.MOVDelToolButton, Form.WMVtoMOVToolButton,
+            Form.WMVAddToolButton, Form.WMVDelToolButton, Form.MOVConvertToolButton};
 }
 
 bool RunBatch(TMOVForm& Form, int TimeoutMs)

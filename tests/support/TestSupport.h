@@ -2,6 +2,7 @@
 #include "app/Dialogs.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QString>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class QWidget;
 class TMOVForm;
 
 // A message the window showed.
@@ -59,6 +61,9 @@ QStringList RecordedArguments(const QString& File);
 
 // Quotes a path for a shell script.
 QByteArray ShellQuoted(const QString& Path);
+
+// The controls a batch locks, in the order the window locks them.
+QList<QWidget*> LockedControls(const TMOVForm& Form);
 
 // Runs the window's ticks until its batch is over (timer off and controls unlocked) or the
 // time runs out; returns whether it ended.
