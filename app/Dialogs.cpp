@@ -50,3 +50,12 @@ void TQtDialogs::OpenUrl(const QUrl& Address)
 {
     QDesktopServices::openUrl(Address);
 }
+
+bool SelectFolder(TDialogs& Dialogs, QWidget* Owner, const QString& Title, QString& Folder)
+{
+    QString Chosen;
+    if (!Dialogs.BrowseFolder(Owner, Title, Folder, Chosen) || Chosen.isEmpty())
+        return false;
+    Folder = Chosen;
+    return true;
+}

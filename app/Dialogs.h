@@ -35,3 +35,7 @@ public:
     bool BrowseFolder(QWidget* Owner, const QString& Title, const QString& Folder, QString& Chosen) override;
     void OpenUrl(const QUrl& Address) override;
 };
+
+// Asks for a folder through the dialogs, opening at Folder; on a choice with a path the path
+// goes into Folder and the answer is true, otherwise Folder stays as it was.
+bool SelectFolder(TDialogs& Dialogs, QWidget* Owner, const QString& Title, QString& Folder);

@@ -1,7 +1,9 @@
+// The window's design, start and close, resize, busy state, status line and web link.
 #include "app/MOVUnit.h"
 
-#include "app/Platform.h"
 #include "BuildSettings.h"
+#include "app/Messages.h"
+#include "platform/Platform.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -9,7 +11,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QMouseEvent>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -18,25 +19,11 @@
 
 TMOVForm* MOVForm = nullptr;
 
-void TLinkPanel::mouseReleaseEvent(QMouseEvent* Event)
-{
-    if (Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint()))
-        emit Clicked();
-    QLabel::mouseReleaseEvent(Event);
-}
-
 namespace {
 constexpr int ButtonWidth = 111;
 constexpr int ButtonHeight = 44;
 constexpr int SeparatorWidth = 8;
 constexpr int LinkPanelWidth = 150;
-
-const QStringList& AllCaptions()
-{
-    static const QStringList Captions{"Add MOV Video", "Delete MOV Video", "Convert MOV to WMV",
-                                      "Add WMV Video", "Delete WMV Video", "Convert WMV to MOV"};
-    return Captions;
-}
 
 // Tahoma 8 pt where installed; else the desktop's sans font, at 8 pt or as much smaller as
 // it takes for every tool-button caption to fit its button.
@@ -49,8 +36,9 @@ QFont WindowFont()
         Font.setPointSizeF(Points);
         const QFontMetrics Metrics(Font);
         bool Fits = true;
-        for (const QString& Caption : AllCaptions())
-            Fits = Fits && Metrics.horizontalAdvance(Caption) <= ButtonWidth - 8;
+        for (TDirection Direction : AllDirections)
+            for (const QString& Caption : Traits(Direction).ButtonCaptions)
+                Fits = Fits && Metrics.horizontalAdvance(Caption) <= ButtonWidth - 8;
         if (Fits)
             break;
     }
@@ -118,10 +106,11 @@ TMOVForm::~TMOVForm()
         QApplication::restoreOverrideCursor();
 }
 
-QWidget* TMOVForm::CreatePage(QFrame*& Bar, QWidget*& Tools, QToolButton*& Add, QWidget*& Gap1, QToolButton*& Del,
-                              QWidget*& Gap2, QToolButton*& Convert, QTableWidget*& List,
-                              const QStringList& Captions, const QStringList& Columns)
+QWidget* TMOVForm::CreatePage(TDirection Direction, QFrame*& Bar, QWidget*& Tools, QToolButton*& Add,
+                              QWidget*& Gap1, QToolButton*& Del, QWidget*& Gap2, QToolButton*& Convert,
+                              QTableWidget*& List)
 {
+    const QStringList& Captions = Traits(Direction).ButtonCaptions;
     auto* Page = new QWidget;
     auto* PageLayout = new QVBoxLayout(Page);
     PageLayout->setContentsMargins(0, 0, 0, 0);
@@ -149,7 +138,7 @@ QWidget* TMOVForm::CreatePage(QFrame*& Bar, QWidget*& Tools, QToolButton*& Add, 
     BarLayout->addWidget(Tools);
     BarLayout->addStretch();
 
-    List = VideoListView(Page, Columns, ImageList6Height);
+    List = VideoListView(Page, Traits(Direction).ColumnTitles, ImageList6Height);
     PageLayout->addWidget(Bar);
     PageLayout->addWidget(List);
     return Page;
@@ -159,14 +148,15 @@ void TMOVForm::CreateDesign()
 {
     // The icons live in this static library, which the linker would otherwise drop.
     Q_INIT_RESOURCE(tavrelo);
-    setWindowTitle(QStringLiteral("Tavrelo 1.1"));
+    setWindowTitle(QStringLiteral("Tavrelo ") + QLatin1String(BuildSettings::ProgramVersion));
     resize(522, 366);
 
     ImageList3 = {QIcon(":/icons/add.svg"), QIcon(":/icons/delete.svg"), QIcon(":/icons/convert.svg"),
                   QIcon(":/icons/gear.svg"), QIcon(":/icons/arrow.svg")};
     ImageList5 = {QIcon(":/icons/tab-mov.svg"), QIcon(":/icons/tab-wmv.svg")};
-    MOVOpenDialog = {{QStringLiteral("MOV Files (*.mov)"), QStringLiteral("All Files (*)")}, QStringLiteral("mov")};
-    WMVOpenDialog = {{QStringLiteral("WMV Files (*.wmv)"), QStringLiteral("All Files (*)")}, QStringLiteral("wmv")};
+    for (auto [Dialog, Direction] : {std::pair{&MOVOpenDialog, TDirection::MovToWmv},
+                                     std::pair{&WMVOpenDialog, TDirection::WmvToMov}})
+        *Dialog = {Traits(Direction).OpenFilters, Traits(Direction).DefaultSuffix};
 
     auto* Client = new QWidget(this);
     setCentralWidget(Client);
@@ -179,17 +169,15 @@ void TMOVForm::CreateDesign()
     PageControl->setFont(Font);
     PageControl->setFocusPolicy(Qt::NoFocus);
     PageControl->setIconSize(QSize(24, 24));
-    TabSheet1 = CreatePage(CoolBar, ToolBar, MOVAddToolButton, ToolButton3, MOVDelToolButton, ToolButton5,
-                           MOVConvertToolButton, MOVListView, AllCaptions().mid(0, 3),
-                           {"MOV Video", "File Size", "Output WMV Video"});
-    TabSheet2 = CreatePage(CoolBar1, ToolBar1, WMVAddToolButton, ToolButton7, WMVDelToolButton, ToolButton9,
-                           WMVtoMOVToolButton, WMVListView, AllCaptions().mid(3, 3),
-                           {"WMV Video", "File Size", "Output MOV Video"});
+    TabSheet1 = CreatePage(TDirection::MovToWmv, CoolBar, ToolBar, MOVAddToolButton, ToolButton3, MOVDelToolButton,
+                           ToolButton5, MOVConvertToolButton, MOVListView);
+    TabSheet2 = CreatePage(TDirection::WmvToMov, CoolBar1, ToolBar1, WMVAddToolButton, ToolButton7, WMVDelToolButton,
+                           ToolButton9, WMVtoMOVToolButton, WMVListView);
     // Headers take a font of their own from the desktop unless given one.
     MOVListView->horizontalHeader()->setFont(Font);
     WMVListView->horizontalHeader()->setFont(Font);
-    PageControl->addTab(TabSheet1, ImageList5.at(0), QStringLiteral(" MOV to WMV"));
-    PageControl->addTab(TabSheet2, ImageList5.at(1), QStringLiteral("WMV to MOV"));
+    PageControl->addTab(TabSheet1, ImageList5.at(0), Traits(TDirection::MovToWmv).TabCaption);
+    PageControl->addTab(TabSheet2, ImageList5.at(1), Traits(TDirection::WmvToMov).TabCaption);
 
     StatusBar = new TStatusBar(Client);
     StatusBar->setFixedHeight(19);
@@ -294,17 +282,27 @@ bool TMOVForm::IsBusy() const
     return WMVtoMOVToolButton->testAttribute(Qt::WA_ForceDisabled);
 }
 
+TDirection TMOVForm::ActiveDirection() const
+{
+    return DirectionOfPage(PageControl->currentIndex());
+}
+
 QTableWidget* TMOVForm::ActiveList() const
 {
-    return PageControl->currentIndex() == 1 ? WMVListView : MOVListView;
+    return ListOf(ActiveDirection());
+}
+
+QTableWidget* TMOVForm::ListOf(TDirection Direction) const
+{
+    return Direction == TDirection::WmvToMov ? WMVListView : MOVListView;
 }
 
 void TMOVForm::ShowInformation(const QString& Text, TMessageIcon Icon)
 {
-    Dialogs.ShowMessage(this, Text, QStringLiteral("INFORMATION"), Icon);
+    Dialogs.ShowMessage(this, Text, Messages::Information(), Icon);
 }
 
 void TMOVForm::ShowError(const QString& Text)
 {
-    Dialogs.ShowMessage(this, Text, QStringLiteral("ERROR"), TMessageIcon::Error);
+    Dialogs.ShowMessage(this, Text, Messages::Error(), TMessageIcon::Error);
 }

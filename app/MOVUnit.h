@@ -1,10 +1,10 @@
 #pragma once
 #include "app/Dialogs.h"
 #include "app/StatusBar.h"
+#include "batch/Direction.h"
 #include "converter/ConverterRun.h"
 
 #include <QIcon>
-#include <QLabel>
 #include <QList>
 #include <QMainWindow>
 #include <array>
@@ -17,19 +17,11 @@ class QTableWidget;
 class QTimer;
 class QToolButton;
 
-// The web-site link: a flat label that reports a click.
-class TLinkPanel : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-signals:
-    void Clicked();
-protected:
-    void mouseReleaseEvent(QMouseEvent* Event) override;
-};
-
 // The one window of the program. It owns every piece of the program's state; the handlers
 // bear the names of the components and events they serve. Members are open to the tests.
+// Its methods are defined in app/ by concern: MOVUnit.cpp (design, resize, busy state,
+// status and link), MOVUnitLists.cpp, MOVUnitBatchStart.cpp, MOVUnitConverterRun.cpp and
+// MOVUnitBatchRun.cpp.
 class TMOVForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -112,19 +104,20 @@ public:
     // ---- batch run ----
     void TimerTimer();
 
-    // The list of the active page, the one a batch works on.
+    // The direction of the active page, the one a batch works on, and its list.
+    TDirection ActiveDirection() const;
     QTableWidget* ActiveList() const;
+    QTableWidget* ListOf(TDirection Direction) const;
 
 private:
     void CreateDesign();
-    QWidget* CreatePage(QFrame*& Bar, QWidget*& Tools, QToolButton*& Add, QWidget*& Gap1, QToolButton*& Del,
-                        QWidget*& Gap2, QToolButton*& Convert, QTableWidget*& List,
-                        const QStringList& Captions, const QStringList& Columns);
+    QWidget* CreatePage(TDirection Direction, QFrame*& Bar, QWidget*& Tools, QToolButton*& Add, QWidget*& Gap1,
+                        QToolButton*& Del, QWidget*& Gap2, QToolButton*& Convert, QTableWidget*& List);
     void AddFile(QTableWidget* List, const QString& FileName, bool Select);
     bool FindItem(QTableWidget* List, const QString& FileName);
     void AddClick(const TOpenFileOptions& Dialog, void (TMOVForm::*Add)(const QString&, bool));
-    void DeleteClick(QTableWidget* List, const QString& NoSelectionText);
-    void ConvertClick(QTableWidget* List, const QString& EmptyText, const QString& FolderTitle);
+    void DeleteClick(TDirection Direction);
+    void ConvertClick(TDirection Direction);
     void FinishRow();
     void StartNextRow();
     void ShowInformation(const QString& Text, TMessageIcon Icon);
@@ -135,7 +128,3 @@ private:
 };
 
 extern TMOVForm* MOVForm;
-
-// Asks for a folder through the dialogs, opening at Folder; on a choice with a path the path
-// goes into Folder and the answer is true, otherwise Folder stays as it was.
-bool SelectFolder(TDialogs& Dialogs, QWidget* Owner, const QString& Title, QString& Folder);

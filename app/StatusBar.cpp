@@ -1,5 +1,6 @@
 #include "app/StatusBar.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSizeGrip>
 #include <QStyleOption>
@@ -80,4 +81,11 @@ void TStatusBar::resizeEvent(QResizeEvent*)
 {
     SizeGrip->move(width() - SizeGrip->width(), height() - SizeGrip->height());
     emit Resized();
+}
+
+void TLinkPanel::mouseReleaseEvent(QMouseEvent* Event)
+{
+    if (Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint()))
+        emit Clicked();
+    QLabel::mouseReleaseEvent(Event);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QLabel>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -45,4 +46,16 @@ protected:
 private:
     std::vector<TPanel> Panels;
     QSizeGrip* SizeGrip;
+};
+
+// The web-site link that lies over the status bar's last panel: a flat label that reports a
+// click.
+class TLinkPanel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+signals:
+    void Clicked();
+protected:
+    void mouseReleaseEvent(QMouseEvent* Event) override;
 };

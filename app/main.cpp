@@ -1,6 +1,6 @@
 #include "app/Dialogs.h"
 #include "app/MOVUnit.h"
-#include "app/Platform.h"
+#include "platform/Platform.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -1,11 +1,6 @@
 #include "batch/OutputName.h"
 
-#include "batch/Files.h"
-
-QString OutputExtension(int PageIndex)
-{
-    return PageIndex == 1 ? QStringLiteral(".mov") : QStringLiteral(".wmv");
-}
+#include "platform/Files.h"
 
 QString ReplaceExtension(const QString& Name, const QString& NewTail)
 {

@@ -2,9 +2,6 @@
 #include <QString>
 #include <functional>
 
-// Output extension of a page: ".wmv" for page 0 (MOV to WMV), ".mov" for page 1.
-QString OutputExtension(int PageIndex);
-
 // Name with its extension (from the last "." of its file-name part) replaced by NewTail;
 // without an extension NewTail is appended.
 QString ReplaceExtension(const QString& Name, const QString& NewTail);

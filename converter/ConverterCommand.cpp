@@ -1,21 +1,13 @@
 #include "converter/ConverterCommand.h"
 
+#include "BuildSettings.h"
+
 QString ConverterPath(const QString& AppDir)
 {
-    return AppDir + QLatin1String(ConverterFileName);
+    return AppDir + QLatin1String(BuildSettings::ConverterFileName);
 }
 
-std::optional<QStringList> ConverterArguments(int PageIndex, const QString& InputFile, const QString& OutputFile)
+QStringList ConverterArguments(const QString& InputFile, const QStringList& OutputOptions, const QString& OutputFile)
 {
-    switch (PageIndex) {
-    case 0:
-        return QStringList{QStringLiteral("-i"), InputFile, QStringLiteral("-y"),
-                           QStringLiteral("-f"), QStringLiteral("asf"),
-                           QStringLiteral("-vcodec"), QStringLiteral("wmv2"),
-                           QStringLiteral("-acodec"), QStringLiteral("wmav2"), OutputFile};
-    case 1:
-        return QStringList{QStringLiteral("-i"), InputFile, QStringLiteral("-y"), OutputFile};
-    default:
-        return std::nullopt;
-    }
+    return QStringList{QStringLiteral("-i"), InputFile, QStringLiteral("-y")} + OutputOptions + QStringList{OutputFile};
 }

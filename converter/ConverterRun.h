@@ -11,7 +11,7 @@ class QSocketNotifier;
 class TUniqueFd {
 public:
     TUniqueFd() = default;
-    explicit TUniqueFd(int Fd) : Fd(Fd) {}
+    explicit TUniqueFd(int Owned) : Fd(Owned) {}
     TUniqueFd(TUniqueFd&& Other) noexcept : Fd(Other.Release()) {}
     TUniqueFd& operator=(TUniqueFd&& Other) noexcept;
     TUniqueFd(const TUniqueFd&) = delete;
@@ -30,7 +30,7 @@ private:
 class TConverterProcess {
 public:
     TConverterProcess() = default;
-    explicit TConverterProcess(pid_t Pid) : Pid(Pid) {}
+    explicit TConverterProcess(pid_t Started) : Pid(Started) {}
     TConverterProcess(TConverterProcess&& Other) noexcept;
     TConverterProcess& operator=(TConverterProcess&& Other) noexcept;
     TConverterProcess(const TConverterProcess&) = delete;

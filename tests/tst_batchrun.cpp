@@ -1,8 +1,8 @@
 // The run of a batch: ticks, progress, finishing rows and the end of a batch, with fake converters.
 #include "app/MOVUnit.h"
-#include "batch/Files.h"
-#include "batch/VideoLists.h"
-#include "tests/support/TestSupport.h"
+#include "platform/Files.h"
+#include "app/VideoListRows.h"
+#include "tests/support/WindowSupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // Pressing Convert: the list check, the converter check, the output folder and the first output.
 #include "app/MOVUnit.h"
-#include "batch/Files.h"
-#include "batch/VideoLists.h"
-#include "tests/support/TestSupport.h"
+#include "platform/Files.h"
+#include "app/VideoListRows.h"
+#include "tests/support/WindowSupport.h"
 
 #include <QDir>
 #include <QTabWidget>
@@ -139,11 +139,10 @@ private slots:
     {
         TFixture Fixture;
         Fixture.Add(0, Fixture.Input("clip.mov"));
-        const auto OpenDescriptors = [] { return QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size(); };
-        const qsizetype Before = OpenDescriptors();
+        const QMap<int, QByteArray> Before = Descriptors(::getpid());
         for (int Try = 0; Try < 50; ++Try)
             QVERIFY(Fixture.Form->CheckCodec());
-        QCOMPARE(OpenDescriptors(), Before);
+        QCOMPARE(Descriptors(::getpid()), Before);
         QVERIFY(Fixture.Dialogs.Messages.empty());
     }
 

@@ -1,16 +1,17 @@
 // One converter run: its command line, its start and failed start, reading its output, and
 // the ends of its process and descriptors.
 #include "app/MOVUnit.h"
-#include "batch/VideoLists.h"
+#include "app/VideoListRows.h"
 #include "converter/ConverterCommand.h"
 #include "converter/ConverterRun.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/WindowSupport.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -52,44 +53,6 @@ bool WaitFor(TCondition Done, int TimeoutMs = 10000)
     return true;
 }
 
-QByteArray ProcFile(pid_t Pid, const char* Name)
-{
-    QFile File(QStringLiteral("/proc/%1/%2").arg(Pid).arg(QLatin1String(Name)));
-    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
-}
-
-// The state letter of a process ('S', 'R', 'Z' …), or 0 when there is no such process.
-char ProcessState(pid_t Pid)
-{
-    const QByteArray Stat = ProcFile(Pid, "stat");
-    const qsizetype End = Stat.lastIndexOf(')');
-    return End >= 0 && End + 2 < Stat.size() ? Stat.at(End + 2) : 0;
-}
-
-pid_t ParentOf(pid_t Pid)
-{
-    const QByteArray Stat = ProcFile(Pid, "stat");
-    return pid_t(Stat.mid(Stat.lastIndexOf(')') + 2).split(' ').value(1).toInt());
-}
-
-QByteArray ProcessName(pid_t Pid)
-{
-    return ProcFile(Pid, "comm").trimmed();
-}
-
-// Every process whose parent is this one, zombies included.
-QList<pid_t> ChildProcesses()
-{
-    QList<pid_t> Children;
-    for (const QString& Entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool Number = false;
-        const pid_t Pid = pid_t(Entry.toInt(&Number));
-        if (Number && ParentOf(Pid) == ::getpid())
-            Children << Pid;
-    }
-    return Children;
-}
-
 // An ended child not yet reaped, found without reaping it; 0 when there is none.
 pid_t UnreapedChild()
 {
@@ -97,20 +60,6 @@ pid_t UnreapedChild()
     if (::waitid(P_ALL, 0, &Info, WEXITED | WNOHANG | WNOWAIT) != 0)
         return 0;
     return Info.si_pid;
-}
-
-// The open descriptors of a process and what each refers to.
-QMap<int, QByteArray> Descriptors(pid_t Pid)
-{
-    QMap<int, QByteArray> Targets;
-    const QString Folder = QStringLiteral("/proc/%1/fd").arg(Pid);
-    for (const QString& Entry : QDir(Folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-        char Target[4096];
-        const ssize_t Length = ::readlink(QFile::encodeName(Folder + u'/' + Entry).constData(), Target, sizeof Target);
-        if (Length >= 0)
-            Targets.insert(Entry.toInt(), QByteArray(Target, Length));
-    }
-    return Targets;
 }
 
 qsizetype OwnDescriptorCount()
@@ -121,17 +70,6 @@ qsizetype OwnDescriptorCount()
 QByteArray DescriptorTarget(int Fd)
 {
     return Descriptors(::getpid()).value(Fd);
-}
-
-// A "Vm…" figure of this process in KiB.
-qint64 MemoryFigure(const char* Name)
-{
-    for (const QByteArray& Line : ProcFile(::getpid(), "status").split('\n')) {
-        const QByteArray Key = QByteArray(Name) + ':';
-        if (Line.startsWith(Key))
-            return Line.mid(Key.size()).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
 }
 
 // Bytes waiting in the pipe itself, not counting what was drained out of it.
@@ -336,16 +274,22 @@ void TConverterRunTest::StartShowsTheFileAndLocksTheWindow()
 void TConverterRunTest::FailedStartUnlocksAndSaysSo_data()
 {
     QTest::addColumn<QString>("Converter");
-    QTest::newRow("no converter file") << "none";
-    QTest::newRow("not executable") << "not executable";
-    QTest::newRow("bad interpreter") << "bad interpreter";
-    QTest::newRow("a folder in its place") << "folder";
+    QTest::addColumn<QString>("Reason"); // what the log says after the converter's path
+    QTest::newRow("no converter file") << "none" << "No such file or directory";
+    QTest::newRow("not executable") << "not executable" << "Permission denied";
+    QTest::newRow("bad interpreter") << "bad interpreter" << "No such file or directory";
+    QTest::newRow("a folder in its place") << "folder" << "Permission denied";
 }
 
 void TConverterRunTest::FailedStartUnlocksAndSaysSo()
 {
     QFETCH(QString, Converter);
+    QFETCH(QString, Reason);
     TWindow Window;
+    // The user sees one message; the log keeps why.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^tavrelo: cannot start the converter ") +
+                                                          QRegularExpression::escape(Window.Converter()) +
+                                                          QStringLiteral(": ") + Reason + u'$'));
     if (Converter == u"not executable") {
         Window.SetConverter("exit 0");
         QFile::setPermissions(Window.Converter(), QFile::ReadOwner | QFile::WriteOwner);

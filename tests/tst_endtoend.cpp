@@ -1,9 +1,9 @@
 // Whole batches as a user runs them: files added with the Add button, Convert pressed, a folder
 // chosen, and the window's own one-second timer driving the real launcher and FFmpeg.
-#include "tests/support/TestSupport.h"
+#include "tests/support/WindowSupport.h"
 
 #include "app/MOVUnit.h"
-#include "batch/VideoLists.h"
+#include "app/VideoListRows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -98,7 +98,7 @@ void AddThroughButton(TScriptedDialogs& Dialogs, QToolButton* AddButton, const Q
 // The status texts seen while a batch runs, polled as often as a user might glance at it.
 class TStatusWatch {
 public:
-    explicit TStatusWatch(TMOVForm& Form) : Form(Form) {}
+    explicit TStatusWatch(TMOVForm& Watched) : Form(Watched) {}
     // Notes the current text; true when the batch is over.
     bool PollDone()
     {
@@ -153,37 +153,64 @@ void CheckUnlocked(TMOVForm& Form)
     QVERIFY(!Form.ProcessInfo.IsRunning());
 }
 
-void CheckWmv(const QString& Path)
+// The output is a whole clip of the expected container, with the expected codecs (any
+// codec where none is named) for both its picture and its sound.
+void CheckOutput(const QString& Path, const QString& Format, const QString& Video, const QString& Audio)
 {
     const TProbe Found = Probe(Path);
-    QCOMPARE(Found.Format, QStringLiteral("asf"));
-    QCOMPARE(Found.Codecs.value(QStringLiteral("video")), QStringLiteral("wmv2"));
-    QCOMPARE(Found.Codecs.value(QStringLiteral("audio")), QStringLiteral("wmav2"));
+    QVERIFY2(Found.Format.split(u',').contains(Format), qPrintable(Path + u' ' + Found.Format));
+    QVERIFY(Found.Codecs.contains(QStringLiteral("video")));
+    QVERIFY(Found.Codecs.contains(QStringLiteral("audio")));
+    if (!Video.isEmpty())
+        QCOMPARE(Found.Codecs.value(QStringLiteral("video")), Video);
+    if (!Audio.isEmpty())
+        QCOMPARE(Found.Codecs.value(QStringLiteral("audio")), Audio);
     // The whole clip, not a run cut short.
     QVERIFY2(Found.Duration > 0.8 && Found.Duration < 1.5, qPrintable(QString::number(Found.Duration)));
 }
 
-void CheckMov(const QString& Path)
+void CheckWmv(const QString& Path)
 {
-    const TProbe Found = Probe(Path);
-    QVERIFY2(Found.Format.split(u',').contains(QStringLiteral("mov")), qPrintable(Found.Format));
-    QVERIFY(Found.Codecs.contains(QStringLiteral("video")));
-    QVERIFY(Found.Codecs.contains(QStringLiteral("audio")));
-    QVERIFY2(Found.Duration > 0.8 && Found.Duration < 1.5, qPrintable(QString::number(Found.Duration)));
+    CheckOutput(Path, QStringLiteral("asf"), QStringLiteral("wmv2"), QStringLiteral("wmav2"));
 }
 
 const QStringList MovH264 = {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac"};
 const QStringList MovMpeg4 = {"-c:v", "mpeg4", "-c:a", "aac"};
 const QStringList MovPcm = {"-c:v", "mpeg4", "-c:a", "pcm_s16le"};
 const QStringList Wmv = {"-f", "asf", "-vcodec", "wmv2", "-acodec", "wmav2"};
+
+// One batch through the window, in one direction.
+struct TBatchCase {
+    int Page;
+    QStringList Names;             // inputs, in row order
+    QList<QStringList> Codecs;     // how FFmpeg makes each input
+    QMap<QString, QByteArray> Earlier; // outputs already in the folder, kept as they are
+    QStringList Expected;          // output names, in row order
+    QString FolderTitle;
+    QString Format, Video, Audio;  // what ffprobe finds in each output
+};
+
+const TBatchCase BatchCases[] = {
+    // A name beyond ASCII, three codecs, and a name taken by an earlier output.
+    {0, {QStringLiteral("première prise.mov"), QStringLiteral("taken.mov"), QStringLiteral("third.mov")},
+     {MovH264, MovMpeg4, MovPcm}, {{QStringLiteral("taken.wmv"), "an earlier output"}},
+     {QStringLiteral("première prise.wmv"), QStringLiteral("taken(1).wmv"), QStringLiteral("third.wmv")},
+     QStringLiteral("Select folder to save WMV files."), QStringLiteral("asf"), QStringLiteral("wmv2"),
+     QStringLiteral("wmav2")},
+    // Both the plain name and "(1)" taken: the output gets "(2)".
+    {1, {QStringLiteral("party.wmv"), QStringLiteral("clip 2.wmv")}, {Wmv, Wmv},
+     {{QStringLiteral("clip 2.mov"), "older"}, {QStringLiteral("clip 2(1).mov"), "older still"}},
+     {QStringLiteral("party.mov"), QStringLiteral("clip 2(2).mov")},
+     QStringLiteral("Select folder to save MOV files."), QStringLiteral("mov"), QString(), QString()},
+};
 }
 
 class TEndToEndTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void MOVBatchToWMV();
-    void WMVBatchToMOV();
+    void BatchThroughTheWindow_data();
+    void BatchThroughTheWindow();
     void BatchGoesOnPastClipFfmpegCannotRead();
 };
 
@@ -194,99 +221,72 @@ void TEndToEndTest::initTestCase()
     QVERIFY2(QFileInfo(FfprobePath()).isExecutable(), qPrintable(FfprobePath()));
 }
 
-void TEndToEndTest::MOVBatchToWMV()
+void TEndToEndTest::BatchThroughTheWindow_data()
 {
+    QTest::addColumn<int>("Case");
+    QTest::newRow("MOV to WMV") << 0;
+    QTest::newRow("WMV to MOV") << 1;
+}
+
+void TEndToEndTest::BatchThroughTheWindow()
+{
+    QFETCH(int, Case);
+    const TBatchCase& Batch = BatchCases[Case];
     QTemporaryDir Work;
     QVERIFY(Work.isValid());
     const QString Inputs = Work.filePath(QStringLiteral("my videos"));
     const QString Outputs = Work.filePath(QStringLiteral("converted"));
     QVERIFY(QDir().mkpath(Inputs));
     QVERIFY(QDir().mkpath(Outputs));
-    const QStringList Names{QStringLiteral("première prise.mov"), QStringLiteral("taken.mov"), QStringLiteral("third.mov")};
-    const QStringList Clips{Inputs + u'/' + Names[0], Inputs + u'/' + Names[1], Inputs + u'/' + Names[2]};
-    QVERIFY(MakeClip(Clips[0], MovH264));
-    QVERIFY(MakeClip(Clips[1], MovMpeg4));
-    QVERIFY(MakeClip(Clips[2], MovPcm));
-    // An earlier output of the same name must be left as it is.
-    const QString Earlier = WriteFile(Outputs + QStringLiteral("/taken.wmv"), "an earlier output");
+    QStringList Clips;
+    for (int Index = 0; Index < Batch.Names.size(); ++Index) {
+        Clips << Inputs + u'/' + Batch.Names.at(Index);
+        QVERIFY(MakeClip(Clips.last(), Batch.Codecs.at(Index)));
+    }
+    for (auto Earlier = Batch.Earlier.begin(); Earlier != Batch.Earlier.end(); ++Earlier)
+        WriteFile(Outputs + u'/' + Earlier.key(), Earlier.value());
 
     TScriptedDialogs Dialogs;
     TMOVForm Form(Dialogs);
     Form.AppDir = BuiltProgramDir();
     Form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Form));
+    Form.PageControl->setCurrentIndex(Batch.Page);
+    QTableWidget* List = Batch.Page == 0 ? Form.MOVListView : Form.WMVListView;
+    QTableWidget* OtherList = Batch.Page == 0 ? Form.WMVListView : Form.MOVListView;
 
-    AddThroughButton(Dialogs, Form.MOVAddToolButton, Clips);
-    QCOMPARE(Form.MOVListView->rowCount(), 3);
+    AddThroughButton(Dialogs, Batch.Page == 0 ? Form.MOVAddToolButton : Form.WMVAddToolButton, Clips);
+    QCOMPARE(List->rowCount(), Clips.size());
     Dialogs.FolderAnswers.push_back(Outputs);
-    QTest::mouseClick(Form.MOVConvertToolButton, Qt::LeftButton);
+    QTest::mouseClick(Batch.Page == 0 ? Form.MOVConvertToolButton : Form.WMVtoMOVToolButton, Qt::LeftButton);
 
     QCOMPARE(Dialogs.FolderRequests.size(), size_t(1));
-    QCOMPARE(Dialogs.FolderRequests[0].Title, QStringLiteral("Select folder to save WMV files."));
+    QCOMPARE(Dialogs.FolderRequests[0].Title, Batch.FolderTitle);
     QCOMPARE(Dialogs.FolderRequests[0].Folder, Inputs);
     QVERIFY(Form.IsBusy());
     TStatusWatch Watch(Form);
     QTRY_VERIFY_WITH_TIMEOUT(Watch.PollDone(), BatchTimeoutMs);
 
-    const QStringList Expected{Outputs + QStringLiteral("/première prise.wmv"), Outputs + QStringLiteral("/taken(1).wmv"),
-                               Outputs + QStringLiteral("/third.wmv")};
+    QStringList Expected;
+    for (const QString& Name : Batch.Expected)
+        Expected << Outputs + u'/' + Name;
     QCOMPARE(Dialogs.Messages,
              (std::vector<TShownMessage>{{SuccessText, QStringLiteral("INFORMATION"), TMessageIcon::Information}}));
-    QCOMPARE(OutputTexts(Form.MOVListView), Expected);
+    QCOMPARE(OutputTexts(List), Expected);
     for (const QString& Output : Expected)
-        CheckWmv(Output);
-    QCOMPARE(ReadAll(Earlier), QByteArray("an earlier output"));
-    QCOMPARE(FolderEntries(Outputs), (QStringList{"première prise.wmv", "taken(1).wmv", "taken.wmv", "third.wmv"}));
-    // The inputs are only read.
-    QCOMPARE(FolderEntries(Inputs), (QStringList{Names[0], Names[1], Names[2]}));
-    CheckStatusTexts(Watch.Seen, Names);
-    CheckUnlocked(Form);
-}
-
-void TEndToEndTest::WMVBatchToMOV()
-{
-    QTemporaryDir Work;
-    QVERIFY(Work.isValid());
-    const QString Outputs = Work.filePath(QStringLiteral("out"));
-    QVERIFY(QDir().mkpath(Outputs));
-    const QStringList Names{QStringLiteral("party.wmv"), QStringLiteral("clip 2.wmv")};
-    const QStringList Clips{Work.filePath(Names[0]), Work.filePath(Names[1])};
-    for (const QString& Clip : Clips)
-        QVERIFY(MakeClip(Clip, Wmv));
-    // Both the plain name and "(1)" are taken: the output gets "(2)".
-    WriteFile(Outputs + QStringLiteral("/clip 2.mov"), "older");
-    WriteFile(Outputs + QStringLiteral("/clip 2(1).mov"), "older still");
-
-    TScriptedDialogs Dialogs;
-    TMOVForm Form(Dialogs);
-    Form.AppDir = BuiltProgramDir();
-    Form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&Form));
-    Form.PageControl->setCurrentIndex(1);
-
-    AddThroughButton(Dialogs, Form.WMVAddToolButton, Clips);
-    QCOMPARE(Form.WMVListView->rowCount(), 2);
-    Dialogs.FolderAnswers.push_back(Outputs);
-    QTest::mouseClick(Form.WMVtoMOVToolButton, Qt::LeftButton);
-
-    QCOMPARE(Dialogs.FolderRequests.size(), size_t(1));
-    QCOMPARE(Dialogs.FolderRequests[0].Title, QStringLiteral("Select folder to save MOV files."));
-    QVERIFY(Form.IsBusy());
-    TStatusWatch Watch(Form);
-    QTRY_VERIFY_WITH_TIMEOUT(Watch.PollDone(), BatchTimeoutMs);
-
-    const QStringList Expected{Outputs + QStringLiteral("/party.mov"), Outputs + QStringLiteral("/clip 2(2).mov")};
-    QCOMPARE(Dialogs.Messages,
-             (std::vector<TShownMessage>{{SuccessText, QStringLiteral("INFORMATION"), TMessageIcon::Information}}));
-    QCOMPARE(OutputTexts(Form.WMVListView), Expected);
-    for (const QString& Output : Expected)
-        CheckMov(Output);
-    QCOMPARE(ReadAll(Outputs + QStringLiteral("/clip 2.mov")), QByteArray("older"));
-    QCOMPARE(ReadAll(Outputs + QStringLiteral("/clip 2(1).mov")), QByteArray("older still"));
-    // The other page's list is not touched.
-    QCOMPARE(Form.MOVListView->rowCount(), 0);
-    QCOMPARE(Form.PageControl->currentIndex(), 1);
-    CheckStatusTexts(Watch.Seen, Names);
+        CheckOutput(Output, Batch.Format, Batch.Video, Batch.Audio);
+    for (auto Earlier = Batch.Earlier.begin(); Earlier != Batch.Earlier.end(); ++Earlier)
+        QCOMPARE(ReadAll(Outputs + u'/' + Earlier.key()), Earlier.value());
+    QStringList AllOutputs = Batch.Expected + Batch.Earlier.keys();
+    AllOutputs.sort();
+    QCOMPARE(FolderEntries(Outputs), AllOutputs);
+    // The inputs are only read, and the other page's list is not touched.
+    QStringList InputNames = Batch.Names;
+    InputNames.sort();
+    QCOMPARE(FolderEntries(Inputs), InputNames);
+    QCOMPARE(OtherList->rowCount(), 0);
+    QCOMPARE(Form.PageControl->currentIndex(), Batch.Page);
+    CheckStatusTexts(Watch.Seen, Batch.Names);
     CheckUnlocked(Form);
 }
 

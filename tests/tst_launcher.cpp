@@ -3,7 +3,7 @@
 #include "tests/support/TestSupport.h"
 
 #include "batch/Progress.h"
-#include "batch/Signature.h"
+#include "converter/ConverterSignature.h"
 #include "converter/ConverterOutput.h"
 #include "converter/ConverterRun.h"
 
@@ -20,37 +20,6 @@
 
 namespace {
 QString LauncherPath() { return BuiltProgramDir() + QStringLiteral("tavrelo.dll"); }
-
-// What /proc tells of a process: its executable and its parent.
-QString ExecutableOf(pid_t Pid)
-{
-    return QFileInfo(QStringLiteral("/proc/%1/exe").arg(Pid)).symLinkTarget();
-}
-
-pid_t ParentOf(pid_t Pid)
-{
-    QFile Stat(QStringLiteral("/proc/%1/stat").arg(Pid));
-    if (!Stat.open(QIODevice::ReadOnly))
-        return -1;
-    // "pid (comm) state ppid ...": comm may hold spaces, so count from its closing bracket.
-    const QByteArray Line = Stat.readAll();
-    const QList<QByteArray> Fields = Line.mid(Line.lastIndexOf(')') + 2).split(' ');
-    return Fields.size() > 1 ? pid_t(Fields.at(1).toInt()) : -1;
-}
-
-// Processes whose parent is this test.
-QList<pid_t> OwnChildren()
-{
-    QList<pid_t> Children;
-    const QStringList Entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& Entry : Entries) {
-        bool Number = false;
-        const pid_t Pid = pid_t(Entry.toInt(&Number));
-        if (Number && ParentOf(Pid) == ::getpid())
-            Children << Pid;
-    }
-    return Children;
-}
 
 QString FfmpegExecutable() { return QFileInfo(FfmpegPath()).canonicalFilePath(); }
 
@@ -183,7 +152,7 @@ void TLauncherTest::RunBecomesFfmpegAndEndsWithIt()
     QVERIFY(Comm.open(QIODevice::ReadOnly));
     QCOMPARE(Comm.readAll().trimmed(), QByteArray("ffmpeg"));
     QCOMPARE(ParentOf(Pid), ::getpid());
-    QCOMPARE(OwnChildren(), QList<pid_t>{Pid});
+    QCOMPARE(ChildProcesses(), QList<pid_t>{Pid});
 
     // Its progress reaches the pipe as the batch reads it.
     QString Progress;
@@ -204,7 +173,7 @@ void TLauncherTest::RunBecomesFfmpegAndEndsWithIt()
     errno = 0;
     QCOMPARE(::kill(Pid, 0), -1);
     QCOMPARE(errno, ESRCH);
-    QVERIFY(OwnChildren().isEmpty());
+    QVERIFY(ChildProcesses().isEmpty());
 }
 
 QTEST_MAIN(TLauncherTest)

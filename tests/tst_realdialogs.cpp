@@ -1,10 +1,10 @@
 // The real dialogs, shown by Qt and answered here as a user would: typing into the file
 // dialog's name field and pressing Enter, or Escape to cancel.
-#include "tests/support/TestSupport.h"
+#include "tests/support/WindowSupport.h"
 
 #include "app/Dialogs.h"
 #include "app/MOVUnit.h"
-#include "batch/VideoLists.h"
+#include "app/VideoListRows.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,8 +1,9 @@
 // The pure steps: size text, path parts, output names, progress text, converter signature.
-#include "batch/Files.h"
+#include "platform/Files.h"
+#include "batch/Direction.h"
 #include "batch/OutputName.h"
 #include "batch/Progress.h"
-#include "batch/Signature.h"
+#include "converter/ConverterSignature.h"
 #include "batch/SizeText.h"
 #include "converter/ConverterCommand.h"
 #include "tests/support/TestSupport.h"
@@ -117,7 +118,7 @@ private slots:
         QFETCH(QStringList, Taken);
         QFETCH(QString, Expected);
         const QSet<QString> TakenSet(Taken.begin(), Taken.end());
-        QCOMPARE(GetOutputFileName(Folder, Input, OutputExtension(Page),
+        QCOMPARE(GetOutputFileName(Folder, Input, Traits(DirectionOfPage(Page)).OutputExtension,
                                    [&](const QString& Name) { return TakenSet.contains(Name); }),
                  Expected);
     }
@@ -201,12 +202,23 @@ private slots:
 
     void ConverterArgumentsPerPage()
     {
-        QCOMPARE(ConverterArguments(0, "/in/a b.mov", "/out/a b.wmv"),
+        QCOMPARE(ConverterArguments("/in/a b.mov", Traits(DirectionOfPage(0)).OutputOptions, "/out/a b.wmv"),
                  (QStringList{"-i", "/in/a b.mov", "-y", "-f", "asf", "-vcodec", "wmv2", "-acodec", "wmav2",
                               "/out/a b.wmv"}));
-        QCOMPARE(ConverterArguments(1, "/in/a.wmv", "/out/a.mov"), (QStringList{"-i", "/in/a.wmv", "-y", "/out/a.mov"}));
-        QVERIFY(!ConverterArguments(2, "/in/a.wmv", "/out/a.mov"));
+        QCOMPARE(ConverterArguments("/in/a.wmv", Traits(DirectionOfPage(1)).OutputOptions, "/out/a.mov"),
+                 (QStringList{"-i", "/in/a.wmv", "-y", "/out/a.mov"}));
         QCOMPARE(ConverterPath("/opt/tavrelo/"), QStringLiteral("/opt/tavrelo/tavrelo.dll"));
+    }
+
+    // Every step that tells the directions apart asks the same question of the page.
+    void DirectionsOfPages()
+    {
+        QCOMPARE(DirectionOfPage(0), TDirection::MovToWmv);
+        QCOMPARE(DirectionOfPage(1), TDirection::WmvToMov);
+        for (TDirection Direction : AllDirections)
+            QCOMPARE(DirectionOfPage(Traits(Direction).PageIndex), Direction);
+        QCOMPARE(Traits(TDirection::MovToWmv).OutputExtension, QStringLiteral(".wmv"));
+        QCOMPARE(Traits(TDirection::WmvToMov).OutputExtension, QStringLiteral(".mov"));
     }
 
     void Signature_data()

@@ -1,10 +1,10 @@
 // The window: start-up state, busy state, status bar, link, and the two video lists.
 #include "app/MOVUnit.h"
-#include "batch/Files.h"
+#include "platform/Files.h"
 #include "batch/SizeText.h"
-#include "batch/VideoLists.h"
+#include "app/VideoListRows.h"
 #include "BuildSettings.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/WindowSupport.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,57 +1,12 @@
 #include "tests/support/TestSupport.h"
 
-#include "app/MOVUnit.h"
 #include "BuildSettings.h"
 
-#include "batch/VideoLists.h"
-
 #include <QDir>
-#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
-#include <QTableWidget>
 #include <QFile>
-#include <QTabWidget>
-#include <QTest>
-#include <QToolButton>
-#include <QTimer>
-
-void TScriptedDialogs::ShowMessage(QWidget*, const QString& Text, const QString& Caption, TMessageIcon Icon)
-{
-    Messages.push_back({Text, Caption, Icon});
-    if (WhileMessageShown)
-        WhileMessageShown(Messages.back());
-}
-
-bool TScriptedDialogs::OpenFile(QWidget*, const TOpenFileOptions& Options, QString& FileName)
-{
-    OpenRequests.push_back(Options);
-    if (OpenAnswers.empty())
-        return false;
-    const std::optional<QString> Answer = OpenAnswers.front();
-    OpenAnswers.pop_front();
-    if (!Answer)
-        return false;
-    FileName = *Answer;
-    return true;
-}
-
-bool TScriptedDialogs::BrowseFolder(QWidget*, const QString& Title, const QString& Folder, QString& Chosen)
-{
-    FolderRequests.push_back({Title, Folder});
-    if (FolderAnswers.empty())
-        return false;
-    const std::optional<QString> Answer = FolderAnswers.front();
-    FolderAnswers.pop_front();
-    if (!Answer)
-        return false;
-    Chosen = *Answer;
-    return true;
-}
-
-void TScriptedDialogs::OpenUrl(const QUrl& Address)
-{
-    Urls.push_back(Address);
-}
+#include <unistd.h>
 
 QByteArray ConverterImage(const QByteArray& Script, const std::array<std::uint8_t, 4>& Signature)
 {
@@ -62,9 +17,8 @@ QByteArray ConverterImage(const QByteArray& Script, const std::array<std::uint8_
     Image += '#';
     Image += QByteArray(2047 - Image.size(), '#');
     Image += '\n';
-    const int Offsets[4] = {1124, 1134, 1144, 1154};
-    for (int Index = 0; Index < 4; ++Index)
-        Image[Offsets[Index]] = char(Signature[size_t(Index)]);
+    for (size_t Index = 0; Index < Signature.size(); ++Index)
+        Image[BuildSettings::ConverterSignatureOffsets[Index]] = char(Signature[Index]);
     return Image;
 }
 
@@ -75,7 +29,7 @@ std::array<std::uint8_t, 4> BuildSignature()
 
 QString WriteFakeConverter(const QString& Folder, const QByteArray& Script)
 {
-    const QString Path = Folder + QStringLiteral("tavrelo.dll");
+    const QString Path = Folder + QLatin1String(BuildSettings::ConverterFileName);
     WriteFile(Path, ConverterImage("#!/bin/sh\n" + Script, BuildSignature()));
     QFile::setPermissions(Path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
                                     QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
@@ -111,25 +65,6 @@ QByteArray ShellQuoted(const QString& Path)
     return '\'' + Quoted + '\'';
 }
 
-QList<QWidget*> LockedControls(const TMOVForm& Form)
-{
-    return {Form.PageControl, Form.MOVAddToolButton, Form.MOVDelToolButton, Form.WMVtoMOVToolButton,
-            Form.WMVAddToolButton, Form.WMVDelToolButton, Form.MOVConvertToolButton};
-}
-
-bool RunBatch(TMOVForm& Form, int TimeoutMs)
-{
-    QElapsedTimer Clock;
-    Clock.start();
-    while (Clock.elapsed() < TimeoutMs) {
-        if (!Form.Timer->isActive() && !Form.IsBusy())
-            return true;
-        QTest::qWait(10);
-        if (Form.Timer->isActive())
-            Form.TimerTimer();
-    }
-    return false;
-}
 
 QString BuiltProgramDir() { return QStringLiteral(TAVRELO_TEST_PROGRAM_DIR "/"); }
 QString FfprobePath() { return QStringLiteral(TAVRELO_TEST_FFPROBE); }
@@ -153,30 +88,67 @@ TRunResult RunProgram(const QString& Program, const QStringList& Arguments, cons
     return Result;
 }
 
-TWindowFixture::TWindowFixture() : Form(std::make_unique<TMOVForm>(Dialogs))
+QByteArray ProcFile(pid_t Pid, const char* Name)
 {
-    for (const QString& Folder : {ConverterDir, InputDir, OutputDir})
-        QDir().mkpath(Folder);
-    Form->AppDir = ConverterDir;
+    QFile File(QStringLiteral("/proc/%1/%2").arg(Pid).arg(QLatin1String(Name)));
+    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
 }
 
-TWindowFixture::~TWindowFixture() = default;
-
-QString TWindowFixture::Input(const QString& Name)
+char ProcessState(pid_t Pid)
 {
-    return WriteFile(InputDir + u'/' + Name, "input");
+    // "pid (comm) state ppid ...": comm may hold spaces, so count from its closing bracket.
+    const QByteArray Stat = ProcFile(Pid, "stat");
+    const qsizetype End = Stat.lastIndexOf(')');
+    return End >= 0 && End + 2 < Stat.size() ? Stat.at(End + 2) : 0;
 }
 
-QStringList TWindowFixture::OutputColumn(int Page) const
+pid_t ParentOf(pid_t Pid)
 {
-    const QTableWidget* List = Page == 0 ? Form->MOVListView : Form->WMVListView;
-    QStringList Outputs;
-    for (int Row = 0; Row < List->rowCount(); ++Row)
-        Outputs << RowText(List, Row, ::OutputColumn);
-    return Outputs;
+    const QByteArray Stat = ProcFile(Pid, "stat");
+    const qsizetype End = Stat.lastIndexOf(')');
+    return End < 0 ? -1 : pid_t(Stat.mid(End + 2).split(' ').value(1).toInt());
 }
 
-QString TWindowFixture::StatusText() const
+QByteArray ProcessName(pid_t Pid)
 {
-    return Form->StatusBar->Panel(0).Text;
+    return ProcFile(Pid, "comm").trimmed();
+}
+
+QString ExecutableOf(pid_t Pid)
+{
+    return QFileInfo(QStringLiteral("/proc/%1/exe").arg(Pid)).symLinkTarget();
+}
+
+QList<pid_t> ChildProcesses()
+{
+    QList<pid_t> Children;
+    for (const QString& Entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool Number = false;
+        const pid_t Pid = pid_t(Entry.toInt(&Number));
+        if (Number && ParentOf(Pid) == ::getpid())
+            Children << Pid;
+    }
+    return Children;
+}
+
+QMap<int, QByteArray> Descriptors(pid_t Pid)
+{
+    QMap<int, QByteArray> Targets;
+    const QString Folder = QStringLiteral("/proc/%1/fd").arg(Pid);
+    for (const QString& Entry : QDir(Folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char Target[4096];
+        const ssize_t Length = ::readlink(QFile::encodeName(Folder + u'/' + Entry).constData(), Target, sizeof Target);
+        if (Length >= 0)
+            Targets.insert(Entry.toInt(), QByteArray(Target, Length));
+    }
+    return Targets;
+}
+
+qint64 MemoryFigure(const char* Name)
+{
+    const QByteArray Key = QByteArray(Name) + ':';
+    for (const QByteArray& Line : ProcFile(::getpid(), "status").split('\n'))
+        if (Line.startsWith(Key))
+            return Line.mid(Key.size()).trimmed().split(' ').value(0).toLongLong();
+    return -1;
 }

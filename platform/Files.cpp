@@ -1,4 +1,4 @@
-#include "batch/Files.h"
+#include "platform/Files.h"
 
 #include <QFile>
 #include <fcntl.h>

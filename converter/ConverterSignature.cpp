@@ -1,4 +1,6 @@
-#include "batch/Signature.h"
+#include "converter/ConverterSignature.h"
+
+#include "BuildSettings.h"
 
 #include <QFile>
 #include <fcntl.h>
@@ -8,7 +10,6 @@ bool CheckCodecSignature(const QString& FileName, const std::array<std::uint8_t,
 {
     constexpr off_t BlockOffset = 1024;
     constexpr size_t BlockSize = 1024;
-    constexpr size_t Positions[4] = {100, 110, 120, 130};
 
     // O_NONBLOCK: a FIFO of that name must not hang the check.
     const int Fd = ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -25,8 +26,11 @@ bool CheckCodecSignature(const QString& FileName, const std::array<std::uint8_t,
     ::close(Fd);
     if (Got < BlockSize)
         return false;
-    for (int Index = 0; Index < 4; ++Index)
-        if (Block[Positions[Index]] != Expected[Index])
+    for (size_t Index = 0; Index < Expected.size(); ++Index) {
+        const int Offset = BuildSettings::ConverterSignatureOffsets[Index];
+        if (Offset < BlockOffset || Offset >= BlockOffset + off_t(BlockSize) ||
+            Block[Offset - BlockOffset] != Expected[Index])
             return false;
+    }
     return true;
 }

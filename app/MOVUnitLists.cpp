@@ -1,55 +1,11 @@
-#include "batch/VideoLists.h"
-
+// The window's video lists: adding and deleting rows on either page.
 #include "app/MOVUnit.h"
-#include "batch/Files.h"
+
+#include "app/VideoListRows.h"
 #include "batch/SizeText.h"
+#include "platform/Files.h"
 
-#include <QItemSelectionModel>
 #include <QTableWidget>
-
-void AppendVideoRow(QTableWidget* List, const QString& FileName, const QString& SizeText)
-{
-    const int Row = List->rowCount();
-    List->insertRow(Row);
-    SetRowText(List, Row, VideoColumn, FileName);
-    SetRowText(List, Row, SizeColumn, SizeText);
-    SetRowText(List, Row, OutputColumn, QString());
-}
-
-QString RowText(const QTableWidget* List, int Row, TVideoColumn Column)
-{
-    const QTableWidgetItem* Cell = List->item(Row, Column);
-    return Cell ? Cell->text() : QString();
-}
-
-void SetRowText(QTableWidget* List, int Row, TVideoColumn Column, const QString& Text)
-{
-    if (QTableWidgetItem* Cell = List->item(Row, Column)) {
-        Cell->setText(Text);
-        return;
-    }
-    auto* Cell = new QTableWidgetItem(Text);
-    Cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    Cell->setToolTip(Text);
-    List->setItem(Row, Column, Cell);
-}
-
-int SelectedRow(const QTableWidget* List)
-{
-    const QModelIndexList Rows = List->selectionModel()->selectedRows();
-    return Rows.isEmpty() ? -1 : Rows.constFirst().row();
-}
-
-void SelectRow(QTableWidget* List, int Row)
-{
-    if (Row < 0 || Row >= List->rowCount())
-        return;
-    const QModelIndex Cell = List->model()->index(Row, 0);
-    List->selectionModel()->setCurrentIndex(
-        Cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-}
-
-// ---- the window's list handlers ----
 
 void TMOVForm::MOVAddToolButtonClick() { AddClick(MOVOpenDialog, &TMOVForm::AddMOVFile); }
 void TMOVForm::WMVAddToolButtonClick() { AddClick(WMVOpenDialog, &TMOVForm::AddWMVFile); }
@@ -58,15 +14,8 @@ void TMOVForm::AddWMVFile(const QString& FileName, bool Select) { AddFile(WMVLis
 bool TMOVForm::FindMOVItem(const QString& FileName) { return FindItem(MOVListView, FileName); }
 bool TMOVForm::FindWMVItem(const QString& FileName) { return FindItem(WMVListView, FileName); }
 
-void TMOVForm::MOVDelToolButtonClick()
-{
-    DeleteClick(MOVListView, QStringLiteral("Please select one MOV file."));
-}
-
-void TMOVForm::WMVDelToolButtonClick()
-{
-    DeleteClick(WMVListView, QStringLiteral("Please select one WMV file."));
-}
+void TMOVForm::MOVDelToolButtonClick() { DeleteClick(TDirection::MovToWmv); }
+void TMOVForm::WMVDelToolButtonClick() { DeleteClick(TDirection::WmvToMov); }
 
 void TMOVForm::AddClick(const TOpenFileOptions& Dialog, void (TMOVForm::*Add)(const QString&, bool))
 {
@@ -100,11 +49,12 @@ bool TMOVForm::FindItem(QTableWidget* List, const QString& FileName)
     return false;
 }
 
-void TMOVForm::DeleteClick(QTableWidget* List, const QString& NoSelectionText)
+void TMOVForm::DeleteClick(TDirection Direction)
 {
+    QTableWidget* List = ListOf(Direction);
     const int Row = SelectedRow(List);
     if (Row < 0) {
-        ShowInformation(NoSelectionText, TMessageIcon::Information);
+        ShowInformation(Traits(Direction).NoFileText, TMessageIcon::Information);
         return;
     }
     if (Row >= List->rowCount())

@@ -1,7 +1,10 @@
+// The run of a batch: each tick follows the converter, finishes its row and starts the next.
 #include "app/MOVUnit.h"
-#include "batch/Files.h"
+
+#include "app/Messages.h"
+#include "app/VideoListRows.h"
 #include "batch/Progress.h"
-#include "batch/VideoLists.h"
+#include "platform/Files.h"
 
 #include <QCoreApplication>
 #include <QTableWidget>
@@ -52,7 +55,7 @@ void TMOVForm::FinishRow()
     if (FileExists(OutputFile) && FileSizeOf(OutputFile).value_or(-1) == 0)
         DeleteFile(OutputFile);
     if (!FileExists(OutputFile))
-        ShowInformation(QStringLiteral("Can't decode file."), TMessageIcon::Error);
+        ShowInformation(Messages::CantDecodeFile(), TMessageIcon::Error);
     QTableWidget* List = ActiveList();
     if (FileExists(OutputFile)) {
         SetRowText(List, CurrentIndex, OutputColumn, OutputFile);
@@ -77,11 +80,10 @@ void TMOVForm::StartNextRow()
         }
         // The row could not be started at all (its input has gone, or no name is free):
         // reported like a row without output, and the batch goes on.
-        ShowInformation(QStringLiteral("Can't decode file."), TMessageIcon::Error);
+        ShowInformation(Messages::CantDecodeFile(), TMessageIcon::Error);
     }
     if (FileExists(OutputFile))
-        ShowInformation(QStringLiteral("Success conversion, Output files save in the output folder."),
-                        TMessageIcon::Information);
+        ShowInformation(Messages::BatchDone(), TMessageIcon::Information);
     QCoreApplication::processEvents();
     OutputFile.clear();
     CurrentIndex = -1;

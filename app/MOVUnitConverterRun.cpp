@@ -1,11 +1,13 @@
+// One converter run: starting it for the current row, and reading what it writes.
 #include "app/MOVUnit.h"
-#include "batch/Files.h"
-#include "batch/VideoLists.h"
+
+#include "app/Messages.h"
+#include "app/VideoListRows.h"
 #include "converter/ConverterCommand.h"
 #include "converter/ConverterOutput.h"
+#include "platform/Files.h"
 
 #include <QCoreApplication>
-#include <QTabWidget>
 #include <QTimer>
 
 void TMOVForm::StartConversion()
@@ -14,17 +16,14 @@ void TMOVForm::StartConversion()
     QCoreApplication::processEvents();
     if (InputFile.isEmpty() || !FileExists(InputFile) || OutputFile.isEmpty())
         return;
-    const std::optional<QStringList> Arguments =
-        ConverterArguments(PageControl->currentIndex(), InputFile, OutputFile);
-    if (!Arguments)
-        return;
+    const QStringList Arguments = ConverterArguments(InputFile, Traits(ActiveDirection()).OutputOptions, OutputFile);
     SetStatusText(ExtractFileName(InputFile) + QStringLiteral(": start to decode video ..."));
     ProcessInfo.Terminate(); // a previous run that still runs
     if (!IsBusy()) {
         SetControlsEnabled(false);
         QCoreApplication::processEvents();
     }
-    TConverterStart Run = StartConverter(ConverterPath(AppDir), *Arguments);
+    TConverterStart Run = StartConverter(ConverterPath(AppDir), Arguments);
     const bool Started = Run.Started();
     // The new run replaces the old one, whose descriptors are released here.
     StdOutRead = std::move(Run.Output);
@@ -34,9 +33,11 @@ void TMOVForm::StartConversion()
         Timer->start();
         return;
     }
+    // The user sees the one message; the reason goes to the log.
+    qWarning("tavrelo: cannot start the converter %s: %s", qPrintable(ConverterPath(AppDir)), qPrintable(Run.Error));
     if (IsBusy())
         SetControlsEnabled(true);
-    ShowError(QStringLiteral("Can't start to deocde video."));
+    ShowError(Messages::CantStartConverter());
 }
 
 QString TMOVForm::ReadConverterOutput(TOutputPipe* Pipe)

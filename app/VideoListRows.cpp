@@ -1,0 +1,45 @@
+#include "app/VideoListRows.h"
+#include <QItemSelectionModel>
+#include <QTableWidget>
+
+void AppendVideoRow(QTableWidget* List, const QString& FileName, const QString& SizeText)
+{
+    const int Row = List->rowCount();
+    List->insertRow(Row);
+    SetRowText(List, Row, VideoColumn, FileName);
+    SetRowText(List, Row, SizeColumn, SizeText);
+    SetRowText(List, Row, OutputColumn, QString());
+}
+
+QString RowText(const QTableWidget* List, int Row, TVideoColumn Column)
+{
+    const QTableWidgetItem* Cell = List->item(Row, Column);
+    return Cell ? Cell->text() : QString();
+}
+
+void SetRowText(QTableWidget* List, int Row, TVideoColumn Column, const QString& Text)
+{
+    if (QTableWidgetItem* Cell = List->item(Row, Column)) {
+        Cell->setText(Text);
+        return;
+    }
+    auto* Cell = new QTableWidgetItem(Text);
+    Cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    Cell->setToolTip(Text);
+    List->setItem(Row, Column, Cell);
+}
+
+int SelectedRow(const QTableWidget* List)
+{
+    const QModelIndexList Rows = List->selectionModel()->selectedRows();
+    return Rows.isEmpty() ? -1 : Rows.constFirst().row();
+}
+
+void SelectRow(QTableWidget* List, int Row)
+{
+    if (Row < 0 || Row >= List->rowCount())
+        return;
+    const QModelIndex Cell = List->model()->index(Row, 0);
+    List->selectionModel()->setCurrentIndex(
+        Cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}

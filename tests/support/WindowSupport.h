@@ -1,0 +1,69 @@
+#pragma once
+// Support for the tests of the window: scripted dialogs and a window with a converter folder.
+#include "app/Dialogs.h"
+#include "tests/support/TestSupport.h"
+
+#include <QList>
+#include <QTemporaryDir>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QWidget;
+class TMOVForm;
+
+// A message the window showed.
+struct TShownMessage {
+    QString Text;
+    QString Caption;
+    TMessageIcon Icon;
+    bool operator==(const TShownMessage&) const = default;
+};
+
+// Dialogs that answer from a script and record what was asked and shown.
+class TScriptedDialogs : public TDialogs {
+public:
+    std::deque<std::optional<QString>> OpenAnswers;   // nullopt: cancelled
+    std::deque<std::optional<QString>> FolderAnswers; // nullopt: cancelled
+    std::vector<TShownMessage> Messages;
+    std::vector<TOpenFileOptions> OpenRequests;
+    struct TFolderRequest { QString Title, Folder; };
+    std::vector<TFolderRequest> FolderRequests;
+    std::vector<QUrl> Urls;
+    // Runs while a message is "open", as a modal loop would let events through.
+    std::function<void(const TShownMessage&)> WhileMessageShown;
+
+    void ShowMessage(QWidget* Owner, const QString& Text, const QString& Caption, TMessageIcon Icon) override;
+    bool OpenFile(QWidget* Owner, const TOpenFileOptions& Options, QString& FileName) override;
+    bool BrowseFolder(QWidget* Owner, const QString& Title, const QString& Folder, QString& Chosen) override;
+    void OpenUrl(const QUrl& Address) override;
+};
+
+// The controls a batch locks, in the order the window locks them.
+QList<QWidget*> LockedControls(const TMOVForm& Form);
+
+// Runs the window's ticks until its batch is over (timer off and controls unlocked) or the
+// time runs out; returns whether it ended.
+bool RunBatch(TMOVForm& Form, int TimeoutMs = 20000);
+
+// A window with a converter folder ("app/", its AppDir), an input and an output folder of
+// its own; the converter itself is the test's to write.
+struct TWindowFixture {
+    QTemporaryDir Root;
+    QString ConverterDir = Root.filePath("app/");
+    QString InputDir = Root.filePath("in");
+    QString OutputDir = Root.filePath("out");
+    TScriptedDialogs Dialogs;
+    std::unique_ptr<TMOVForm> Form;
+
+    TWindowFixture();
+    ~TWindowFixture();
+    // Writes an input file and returns its path.
+    QString Input(const QString& Name);
+    QString Output(const QString& Name) const { return OutputDir + u'/' + Name; }
+    // The output column of a page's list, row by row.
+    QStringList OutputColumn(int Page = 0) const;
+    QString StatusText() const;
+};
