@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Both commands of the README stop with the build's error when the build fails, and start
+# neither a stale program nor stale tests: tests/BuildFailure.sh SOURCE_DIR
+set -u
+Source=$1
+Scratch=$(mktemp -d)
+trap 'rm -rf "$Scratch"' EXIT
+mkdir -p "$Scratch/tree/scripts" "$Scratch/tree/build/bin" "$Scratch/path"
+cp "$Source/scripts/tavrelo" "$Scratch/tree/scripts/"
+# A configured build folder with a stale program in it.
+touch "$Scratch/tree/build/Makefile" "$Scratch/tree/build/CMakeCache.txt"
+printf '#!/bin/sh\necho STALE PROGRAM STARTED\n' > "$Scratch/tree/build/bin/tavrelo"
+# cmake fails the build as a broken source would; ctest would run stale tests.
+printf '#!/bin/sh\necho "MOVUnit.cpp:1:2: error: #error a broken source"\nexit 2\n' > "$Scratch/path/cmake"
+printf '#!/bin/sh\necho STALE TESTS RAN\n' > "$Scratch/path/ctest"
+chmod +x "$Scratch/tree/build/bin/tavrelo" "$Scratch/path/cmake" "$Scratch/path/ctest"
+
+Failed=0
+for Command in run test; do
+  Output=$(PATH="$Scratch/path:$PATH" "$Scratch/tree/scripts/tavrelo" "$Command" 2>&1)
+  Status=$?
+  if [ "$Status" = 0 ] || echo "$Output" | grep -q STALE || ! echo "$Output" | grep -q 'error: #error a broken source'; then
+    echo "FAIL: scripts/tavrelo $Command went on after a failed build (exit $Status):"
+    echo "$Output"
+    Failed=1
+  else
+    echo "PASS: scripts/tavrelo $Command stopped with the build's error (exit $Status)"
+  fi
+done
+exit $Failed
