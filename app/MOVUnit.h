@@ -102,6 +102,10 @@ public:
     QString ReadConverterOutput(TOutputPipe* Pipe);
 
     // ---- batch run ----
+    // Files named when the program starts: each goes to the list of its kind as its Add
+    // button would put it, the page of the first is shown, and one message names the files
+    // that are missing or of another kind.
+    void AddFilesFromCommandLine(const QStringList& FileNames);
     void TimerTimer();
 
     // The direction of the active page, the one a batch works on, and its list.

@@ -1,10 +1,13 @@
-// The window's video lists: adding and deleting rows on either page.
+// The window's video lists: adding rows (by the Add buttons or from the command line) and
+// deleting them on either page.
 #include "app/MOVUnit.h"
 
 #include "app/VideoListRows.h"
 #include "batch/SizeText.h"
 #include "platform/Files.h"
 
+#include <QDir>
+#include <QTabWidget>
 #include <QTableWidget>
 
 void TMOVForm::MOVAddToolButtonClick() { AddClick(MOVOpenDialog, &TMOVForm::AddMOVFile); }
@@ -36,6 +39,47 @@ void TMOVForm::AddFile(QTableWidget* List, const QString& FileName, bool Select)
     AppendVideoRow(List, FileName, FormatFileSize(*Size));
     if (Select)
         SelectRow(List, List->rowCount() - 1);
+}
+
+namespace {
+// One message for every file of the command line that was left out, by reason.
+QString NotAddedText(const QStringList& Missing, const QStringList& OtherKind)
+{
+    QString Text = QStringLiteral("Some files were not added.");
+    if (!Missing.isEmpty())
+        Text += QStringLiteral("\n\nNot found:\n") + Missing.join(u'\n');
+    if (!OtherKind.isEmpty())
+        Text += QStringLiteral("\n\nNot a MOV, WMV or ASF video:\n") + OtherKind.join(u'\n');
+    return Text;
+}
+}
+
+void TMOVForm::AddFilesFromCommandLine(const QStringList& FileNames)
+{
+    QStringList Missing;
+    QStringList OtherKind;
+    std::optional<TDirection> FirstDirection;
+    for (const QString& Name : FileNames) {
+        // A relative name means the folder the program was started in, as the shell meant it;
+        // the lists hold whole, clean paths, as the Add dialog gives them.
+        const QString FileName = Name.isEmpty() ? Name : QDir::cleanPath(QDir::current().absoluteFilePath(Name));
+        const std::optional<TDirection> Direction = DirectionOfFile(FileName);
+        if (!FindEntrySize(FileName))
+            Missing << Name;
+        else if (!Direction || FolderExists(FileName))
+            OtherKind << Name;
+        else {
+            if (*Direction == TDirection::MovToWmv)
+                AddMOVFile(FileName, true);
+            else
+                AddWMVFile(FileName, true);
+            FirstDirection = FirstDirection.value_or(*Direction);
+        }
+    }
+    if (FirstDirection)
+        PageControl->setCurrentIndex(Traits(*FirstDirection).PageIndex);
+    if (!Missing.isEmpty() || !OtherKind.isEmpty())
+        ShowInformation(NotAddedText(Missing, OtherKind), TMessageIcon::Information);
 }
 
 bool TMOVForm::FindItem(QTableWidget* List, const QString& FileName)

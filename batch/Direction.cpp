@@ -24,3 +24,19 @@ TDirection DirectionOfPage(int PageIndex)
 {
     return PageIndex == Traits(TDirection::WmvToMov).PageIndex ? TDirection::WmvToMov : TDirection::MovToWmv;
 }
+
+std::optional<TDirection> DirectionOfFile(const QString& FileName)
+{
+    // Only the name counts: "clips.mov/" or a bare ".mov" has no extension.
+    const QString Name = FileName.mid(FileName.lastIndexOf(u'/') + 1);
+    const qsizetype Dot = Name.lastIndexOf(u'.');
+    if (Dot <= 0)
+        return std::nullopt;
+    const QString Extension = Name.mid(Dot + 1);
+    if (Extension.compare(QLatin1String("mov"), Qt::CaseInsensitive) == 0)
+        return TDirection::MovToWmv;
+    if (Extension.compare(QLatin1String("wmv"), Qt::CaseInsensitive) == 0 ||
+        Extension.compare(QLatin1String("asf"), Qt::CaseInsensitive) == 0)
+        return TDirection::WmvToMov;
+    return std::nullopt;
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The two directions of conversion, one page of the window each.
 enum class TDirection { MovToWmv, WmvToMov };
@@ -24,5 +25,9 @@ const TDirectionTraits& Traits(TDirection Direction);
 
 // The direction of a page of the window: page 1 is WMV to MOV, any other MOV to WMV.
 TDirection DirectionOfPage(int PageIndex);
+
+// The direction whose input a file is, by its extension, case ignored: ".mov" converts to
+// WMV, ".wmv" and ".asf" to MOV; nothing for any other name.
+std::optional<TDirection> DirectionOfFile(const QString& FileName);
 
 inline constexpr TDirection AllDirections[] = {TDirection::MovToWmv, TDirection::WmvToMov};

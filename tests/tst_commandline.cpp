@@ -1,0 +1,165 @@
+// The command line: files named at start go to the lists of their kind; --help and --version
+// answer without a display.
+#include "BuildSettings.h"
+#include "app/MOVUnit.h"
+#include "app/VideoListRows.h"
+#include "batch/Direction.h"
+#include "tests/support/WindowSupport.h"
+
+#include <QDir>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+QStringList Rows(const QTableWidget* List)
+{
+    QStringList Names;
+    for (int Row = 0; Row < List->rowCount(); ++Row)
+        Names << RowText(List, Row, VideoColumn);
+    return Names;
+}
+
+// "{in}" stands for the fixture's input folder.
+QString InFolder(QString Text, const QString& Folder) { return Text.replace(QStringLiteral("{in}"), Folder); }
+QStringList InFolder(QStringList Texts, const QString& Folder)
+{
+    for (QString& Text : Texts)
+        Text = InFolder(Text, Folder);
+    return Texts;
+}
+}
+
+class TCommandLineTest : public QObject {
+    Q_OBJECT
+private slots:
+    void DirectionOfFile_data()
+    {
+        QTest::addColumn<QString>("FileName");
+        QTest::addColumn<int>("Page"); // -1: no video of either kind
+        QTest::newRow("mov") << "/v/clip.mov" << 0;
+        QTest::newRow("upper-case MOV") << "/v/CLIP.MOV" << 0;
+        QTest::newRow("wmv") << "/v/clip.wmv" << 1;
+        QTest::newRow("mixed-case asf") << "/v/clip.AsF" << 1;
+        QTest::newRow("bare name") << "clip.wmv" << 1;
+        QTest::newRow("two dots") << "/v/clip.final.mov" << 0;
+        QTest::newRow("another extension") << "/v/clip.mp4" << -1;
+        QTest::newRow("extension inside") << "/v/clip.mov.txt" << -1;
+        QTest::newRow("no dot") << "/v/clipmov" << -1;
+        QTest::newRow("dot in the folder only") << "/v/clips.mov/clip" << -1;
+        QTest::newRow("trailing slash") << "/v/clips.mov/" << -1;
+        QTest::newRow("nothing before the dot") << "/v/.mov" << -1;
+        QTest::newRow("empty") << "" << -1;
+    }
+    void DirectionOfFile()
+    {
+        QFETCH(QString, FileName);
+        QFETCH(int, Page);
+        const std::optional<TDirection> Direction = ::DirectionOfFile(FileName);
+        QCOMPARE(Direction ? Traits(*Direction).PageIndex : -1, Page);
+    }
+
+    void FilesGoToTheListOfTheirKind_data()
+    {
+        QTest::addColumn<QStringList>("Existing"); // already in the MOV list
+        QTest::addColumn<QStringList>("Arguments");
+        QTest::addColumn<QStringList>("MOVRows");
+        QTest::addColumn<QStringList>("WMVRows");
+        QTest::addColumn<int>("Page");
+        QTest::addColumn<QString>("SelectedMOV");
+        QTest::addColumn<QString>("Message"); // empty: none shown
+
+        const QStringList None;
+        QTest::newRow("no arguments") << None << None << None << None << 0 << "" << "";
+        QTest::newRow("one MOV") << None << QStringList{"{in}/a.mov"} << QStringList{"{in}/a.mov"} << None << 0
+                                 << "{in}/a.mov" << "";
+        QTest::newRow("MOV and WMV") << None << QStringList{"{in}/a.mov", "{in}/c.wmv"} << QStringList{"{in}/a.mov"}
+                                     << QStringList{"{in}/c.wmv"} << 0 << "{in}/a.mov" << "";
+        QTest::newRow("WMV first") << None << QStringList{"{in}/c.wmv", "{in}/a.mov", "{in}/b.mov"}
+                                   << QStringList{"{in}/a.mov", "{in}/b.mov"} << QStringList{"{in}/c.wmv"} << 1
+                                   << "{in}/b.mov" << "";
+        QTest::newRow("upper-case extensions") << None << QStringList{"{in}/E.MOV", "{in}/D.ASF"}
+                                               << QStringList{"{in}/E.MOV"} << QStringList{"{in}/D.ASF"} << 0
+                                               << "{in}/E.MOV" << "";
+        QTest::newRow("duplicate") << QStringList{"{in}/a.mov", "{in}/b.mov"} << QStringList{"{in}/a.mov"}
+                                   << QStringList{"{in}/a.mov", "{in}/b.mov"} << None << 0 << "{in}/a.mov" << "";
+        QTest::newRow("relative name") << None << QStringList{"a.mov", "./sub/../b.mov"}
+                                       << QStringList{"{in}/a.mov", "{in}/b.mov"} << None << 0 << "{in}/b.mov" << "";
+        QTest::newRow("missing and text file")
+            << None << QStringList{"{in}/gone.mov", "{in}/a.mov", "{in}/notes.txt", "{in}/c.wmv"}
+            << QStringList{"{in}/a.mov"} << QStringList{"{in}/c.wmv"} << 0 << "{in}/a.mov"
+            << "Some files were not added.\n\nNot found:\n{in}/gone.mov\n\nNot a MOV, WMV or ASF video:\n{in}/notes.txt";
+        QTest::newRow("only others") << None << QStringList{"{in}/folder.mov", "{in}/gone.wmv", "{in}/notes.txt"}
+                                     << None << None << 0 << ""
+                                     << "Some files were not added.\n\nNot found:\n{in}/gone.wmv\n\n"
+                                        "Not a MOV, WMV or ASF video:\n{in}/folder.mov\n{in}/notes.txt";
+    }
+    void FilesGoToTheListOfTheirKind()
+    {
+        QFETCH(QStringList, Existing);
+        QFETCH(QStringList, Arguments);
+        QFETCH(QStringList, MOVRows);
+        QFETCH(QStringList, WMVRows);
+        QFETCH(int, Page);
+        QFETCH(QString, SelectedMOV);
+        QFETCH(QString, Message);
+
+        TWindowFixture Fixture;
+        const QString In = Fixture.InputDir;
+        for (const char* Name : {"a.mov", "b.mov", "c.wmv", "D.ASF", "E.MOV", "notes.txt"})
+            Fixture.Input(QString::fromLatin1(Name));
+        QVERIFY(QDir(In).mkpath(QStringLiteral("folder.mov")) && QDir(In).mkpath(QStringLiteral("sub")));
+        const QString StartFolder = QDir::currentPath();
+        QDir::setCurrent(In);
+        TMOVForm& Form = *Fixture.Form;
+        for (const QString& Name : InFolder(Existing, In))
+            Form.AddMOVFile(Name, false);
+
+        Form.AddFilesFromCommandLine(InFolder(Arguments, In));
+        QDir::setCurrent(StartFolder);
+
+        QCOMPARE(Rows(Form.MOVListView), InFolder(MOVRows, In));
+        QCOMPARE(Rows(Form.WMVListView), InFolder(WMVRows, In));
+        QCOMPARE(Form.PageControl->currentIndex(), Page);
+        const int Selected = SelectedRow(Form.MOVListView);
+        QCOMPARE(Selected < 0 ? QString() : RowText(Form.MOVListView, Selected, VideoColumn),
+                 InFolder(SelectedMOV, In));
+        if (!WMVRows.isEmpty())
+            QCOMPARE(SelectedRow(Form.WMVListView), WMVRows.size() - 1);
+        std::vector<TShownMessage> Expected;
+        if (!Message.isEmpty())
+            Expected.push_back({InFolder(Message, In), QStringLiteral("INFORMATION"), TMessageIcon::Information});
+        QCOMPARE(Fixture.Dialogs.Messages, Expected);
+    }
+
+    // Run as the shell would in a session without any display.
+    void AnswersWithoutDisplay_data()
+    {
+        QTest::addColumn<QStringList>("Arguments");
+        QTest::addColumn<int>("ExitCode");
+        QTest::addColumn<QString>("Output"); // a regular expression
+        const QString Version = QRegularExpression::escape(QString::fromUtf8(BuildSettings::ProgramVersion));
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << "^Tavrelo " + Version + "\n$";
+        QTest::newRow("-v with a file") << QStringList{"clip.mov", "-v"} << 0 << "^Tavrelo " + Version + "\n$";
+        QTest::newRow("--help") << QStringList{"--help"} << 0
+                                << "^Usage: \\S*tavrelo \\[options\\] \\[FILE\\.\\.\\.\\]\n.*--version.*files";
+        QTest::newRow("-h") << QStringList{"-h"} << 0 << "^Usage: ";
+        QTest::newRow("a file") << QStringList{"clip.mov"} << 1 << "^tavrelo: no display found";
+    }
+    void AnswersWithoutDisplay()
+    {
+        QFETCH(QStringList, Arguments);
+        QFETCH(int, ExitCode);
+        QFETCH(QString, Output);
+        QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+        for (const char* Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            Environment.remove(QString::fromLatin1(Name));
+        const TRunResult Result = RunProgram(BuiltProgramDir() + QStringLiteral("tavrelo"), Arguments, Environment);
+        QVERIFY2(QRegularExpression(Output, QRegularExpression::DotMatchesEverythingOption).match(Result.Output).hasMatch(),
+                 qPrintable(Result.Output));
+        QCOMPARE(Result.ExitCode, ExitCode);
+    }
+};
+
+QTEST_MAIN(TCommandLineTest)
+#include "tst_commandline.moc"
