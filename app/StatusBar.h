@@ -9,7 +9,8 @@
 class QSizeGrip;
 
 // A status bar of fixed panels laid out left to right, each with a width and a text; an
-// owner-drawn panel is handed to OnDrawPanel instead of showing its text.
+// owner-drawn panel is handed to OnDrawPanel instead of showing its text. Panel 0 holds the
+// status line: assistive technology reads it as the bar's name and hears each change of it.
 class TStatusBar : public QWidget {
     Q_OBJECT
 public:
@@ -34,26 +35,36 @@ public:
     struct TPanelRect { int Left, Top, Right, Bottom; };
     TPanelRect PanelRect(int Index) const;
 
+    // The text as the panel draws it: when the whole does not fit, the part before the last
+    // ": " (a file name) is shortened in its middle, so that what follows stays whole.
+    QString DrawnText(int Index) const;
+    // What assistive technology reads: panel 0's whole text.
+    QString AccessibleText() const;
+
     std::function<void(TStatusBar*, int, const TPanelRect&)> OnDrawPanel;
 
 signals:
     void Resized();
 
 protected:
+    bool event(QEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
 
 private:
+    QRect TextRect(int Index) const;
+
     std::vector<TPanel> Panels;
     QSizeGrip* SizeGrip;
 };
 
 // The web-site link that lies over the status bar's last panel: a flat label that reports a
-// click.
+// click. Assistive technology sees a link whose press action clicks it.
 class TLinkPanel : public QLabel {
     Q_OBJECT
 public:
-    using QLabel::QLabel;
+    explicit TLinkPanel(const QString& Text, QWidget* Parent = nullptr);
+    void Click() { emit Clicked(); }
 signals:
     void Clicked();
 protected:
