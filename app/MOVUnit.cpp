@@ -139,6 +139,8 @@ QWidget* TMOVForm::CreatePage(TDirection Direction, QFrame*& Bar, QWidget*& Tool
     BarLayout->addStretch();
 
     List = VideoListView(Page, Traits(Direction).ColumnTitles, ImageList6Height);
+    List->setAccessibleName(Traits(Direction).InputKind + QStringLiteral(" videos"));
+    List->installEventFilter(this);
     PageLayout->addWidget(Bar);
     PageLayout->addWidget(List);
     return Page;

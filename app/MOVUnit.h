@@ -86,6 +86,11 @@ public:
     void WMVAddToolButtonClick();
     void MOVDelToolButtonClick();
     void WMVDelToolButtonClick();
+    // The Delete key in a list does what its page's Delete button does; true when the key is
+    // taken.
+    bool MOVListViewKeyDown(int Key, Qt::KeyboardModifiers Shift);
+    bool WMVListViewKeyDown(int Key, Qt::KeyboardModifiers Shift);
+    bool eventFilter(QObject* Watched, QEvent* Event) override; // hands the lists' keys on
     void AddMOVFile(const QString& FileName, bool Select);
     void AddWMVFile(const QString& FileName, bool Select);
     bool FindMOVItem(const QString& FileName);
@@ -121,6 +126,7 @@ private:
     bool FindItem(QTableWidget* List, const QString& FileName);
     void AddClick(const TOpenFileOptions& Dialog, void (TMOVForm::*Add)(const QString&, bool));
     void DeleteClick(TDirection Direction);
+    bool ListKeyDown(TDirection Direction, int Key, Qt::KeyboardModifiers Shift);
     void ConvertClick(TDirection Direction);
     void FinishRow();
     void StartNextRow();

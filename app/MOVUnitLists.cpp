@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -106,4 +107,38 @@ void TMOVForm::DeleteClick(TDirection Direction)
     List->removeRow(Row);
     // No other row takes the deleted one's place in the selection.
     List->clearSelection();
+}
+
+bool TMOVForm::MOVListViewKeyDown(int Key, Qt::KeyboardModifiers Shift)
+{
+    return ListKeyDown(TDirection::MovToWmv, Key, Shift);
+}
+
+bool TMOVForm::WMVListViewKeyDown(int Key, Qt::KeyboardModifiers Shift)
+{
+    return ListKeyDown(TDirection::WmvToMov, Key, Shift);
+}
+
+bool TMOVForm::ListKeyDown(TDirection Direction, int Key, Qt::KeyboardModifiers Shift)
+{
+    // Delete alone, from either key block.
+    if (Key != Qt::Key_Delete || (Shift & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    // A batch works through the list's rows: none may go while it runs.
+    if (!IsBusy())
+        DeleteClick(Direction);
+    return true;
+}
+
+bool TMOVForm::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Event->type() == QEvent::KeyPress && (Watched == MOVListView || Watched == WMVListView)) {
+        const auto* Key = static_cast<QKeyEvent*>(Event);
+        // A held key deletes one row, not one and then a message for the empty selection.
+        if (Key->isAutoRepeat() && Key->key() == Qt::Key_Delete)
+            return true;
+        return Watched == MOVListView ? MOVListViewKeyDown(Key->key(), Key->modifiers())
+                                      : WMVListViewKeyDown(Key->key(), Key->modifiers());
+    }
+    return QMainWindow::eventFilter(Watched, Event);
 }
