@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFrame>
@@ -220,10 +221,23 @@ void TMOVForm::FormCreate()
     CurrentIndex = -1;
     ReadBufSize = 1024;
     AppDir = ExecutableFolder();
+    FfmpegFile = QString::fromUtf8(BuildSettings::FfmpegPath);
     TimerBusy = false;
     PageControl->setCurrentIndex(0);
     StatusBar->SetPanelOwnerDraw(1, true);
     // The link has no frame to clear: TLinkPanel draws none.
+}
+
+void TMOVForm::closeEvent(QCloseEvent* Event)
+{
+    FormClose();
+    QMainWindow::closeEvent(Event);
+}
+
+void TMOVForm::FormClose()
+{
+    // A close can land while a tick processes events; from here on no row is started.
+    Closing = true;
 }
 
 void TMOVForm::FormDestroy()

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <memory>
 
+class QCloseEvent;
 class QFrame;
+class QSocketNotifier;
 class QTabWidget;
 class QTableWidget;
 class QTimer;
@@ -69,11 +71,16 @@ public:
     TConverterProcess ProcessInfo;           // the latest converter run, or none
     bool TimerBusy = false;
     int CurrentIndex = 0;
+    QSocketNotifier* ConverterWatch = nullptr; // wakes the batch when the converter ends
+    bool ExitPending = false;                // an end seen while a tick was at work
+    bool Closing = false;                    // the window is closing: start nothing more
+    QString FfmpegFile;                      // the FFmpeg behind the converter
 
     // ---- window and shell ----
     void FormCreate();
     void FormDestroy();
     void FormResize();
+    void FormClose();
     void StatusBarDrawPanel(TStatusBar* Bar, int Panel, const TStatusBar::TPanelRect& Rect);
     void WebPanelClick();
     void SetStatusText(const QString& Text);
@@ -112,11 +119,15 @@ public:
     // that are missing or of another kind.
     void AddFilesFromCommandLine(const QStringList& FileNames);
     void TimerTimer();
+    void ConverterWatchActivated();
 
     // The direction of the active page, the one a batch works on, and its list.
     TDirection ActiveDirection() const;
     QTableWidget* ActiveList() const;
     QTableWidget* ListOf(TDirection Direction) const;
+
+protected:
+    void closeEvent(QCloseEvent* Event) override;
 
 private:
     void CreateDesign();
@@ -128,6 +139,9 @@ private:
     void DeleteClick(TDirection Direction);
     bool ListKeyDown(TDirection Direction, int Key, Qt::KeyboardModifiers Shift);
     void ConvertClick(TDirection Direction);
+    void WatchConverter();
+    void FollowConverter(bool AtExit);
+    void TickSteps(bool AtExit);
     void FinishRow();
     void StartNextRow();
     void ShowInformation(const QString& Text, TMessageIcon Icon);

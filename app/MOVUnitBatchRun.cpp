@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -21,43 +22,79 @@ struct TBusyGuard {
 
 void TMOVForm::TimerTimer()
 {
-    if (TimerBusy)
-        return;
-    TBusyGuard Guard(TimerBusy);
-    QCoreApplication::processEvents();
+    FollowConverter(false);
+}
 
-    const QString Text = ReadConverterOutput(StdOutRead.get());
-    if (Text.isEmpty()) {
-        if (ProcessInfo.IsNone() || ProcessInfo.IsRunning())
-            return;
-        // The run is over, and was reaped as it was seen to end: nothing is left to terminate.
-        Timer->stop();
-        if (IsBusy() && OutputFile.isEmpty()) {
-            SetControlsEnabled(true);
-            return;
-        }
-        if (!IsBusy())
-            return;
-        FinishRow();
+void TMOVForm::ConverterWatchActivated()
+{
+    // The watch stays readable once the converter has ended: one wake-up is enough.
+    ConverterWatch->setEnabled(false);
+    FollowConverter(true);
+}
+
+void TMOVForm::FollowConverter(bool AtExit)
+{
+    if (TimerBusy) {
+        // An end seen while a tick is at work (or its message box is open) waits for it.
+        ExitPending = ExitPending || AtExit;
         return;
     }
-    if (!IsBusy()) {
-        SetControlsEnabled(false);
-        QCoreApplication::processEvents();
+    for (;;) {
+        {
+            TBusyGuard Guard(TimerBusy);
+            QCoreApplication::processEvents();
+            TickSteps(AtExit);
+        }
+        if (!ExitPending)
+            return;
+        ExitPending = false;
+        AtExit = true;
     }
-    if (const std::optional<QString> Progress = ProgressText(ExtractFileName(InputFile), Text))
-        SetStatusText(*Progress);
+}
+
+void TMOVForm::TickSteps(bool AtExit)
+{
+    const QString Text = ReadConverterOutput(StdOutRead.get());
+    if (!Text.isEmpty()) {
+        if (!IsBusy()) {
+            SetControlsEnabled(false);
+            QCoreApplication::processEvents();
+        }
+        if (const std::optional<QString> Progress = ProgressText(ExtractFileName(InputFile), Text))
+            SetStatusText(*Progress);
+        // Without word of its end, the end is noticed by the first look that reads nothing.
+        if (!AtExit)
+            return;
+    }
+    if (ProcessInfo.IsNone() || ProcessInfo.IsRunning())
+        return;
+    // The run is over, and was reaped as it was seen to end: nothing is left to terminate.
+    Timer->stop();
+    if (ConverterWatch)
+        ConverterWatch->setEnabled(false);
+    if (IsBusy() && OutputFile.isEmpty()) {
+        SetControlsEnabled(true);
+        return;
+    }
+    if (!IsBusy())
+        return;
+    FinishRow();
 }
 
 void TMOVForm::FinishRow()
 {
-    // An output whose size cannot be read is kept as if it were not empty.
-    if (FileExists(OutputFile) && FileSizeOf(OutputFile).value_or(-1) == 0)
+    // A run that failed or was killed made no output, whatever it left; what it left at the
+    // name chosen free for it is removed, as is an empty output. An output whose size cannot
+    // be read is kept as if it were not empty.
+    const bool Failed = !ProcessInfo.Succeeded();
+    if (FileExists(OutputFile) &&
+        (Failed || !RegularFileExists(OutputFile) || FileSizeOf(OutputFile).value_or(-1) == 0))
         DeleteFile(OutputFile);
-    if (!FileExists(OutputFile))
+    const bool Made = !Failed && RegularFileExists(OutputFile);
+    if (!Made)
         ShowInformation(Messages::CantDecodeFile(), TMessageIcon::Error);
     QTableWidget* List = ActiveList();
-    if (FileExists(OutputFile)) {
+    if (Made) {
         SetRowText(List, CurrentIndex, OutputColumn, OutputFile);
         QCoreApplication::processEvents();
     }
@@ -67,7 +104,7 @@ void TMOVForm::FinishRow()
 void TMOVForm::StartNextRow()
 {
     QTableWidget* List = ActiveList();
-    while (CurrentIndex < List->rowCount() - 1) {
+    while (!Closing && CurrentIndex < List->rowCount() - 1) {
         ++CurrentIndex;
         InputFile = RowText(List, CurrentIndex, VideoColumn);
         InputName = ExtractFileName(InputFile);
@@ -78,11 +115,14 @@ void TMOVForm::StartNextRow()
             if (Timer->isActive() || !IsBusy())
                 return;
         }
+        if (Closing)
+            break;
         // The row could not be started at all (its input has gone, or no name is free):
         // reported like a row without output, and the batch goes on.
         ShowInformation(Messages::CantDecodeFile(), TMessageIcon::Error);
     }
-    if (FileExists(OutputFile))
+    // A closing window starts nothing more and says nothing more.
+    if (!Closing && RegularFileExists(OutputFile) && !RowText(List, CurrentIndex, OutputColumn).isEmpty())
         ShowInformation(Messages::BatchDone(), TMessageIcon::Information);
     QCoreApplication::processEvents();
     OutputFile.clear();

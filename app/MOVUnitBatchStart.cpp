@@ -43,10 +43,17 @@ void TMOVForm::ConvertClick(TDirection Direction)
 bool TMOVForm::CheckCodec()
 {
     const QString Path = ConverterPath(AppDir);
-    if (FileExists(Path) && CheckCodecSignature(Path, BuildSettings::ConverterSignature))
-        return true;
-    ShowError(Messages::ConverterError());
-    return false;
+    if (!FileExists(Path) || !CheckCodecSignature(Path, BuildSettings::ConverterSignature)) {
+        ShowError(Messages::ConverterError());
+        return false;
+    }
+    // Without the FFmpeg it hands over to, every file would fail on its own.
+    if (!ExecutableFileExists(FfmpegFile)) {
+        qWarning("tavrelo: the converter's FFmpeg %s is missing or not executable", qPrintable(FfmpegFile));
+        ShowError(Messages::ConverterError());
+        return false;
+    }
+    return true;
 }
 
 QString TMOVForm::GetOutputFileName(const QString& FileName) const

@@ -8,13 +8,15 @@
 #include "platform/Files.h"
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QTimer>
 
 void TMOVForm::StartConversion()
 {
     SelectRow(ActiveList(), CurrentIndex);
     QCoreApplication::processEvents();
-    if (InputFile.isEmpty() || !FileExists(InputFile) || OutputFile.isEmpty())
+    // A closing window spawns nothing more.
+    if (Closing || InputFile.isEmpty() || !FileExists(InputFile) || OutputFile.isEmpty())
         return;
     const QStringList Arguments = ConverterArguments(InputFile, Traits(ActiveDirection()).OutputOptions, OutputFile);
     SetStatusText(ExtractFileName(InputFile) + QStringLiteral(": start to decode video ..."));
@@ -29,6 +31,7 @@ void TMOVForm::StartConversion()
     StdOutRead = std::move(Run.Output);
     StdInWrite = std::move(Run.Input);
     ProcessInfo = std::move(Run.Process);
+    WatchConverter();
     if (Started) {
         Timer->start();
         return;
@@ -38,6 +41,20 @@ void TMOVForm::StartConversion()
     if (IsBusy())
         SetControlsEnabled(true);
     ShowError(Messages::CantStartConverter());
+}
+
+void TMOVForm::WatchConverter()
+{
+    // The old watch may be the one whose wake-up is being handled: it goes later.
+    if (ConverterWatch) {
+        ConverterWatch->setEnabled(false);
+        ConverterWatch->deleteLater();
+        ConverterWatch = nullptr;
+    }
+    if (ProcessInfo.ExitFd() < 0)
+        return; // no pidfd: the timer alone notices the end
+    ConverterWatch = new QSocketNotifier(ProcessInfo.ExitFd(), QSocketNotifier::Read, this);
+    connect(ConverterWatch, &QSocketNotifier::activated, this, &TMOVForm::ConverterWatchActivated);
 }
 
 QString TMOVForm::ReadConverterOutput(TOutputPipe* Pipe)

@@ -38,11 +38,28 @@ void TUniqueFd::Reset(int NewFd)
 
 // ---- process ----
 
+namespace {
+int OpenExitWatch(pid_t Pid)
+{
+#ifdef SYS_pidfd_open
+    const long Fd = ::syscall(SYS_pidfd_open, Pid, 0); // close-on-exec by itself
+    return Fd < 0 ? -1 : int(Fd);
+#else
+    (void)Pid;
+    return -1;
+#endif
+}
+}
+
+TConverterProcess::TConverterProcess(pid_t Started) : Pid(Started), ExitWatch(OpenExitWatch(Started)) {}
+
 TConverterProcess::TConverterProcess(TConverterProcess&& Other) noexcept
-    : Pid(Other.Pid), Reaped(Other.Reaped)
+    : Pid(Other.Pid), Reaped(Other.Reaped), StatusKnown(Other.StatusKnown), Status(Other.Status),
+      ExitWatch(std::move(Other.ExitWatch))
 {
     Other.Pid = 0;
     Other.Reaped = false;
+    Other.StatusKnown = false;
 }
 
 TConverterProcess& TConverterProcess::operator=(TConverterProcess&& Other) noexcept
@@ -51,8 +68,12 @@ TConverterProcess& TConverterProcess::operator=(TConverterProcess&& Other) noexc
         Terminate();
         Pid = Other.Pid;
         Reaped = Other.Reaped;
+        StatusKnown = Other.StatusKnown;
+        Status = Other.Status;
+        ExitWatch = std::move(Other.ExitWatch);
         Other.Pid = 0;
         Other.Reaped = false;
+        Other.StatusKnown = false;
     }
     return *this;
 }
@@ -62,18 +83,28 @@ TConverterProcess::~TConverterProcess()
     Terminate();
 }
 
+void TConverterProcess::Reap(int WaitStatus)
+{
+    Reaped = true;
+    StatusKnown = true;
+    Status = WaitStatus;
+}
+
 bool TConverterProcess::IsRunning()
 {
     if (Pid <= 0 || Reaped)
         return false;
-    int Status = 0;
+    int WaitStatus = 0;
     pid_t Answer;
     do
-        Answer = ::waitpid(Pid, &Status, WNOHANG);
+        Answer = ::waitpid(Pid, &WaitStatus, WNOHANG);
     while (Answer < 0 && errno == EINTR);
     if (Answer == 0)
         return true;
-    Reaped = true; // ended now, or not ours to wait for any more
+    if (Answer == Pid)
+        Reap(WaitStatus);
+    else
+        Reaped = true; // not ours to wait for any more: how it ended is unknown
     return false;
 }
 
@@ -82,10 +113,20 @@ void TConverterProcess::Terminate()
     if (!IsRunning())
         return;
     ::kill(Pid, SIGKILL);
-    int Status = 0;
-    while (::waitpid(Pid, &Status, 0) < 0 && errno == EINTR) {
-    }
-    Reaped = true;
+    int WaitStatus = 0;
+    pid_t Answer;
+    do
+        Answer = ::waitpid(Pid, &WaitStatus, 0);
+    while (Answer < 0 && errno == EINTR);
+    if (Answer == Pid)
+        Reap(WaitStatus);
+    else
+        Reaped = true;
+}
+
+bool TConverterProcess::Succeeded() const
+{
+    return StatusKnown && WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
 }
 
 // ---- output pipe ----

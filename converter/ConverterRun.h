@@ -30,7 +30,8 @@ private:
 class TConverterProcess {
 public:
     TConverterProcess() = default;
-    explicit TConverterProcess(pid_t Started) : Pid(Started) {}
+    // Takes a started child of ours and opens its exit watch, while it cannot have been reaped.
+    explicit TConverterProcess(pid_t Started);
     TConverterProcess(TConverterProcess&& Other) noexcept;
     TConverterProcess& operator=(TConverterProcess&& Other) noexcept;
     TConverterProcess(const TConverterProcess&) = delete;
@@ -45,10 +46,20 @@ public:
     bool IsRunning();
     // Kills the process if it still runs and reaps it.
     void Terminate();
+    // Readable once the process has ended (a pidfd), so its end needs no polling; -1 where
+    // the system offers none.
+    int ExitFd() const { return ExitWatch.Get(); }
+    // It has ended and exited with status 0; killed, failed, running or unknown is false.
+    bool Succeeded() const;
 
 private:
+    void Reap(int WaitStatus);
+
     pid_t Pid = 0;
     bool Reaped = false;
+    bool StatusKnown = false;
+    int Status = 0; // as waitpid gave it
+    TUniqueFd ExitWatch;
 };
 
 // The program's read end of the converter's output pipe. What arrives while the event loop

@@ -47,6 +47,17 @@ bool FileExists(const QString& Path)
     return !S_ISDIR(Target.st_mode);
 }
 
+bool RegularFileExists(const QString& Path)
+{
+    struct stat Info {};
+    return !Path.isEmpty() && ::stat(Native(Path).constData(), &Info) == 0 && S_ISREG(Info.st_mode);
+}
+
+bool ExecutableFileExists(const QString& Path)
+{
+    return RegularFileExists(Path) && ::access(Native(Path).constData(), X_OK) == 0;
+}
+
 bool FolderExists(const QString& Path)
 {
     struct stat Info {};

@@ -18,6 +18,12 @@ QString JoinPath(const QString& Folder, const QString& Name);
 // ever written through one.
 bool FileExists(const QString& Path);
 
+// A regular file exists at Path (following links): what counts as a made output.
+bool RegularFileExists(const QString& Path);
+
+// An executable regular file exists at Path (following links).
+bool ExecutableFileExists(const QString& Path);
+
 // Path names an existing folder (following links).
 bool FolderExists(const QString& Path);
 

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSocketNotifier>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -24,7 +26,12 @@ const TShownMessage CantStart{"Can't start to deocde video.", "ERROR", TMessageI
 // A window whose converter is a fake that behaves by the input's name:
 // "fail*" writes an error and no output, "empty*" an empty output, "huge*" a sparse output
 // of more than 4 GiB, "steered*" says what the test puts into the file "say" until the
-// file "end" appears; any other writes a progress line and a small output.
+// file "end" appears, "held*" writes its output once the file "release" appears;
+// "exit1*" writes an output and exits with 1, "killed*" writes one and is killed,
+// "dangling*" leaves a dangling link as its output, "locked*" an output no one may read;
+// "slow*" says its progress, then works two seconds; "closed*" closes its output and works
+// on; "forked*" leaves a child of its own holding the output pipe when it exits; any other
+// writes a progress line and a small output.
 struct TFixture : TWindowFixture {
     TFixture()
     {
@@ -32,19 +39,29 @@ struct TFixture : TWindowFixture {
         Form->Timer->setInterval(3600 * 1000);
         const QByteArray Steer = ShellQuoted(Root.path());
         WriteFakeConverter(ConverterDir,
-                           "for Last; do :; done\n"
+                           "S=" + Steer + "\nfor Last; do :; done\nout() { printf video > \"$Last\"; }\n"
                            "case \"$2\" in\n"
                            "*/fail*) echo 'clip.mov: Invalid data found when processing input'; exit 1;;\n"
                            "*/empty*) : > \"$Last\";;\n"
                            "*/huge*) dd if=/dev/null of=\"$Last\" bs=1 seek=4294967306 2>/dev/null;;\n"
                            "*/steered*)\n"
-                           "  while [ ! -e " + Steer + "/end ]; do\n"
-                           "    if [ -e " + Steer + "/say ]; then cat " + Steer + "/say; rm " + Steer + "/say; fi\n"
+                           "  while [ ! -e $S/end ]; do\n"
+                           "    if [ -e $S/say ]; then cat $S/say; rm $S/say; fi\n"
                            "    sleep 0.01\n"
                            "  done\n"
-                           "  printf 'video' > \"$Last\";;\n"
+                           "  out;;\n"
+                           "*/held*) while [ ! -e $S/release ]; do sleep 0.01; done\n"
+                           "  out;;\n"
+                           "*/exit1*) out; echo 'No space left on device'; exit 1;;\n"
+                           "*/killed*) out; kill -9 $$;;\n"
+                           "*/dangling*) ln -s /nonexistent/tavrelo-target \"$Last\";;\n"
+                           "*/locked*) out; chmod 000 \"$Last\";;\n"
+                           "*/slow*) echo 'frame=  1 fps=0.0 q=2.0 size=      34kB time=00:00:00.10 bitrate= 9.8kbits/s'\n"
+                           "  sleep 2; out;;\n"
+                           "*/closed*) exec >&- 2>&-; sleep 1; out;;\n"
+                           "*/forked*) sleep 5 & out;;\n"
                            "*) echo 'frame=  1 fps=0.0 q=2.0 size=      12kB time=00:00:00.10 bitrate= 9.8kbits/s'\n"
-                           "   printf 'video' > \"$Last\";;\n"
+                           "   out;;\n"
                            "esac\n");
     }
     void AddAndConvert(const QStringList& Names)
@@ -149,18 +166,19 @@ private slots:
     void EveryRowGood()
     {
         TFixture Fixture;
-        Fixture.AddAndConvert({"steered.mov", "b.mov", "c.mov"});
+        Fixture.AddAndConvert({"steered.mov", "held.mov", "c.mov"});
         QCOMPARE(Fixture.Form->CurrentIndex, 0);
         Fixture.End();
         QVERIFY(Fixture.TickUntilRowChanges());
         // Row 0's path shows as soon as it is finished, before the others.
         QCOMPARE(Fixture.OutputColumn(), (QStringList{Fixture.Output("steered.wmv"), "", ""}));
         QCOMPARE(Fixture.Form->CurrentIndex, 1);
+        WriteFile(Fixture.Root.filePath("release"));
         bool BusyWhileShown = false;
         Fixture.Dialogs.WhileMessageShown = [&](const TShownMessage&) { BusyWhileShown = Fixture.Form->IsBusy(); };
         QVERIFY(RunBatch(*Fixture.Form));
         QCOMPARE(Fixture.OutputColumn(),
-                 (QStringList{Fixture.Output("steered.wmv"), Fixture.Output("b.wmv"), Fixture.Output("c.wmv")}));
+                 (QStringList{Fixture.Output("steered.wmv"), Fixture.Output("held.wmv"), Fixture.Output("c.wmv")}));
         QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{Success});
         QVERIFY(BusyWhileShown); // unlocked only after the box is closed
         QVERIFY(!Fixture.Form->IsBusy());
@@ -196,6 +214,18 @@ private slots:
             << std::vector<TShownMessage>{CantDecode};
         QTest::newRow("an output of 4 GiB and more is not empty")
             << QStringList{"huge.mov"} << QStringList{"huge.wmv"} << std::vector<TShownMessage>{Success};
+        // A run that fails made nothing, whatever it left on disk (a full disk leaves a part).
+        QTest::newRow("output written, then exit 1")
+            << QStringList{"exit1.mov", "b.mov"} << QStringList{"", "b.wmv"}
+            << std::vector<TShownMessage>{CantDecode, Success};
+        QTest::newRow("output written, then killed")
+            << QStringList{"killed.mov", "b.mov"} << QStringList{"", "b.wmv"}
+            << std::vector<TShownMessage>{CantDecode, Success};
+        QTest::newRow("the last row's output written, then exit 1")
+            << QStringList{"a.mov", "exit1.mov"} << QStringList{"a.wmv", ""} << std::vector<TShownMessage>{CantDecode};
+        QTest::newRow("a dangling link as output")
+            << QStringList{"dangling.mov", "b.mov"} << QStringList{"", "b.wmv"}
+            << std::vector<TShownMessage>{CantDecode, Success};
     }
     void FailingRows()
     {
@@ -214,38 +244,157 @@ private slots:
         QCOMPARE(Fixture.StatusText(), QString());
         QCOMPARE(Fixture.Form->CurrentIndex, -1);
         QCOMPARE(Fixture.Form->OutputFile, QString());
-        QVERIFY(!QFile::exists(Fixture.Output("empty.wmv"))); // empty outputs are deleted
+        // Only the outputs made are left: nothing empty, partial or dangling.
+        QStringList Made;
+        for (const QString& Output : Outputs)
+            if (!Output.isEmpty())
+                Made << Output;
+        QCOMPARE(QDir(Fixture.OutputDir).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                                   QDir::NoDotAndDotDot, QDir::Name),
+                 Made);
         if (Inputs.contains("huge.mov"))
             QCOMPARE(QFileInfo(Fixture.Output("huge.wmv")).size(), 4294967306LL);
     }
 
+    // A tick, or word of a converter's end, that comes through a message box's modal loop
+    // while a tick is at work changes nothing until that tick is done.
+    void ATickWhileAnotherIsAtWork_data()
+    {
+        QTest::addColumn<QStringList>("Inputs");
+        QTest::addColumn<TShownMessage>("Box");
+        QTest::addColumn<bool>("AtExit");
+        QTest::addColumn<QStringList>("Outputs");
+        QTest::addColumn<std::vector<TShownMessage>>("Messages");
+        const std::vector<TShownMessage> FailThenDone{CantDecode, Success};
+        QTest::newRow("a tick in the error box") << QStringList{"fail.mov", "b.mov"} << CantDecode << false
+                                                 << QStringList{"", "b.wmv"} << FailThenDone;
+        QTest::newRow("an end in the error box") << QStringList{"fail.mov", "b.mov"} << CantDecode << true
+                                                 << QStringList{"", "b.wmv"} << FailThenDone;
+        QTest::newRow("a tick in the completion box") << QStringList{"a.mov"} << Success << false
+                                                      << QStringList{"a.wmv"} << std::vector<TShownMessage>{Success};
+        QTest::newRow("an end in the completion box") << QStringList{"a.mov"} << Success << true
+                                                      << QStringList{"a.wmv"} << std::vector<TShownMessage>{Success};
+    }
     void ATickWhileAnotherIsAtWork()
     {
+        QFETCH(QStringList, Inputs);
+        QFETCH(TShownMessage, Box);
+        QFETCH(bool, AtExit);
+        QFETCH(QStringList, Outputs);
+        QFETCH(std::vector<TShownMessage>, Messages);
         TFixture Fixture;
-        Fixture.AddAndConvert({"fail.mov", "b.mov"});
+        Fixture.AddAndConvert(Inputs);
         int Row = -2;
         QString Output, Status;
         std::vector<TShownMessage> Shown;
         Fixture.Dialogs.WhileMessageShown = [&](const TShownMessage& Message) {
-            if (Message != CantDecode)
+            if (Message != Box)
                 return;
-            // A tick arriving through the box's modal loop.
             Row = Fixture.Form->CurrentIndex;
             Output = Fixture.Form->OutputFile;
             Status = Fixture.StatusText();
             Shown = Fixture.Dialogs.Messages;
-            Fixture.Form->TimerTimer();
+            if (AtExit)
+                Fixture.Form->ConverterWatchActivated();
+            else
+                Fixture.Form->TimerTimer();
             QCOMPARE(Fixture.Form->CurrentIndex, Row);
             QCOMPARE(Fixture.Form->OutputFile, Output);
             QCOMPARE(Fixture.StatusText(), Status);
             QCOMPARE(Fixture.Dialogs.Messages, Shown);
+            QVERIFY(Fixture.Form->IsBusy());
             QVERIFY(Fixture.Form->TimerBusy);
+            QVERIFY(ChildProcesses().isEmpty()); // no converter was started inside the box
         };
         QVERIFY(RunBatch(*Fixture.Form));
         QCOMPARE(Row, 0);
         QVERIFY(!Fixture.Form->TimerBusy); // cleared when the outer tick ends
-        QCOMPARE(Fixture.Dialogs.Messages, (std::vector<TShownMessage>{CantDecode, Success}));
-        QCOMPARE(Fixture.OutputColumn(), (QStringList{"", Fixture.Output("b.wmv")}));
+        QCOMPARE(Fixture.Dialogs.Messages, Messages);
+        QStringList Expected;
+        for (const QString& Name : Outputs)
+            Expected << (Name.isEmpty() ? QString("") : Fixture.Output(Name));
+        QCOMPARE(Fixture.OutputColumn(), Expected);
+        QVERIFY(!Fixture.Form->IsBusy());
+    }
+
+    // Without a single tick, the converters' ends alone carry a batch to its completion.
+    void TheConvertersEndsAloneDriveTheBatch()
+    {
+        TFixture Fixture;
+        QString StatusAtTheEnd;
+        Fixture.Dialogs.WhileMessageShown = [&](const TShownMessage&) { StatusAtTheEnd = Fixture.StatusText(); };
+        Fixture.AddAndConvert({"a.mov", "b.mov", "c.mov"});
+        QTRY_VERIFY_WITH_TIMEOUT(!Fixture.Form->IsBusy(), 10000);
+        QCOMPARE(Fixture.OutputColumn(), (QStringList{Fixture.Output("a.wmv"), Fixture.Output("b.wmv"),
+                                                      Fixture.Output("c.wmv")}));
+        QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{Success});
+        // The last progress line the converter wrote was read and shown before its row was
+        // finished.
+        QCOMPARE(StatusAtTheEnd, QStringLiteral("c.mov: decoding video 12KB"));
+        QVERIFY(!Fixture.Form->Timer->isActive());
+        QVERIFY(!Fixture.Form->ConverterWatch->isEnabled()); // idle: nothing left to wake the program
+    }
+
+    // Only the converter's own end ends its row, not the end of its output.
+    void TheEndOfTheOutputIsNotTheEnd_data()
+    {
+        QTest::addColumn<QString>("Input");
+        QTest::addColumn<int>("NotBeforeMs");
+        QTest::addColumn<int>("WithinMs");
+        QTest::newRow("closes its output and works on") << "closed.mov" << 700 << 10000;
+        QTest::newRow("ends while a child of its own holds the output") << "forked.mov" << 0 << 3000;
+    }
+    void TheEndOfTheOutputIsNotTheEnd()
+    {
+        QFETCH(QString, Input);
+        QFETCH(int, NotBeforeMs);
+        QFETCH(int, WithinMs);
+        TFixture Fixture;
+        QElapsedTimer Clock;
+        Clock.start();
+        Fixture.AddAndConvert({Input});
+        QTRY_VERIFY_WITH_TIMEOUT(!Fixture.Form->IsBusy(), WithinMs);
+        QVERIFY2(Clock.elapsed() >= NotBeforeMs, qPrintable(QString::number(Clock.elapsed())));
+        QCOMPARE(Fixture.OutputColumn(), QStringList{Fixture.Output(QString(Input).replace(".mov", ".wmv"))});
+        QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{Success});
+    }
+
+    // An output that exists but whose size cannot be read is kept, as if it were not empty.
+    void AnOutputWhoseSizeCannotBeReadIsKept()
+    {
+        TFixture Fixture;
+        const TWithoutFileOverride AsAnyUser;
+        Fixture.AddAndConvert({"locked.mov"});
+        QVERIFY(RunBatch(*Fixture.Form));
+        QVERIFY(!FileSizeOf(Fixture.Output("locked.wmv")).has_value());
+        QVERIFY(QFileInfo::exists(Fixture.Output("locked.wmv")));
+        QCOMPARE(Fixture.OutputColumn(), QStringList{Fixture.Output("locked.wmv")});
+        QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{Success});
+    }
+
+    // A close that lands while a tick processes events: the next row is not started.
+    void ClosingDuringATickStartsNothingMore()
+    {
+        TFixture Fixture;
+        Fixture.Form->show();
+        Fixture.AddAndConvert({"held.mov", "b.mov"});
+        const pid_t Converter = Fixture.Form->ProcessInfo.ProcessId();
+        WriteFile(Fixture.Root.filePath("release"));
+        // Ended but not yet seen: no event runs while waiting.
+        QElapsedTimer Clock;
+        Clock.start();
+        while (ProcessState(Converter) != 'Z' && Clock.elapsed() < 10000)
+            ::usleep(1000);
+        QCOMPARE(ProcessState(Converter), 'Z');
+        QMetaObject::invokeMethod(Fixture.Form.get(), "close", Qt::QueuedConnection);
+        Fixture.Form->TimerTimer();
+        QVERIFY(Fixture.Form->Closing);
+        QVERIFY(ChildProcesses().isEmpty());
+        QVERIFY(!QFileInfo::exists(Fixture.Output("b.wmv")));
+        QCOMPARE(Fixture.OutputColumn(), (QStringList{Fixture.Output("held.wmv"), ""}));
+        QVERIFY(Fixture.Dialogs.Messages.empty());
+        QVERIFY(!Fixture.Form->Timer->isActive());
+        QVERIFY(!Fixture.Form->IsBusy());
     }
 
     void ALaterRowWhoseInputHasGone_data()
@@ -320,13 +469,16 @@ private slots:
         QCOMPARE(Fixture.StatusText(), QString());
     }
 
+    // While a converter works, the window's own one-second timer shows its progress.
     void TheWindowsOwnTimerDrivesTheBatch()
     {
         TFixture Fixture;
         Fixture.Form->Timer->setInterval(1000);
-        Fixture.AddAndConvert({"a.mov", "b.mov"});
+        Fixture.AddAndConvert({"slow.mov", "b.mov"});
+        QTRY_COMPARE_WITH_TIMEOUT(Fixture.StatusText(), QStringLiteral("slow.mov: decoding video 34KB"), 1900);
+        QCOMPARE(Fixture.Form->CurrentIndex, 0);
         QTRY_VERIFY_WITH_TIMEOUT(!Fixture.Form->IsBusy(), 15000);
-        QCOMPARE(Fixture.OutputColumn(), (QStringList{Fixture.Output("a.wmv"), Fixture.Output("b.wmv")}));
+        QCOMPARE(Fixture.OutputColumn(), (QStringList{Fixture.Output("slow.wmv"), Fixture.Output("b.wmv")}));
         QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{Success});
     }
 };

@@ -105,6 +105,9 @@ private slots:
         QTest::newRow("byte 1134 differs") << "1134";
         QTest::newRow("byte 1144 differs") << "1144";
         QTest::newRow("byte 1154 differs") << "1154";
+        // The package behind it was removed after the build.
+        QTest::newRow("the FFmpeg behind it is missing") << "no FFmpeg";
+        QTest::newRow("the FFmpeg behind it is not executable") << "FFmpeg not executable";
     }
     void ConverterCheckFails()
     {
@@ -122,6 +125,16 @@ private slots:
             WriteFile(Converter, Image.left(2047));
         } else if (Case == "dangling") {
             QVERIFY(QFile::link(Fixture.ConverterDir + "gone", Converter));
+        } else if (Case == "no FFmpeg") {
+            WriteFile(Converter, Image);
+            Fixture.Form->FfmpegFile = Fixture.ConverterDir + "no-ffmpeg";
+            QTest::ignoreMessage(QtWarningMsg, qPrintable("tavrelo: the converter's FFmpeg " + Fixture.Form->FfmpegFile +
+                                                          " is missing or not executable"));
+        } else if (Case == "FFmpeg not executable") {
+            WriteFile(Converter, Image);
+            Fixture.Form->FfmpegFile = WriteFile(Fixture.ConverterDir + "ffmpeg", "#!/bin/sh\n");
+            QTest::ignoreMessage(QtWarningMsg, qPrintable("tavrelo: the converter's FFmpeg " + Fixture.Form->FfmpegFile +
+                                                          " is missing or not executable"));
         } else if (Case != "missing") {
             Image[Case.toInt()] = char(Image[Case.toInt()] ^ 0x20);
             WriteFile(Converter, Image);

@@ -260,8 +260,11 @@ private slots:
         const QString Locked = WriteFile(Folder.filePath("locked"),
                                          ConverterImage("#!/bin/sh\n", BuildSignature()));
         QFile::setPermissions(Locked, QFileDevice::Permissions());
-        if (::geteuid() != 0) // root reads it anyway
-            QVERIFY(!CheckCodecSignature(Locked, BuildSignature()));
+        QVERIFY(CheckCodecSignature(Locked, BuildSignature()) == (::geteuid() == 0)); // root reads it anyway
+        const TWithoutFileOverride AsAnyUser;
+        QVERIFY(!CheckCodecSignature(Locked, BuildSignature()));
+        QVERIFY(!FileSizeOf(Locked).has_value());
+        QVERIFY(FileExists(Locked)); // there, but not to be read
     }
 
     void FileLookups()

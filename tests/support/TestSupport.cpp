@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QFile>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 QByteArray ConverterImage(const QByteArray& Script, const std::array<std::uint8_t, 4>& Signature)
@@ -13,7 +15,8 @@ QByteArray ConverterImage(const QByteArray& Script, const std::array<std::uint8_
     QByteArray Image = Script;
     if (!Image.endsWith('\n'))
         Image += '\n';
-    Q_ASSERT(Image.size() < 1100);
+    if (Image.size() >= 1100)
+        qFatal("a converter script of %d bytes does not fit before the signature", int(Image.size()));
     Image += '#';
     Image += QByteArray(2047 - Image.size(), '#');
     Image += '\n';
@@ -151,4 +154,29 @@ qint64 MemoryFigure(const char* Name)
         if (Line.startsWith(Key))
             return Line.mid(Key.size()).trimmed().split(' ').value(0).toLongLong();
     return -1;
+}
+
+namespace {
+// Sets or clears the file-access overrides in this thread's effective capabilities.
+bool SetFileOverride(bool On)
+{
+    __user_cap_header_struct Header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct Data[2]{};
+    if (::syscall(SYS_capget, &Header, Data) != 0)
+        return false;
+    const quint32 Bits = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+    if (On)
+        Data[0].effective |= Bits & Data[0].permitted;
+    else
+        Data[0].effective &= ~Bits;
+    return ::syscall(SYS_capset, &Header, Data) == 0;
+}
+}
+
+TWithoutFileOverride::TWithoutFileOverride() : Dropped(SetFileOverride(false)) {}
+
+TWithoutFileOverride::~TWithoutFileOverride()
+{
+    if (Dropped)
+        SetFileOverride(true);
 }

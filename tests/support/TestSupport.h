@@ -60,3 +60,16 @@ QList<pid_t> ChildProcesses();
 QMap<int, QByteArray> Descriptors(pid_t Pid);
 // A "Vm…" figure of this process in KiB, -1 when absent.
 qint64 MemoryFigure(const char* Name);
+
+// While it lives, this thread reads and searches files by their permissions alone, as every
+// user but root does (root's file-access override is set aside, and given back after).
+class TWithoutFileOverride {
+public:
+    TWithoutFileOverride();
+    ~TWithoutFileOverride();
+    TWithoutFileOverride(const TWithoutFileOverride&) = delete;
+    TWithoutFileOverride& operator=(const TWithoutFileOverride&) = delete;
+
+private:
+    bool Dropped = false;
+};
