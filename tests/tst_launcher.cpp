@@ -1,8 +1,12 @@
-// The converter launcher the build writes beside the program: its layout, and that it hands
-// every argument to FFmpeg as it is and becomes FFmpeg, so ending the run ends FFmpeg.
+// The converter launcher the build writes beside the program: its layout; that it hands a
+// typed command to FFmpeg as it is, and the program's two calls with output options of its
+// own added before the output; and that it becomes FFmpeg, so ending the run ends FFmpeg.
 #include "tests/support/TestSupport.h"
 
+#include "BuildSettings.h"
+#include "batch/Direction.h"
 #include "batch/Progress.h"
+#include "converter/ConverterCommand.h"
 #include "converter/ConverterSignature.h"
 #include "converter/ConverterOutput.h"
 #include "converter/ConverterRun.h"
@@ -12,10 +16,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -31,6 +37,17 @@ QStringList LongRunningCommand()
             QStringLiteral("testsrc=size=160x120:rate=10"), QStringLiteral("-t"), QStringLiteral("60"),
             QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")};
 }
+
+// The program's two calls, as the program builds them.
+QStringList ToWmv(const QString& Input, const QString& Output)
+{
+    return ConverterArguments(Input, Traits(TDirection::MovToWmv).OutputOptions, Output);
+}
+
+QStringList ToMov(const QString& Input, const QString& Output)
+{
+    return ConverterArguments(Input, Traits(TDirection::WmvToMov).OutputOptions, Output);
+}
 }
 
 class TLauncherTest : public QObject {
@@ -43,10 +60,15 @@ private slots:
     void ArgumentsReachFfmpegUnchanged_data();
     void ArgumentsReachFfmpegUnchanged();
     void RunBecomesFfmpegAndEndsWithIt();
+    void ProgramCallBecomesFfmpeg_data();
+    void ProgramCallBecomesFfmpeg();
+    void OnlyProgramCallsGainOptions_data();
+    void OnlyProgramCallsGainOptions();
 
 private:
     QTemporaryDir Work;
     QString Clip;
+    QString RecordingLauncher; // written once, by the first call that needs it
 };
 
 void TLauncherTest::initTestCase()
@@ -125,7 +147,8 @@ void TLauncherTest::ArgumentsReachFfmpegUnchanged()
     QFile::remove(Output);
     QVERIFY(QFile::copy(Clip, Input));
 
-    // The input is found under its odd name and the output is written under its own.
+    // A typed command, not one of the program's calls: the input is found under its odd name
+    // and the output is written under its own.
     const TRunResult Converted = RunProgram(LauncherPath(),
         {"-nostdin", "-v", "error", "-i", Input, "-y", "-f", "asf", "-vcodec", "wmv2", "-acodec", "wmav2", Output});
     QVERIFY2(Converted.ExitCode == 0, qPrintable(Converted.Output));
@@ -174,6 +197,104 @@ void TLauncherTest::RunBecomesFfmpegAndEndsWithIt()
     QCOMPARE(::kill(Pid, 0), -1);
     QCOMPARE(errno, ESRCH);
     QVERIFY(ChildProcesses().isEmpty());
+}
+
+void TLauncherTest::ProgramCallBecomesFfmpeg_data()
+{
+    QTest::addColumn<bool>("Wmv");
+    QTest::newRow("to WMV") << true;
+    QTest::newRow("to MOV") << false;
+}
+
+// The program's calls go through more of the script; they too end in FFmpeg itself. The input
+// is a pipe nobody writes, so FFmpeg waits in it until it is ended.
+void TLauncherTest::ProgramCallBecomesFfmpeg()
+{
+    QFETCH(bool, Wmv);
+    const QString Input = Work.filePath(QStringLiteral("waiting input"));
+    QFile::remove(Input);
+    QCOMPARE(::mkfifo(QFile::encodeName(Input).constData(), 0600), 0);
+    const QString Output = Work.filePath(Wmv ? QStringLiteral("waiting.wmv") : QStringLiteral("waiting.mov"));
+    TConverterStart Run = StartConverter(LauncherPath(), Wmv ? ToWmv(Input, Output) : ToMov(Input, Output));
+    QVERIFY2(Run.Started(), qPrintable(Run.Error));
+    const pid_t Pid = Run.Process.ProcessId();
+
+    QTRY_COMPARE_WITH_TIMEOUT(ExecutableOf(Pid), FfmpegExecutable(), 10000);
+    QCOMPARE(ParentOf(Pid), ::getpid());
+    QCOMPARE(ChildProcesses(), QList<pid_t>{Pid});
+    QVERIFY(Run.Process.IsRunning());
+
+    Run.Process.Terminate();
+    errno = 0;
+    QCOMPARE(::kill(Pid, 0), -1);
+    QCOMPARE(errno, ESRCH);
+    QVERIFY(ChildProcesses().isEmpty());
+}
+
+void TLauncherTest::OnlyProgramCallsGainOptions_data()
+{
+    QTest::addColumn<QStringList>("Arguments");
+    QTest::addColumn<bool>("Gains");
+    const QString Odd = QStringLiteral("/a dir/it's \"$HOME\" `id` *\n-y ");
+    QTest::newRow("program to WMV") << ToWmv(Odd + "in.mov", Odd + "out.wmv") << true;
+    QTest::newRow("program to MOV") << ToMov(Odd + "in.wmv", Odd + "out.mov") << true;
+    QTest::newRow("program to WMV, dashed names") << ToWmv("-y", "-i") << true;
+    QTest::newRow("version") << QStringList{"-version"} << false;
+    QTest::newRow("nothing") << QStringList{} << false;
+    QTest::newRow("empty arguments") << QStringList{"", "", "", ""} << false;
+    QTest::newRow("WMV call with one option more") << QStringList{"-nostdin"} + ToWmv("/in.mov", "/out.wmv") << false;
+    QTest::newRow("WMV call with a second output") << ToWmv("/in.mov", "/out.wmv") + QStringList{"/second.wmv"} << false;
+    QTest::newRow("WMV call with one option less")
+        << QStringList{"-i", "/in.mov", "-y", "-f", "asf", "-vcodec", "wmv2", "/out.wmv"} << false;
+    QTest::newRow("WMV call with another encoder")
+        << QStringList{"-i", "/in.mov", "-y", "-f", "asf", "-vcodec", "mpeg4", "-acodec", "wmav2", "/out.wmv"} << false;
+    QTest::newRow("WMV call with options joined")
+        << QStringList{"-i", "/in.mov", "-y -f", "asf", "-vcodec", "wmv2", "-acodec", "wmav2", "", "/out.wmv"} << false;
+    QTest::newRow("MOV call to another format") << ToMov("/in.wmv", "/out.mp4") << false;
+    QTest::newRow("MOV call without overwriting") << QStringList{"-i", "/in.wmv", "-n", "/out.mov"} << false;
+    QTest::newRow("MOV call with one option more") << QStringList{"-i", "/in.wmv", "-y", "-an", "/out.mov"} << false;
+    QTest::newRow("MOV call with a second output") << ToMov("/in.wmv", "/out.mov") + QStringList{"/second.mov"} << false;
+}
+
+// A launcher written by the same script around a stand-in FFmpeg that records what it gets.
+void TLauncherTest::OnlyProgramCallsGainOptions()
+{
+    QFETCH(QStringList, Arguments);
+    QFETCH(bool, Gains);
+    const QString Recorded = Work.filePath(QStringLiteral("recorded"));
+    if (RecordingLauncher.isEmpty()) {
+        const QString Cmake = QStandardPaths::findExecutable(QStringLiteral("cmake"));
+        const QString Script = QFINDTESTDATA("../converter/MakeLauncher.cmake");
+        if (Cmake.isEmpty() || Script.isEmpty())
+            QSKIP("cmake or the launcher's script is not at hand");
+        // A quote in its path shows the script quotes the FFmpeg path it writes in.
+        const QString Recorder = WriteFile(Work.filePath(QStringLiteral("it's ffmpeg")),
+            "#!/bin/sh\nfor A in \"$@\"; do printf '%s\\0' \"$A\"; done > " + ShellQuoted(Recorded) + "\n");
+        QVERIFY(QFile::setPermissions(Recorder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const std::array<std::uint8_t, 4> Signature = BuildSignature();
+        const auto& Offsets = BuildSettings::ConverterSignatureOffsets;
+        const QString Launcher = Work.filePath(QStringLiteral("recording.dll"));
+        const TRunResult Written = RunProgram(Cmake, {"-DOUTPUT=" + Launcher, "-DFFMPEG=" + Recorder,
+            QStringLiteral("-DSIGNATURE=%1;%2;%3;%4").arg(Signature[0]).arg(Signature[1]).arg(Signature[2]).arg(Signature[3]),
+            QStringLiteral("-DOFFSETS=%1;%2;%3;%4").arg(Offsets[0]).arg(Offsets[1]).arg(Offsets[2]).arg(Offsets[3]),
+            "-P", Script});
+        QVERIFY2(Written.ExitCode == 0, qPrintable(Written.Output));
+        QVERIFY(CheckCodecSignature(Launcher, Signature));
+        RecordingLauncher = Launcher;
+    }
+
+    QFile::remove(Recorded);
+    const TRunResult Run = RunProgram(RecordingLauncher, Arguments);
+    QVERIFY2(Run.ExitCode == 0, qPrintable(Run.Output));
+    const QStringList Received = RecordedArguments(Recorded);
+    if (!Gains) {
+        QCOMPARE(Received, Arguments);
+        return;
+    }
+    // The program's arguments, in order and each whole, with options added before the output.
+    QVERIFY2(Received.size() > Arguments.size(), qPrintable(Received.join(u' ')));
+    QCOMPARE(Received.first(Arguments.size() - 1), Arguments.first(Arguments.size() - 1));
+    QCOMPARE(Received.last(), Arguments.last());
 }
 
 QTEST_MAIN(TLauncherTest)
