@@ -202,6 +202,16 @@ const TBatchCase BatchCases[] = {
      {{QStringLiteral("clip 2.mov"), "older"}, {QStringLiteral("clip 2(1).mov"), "older still"}},
      {QStringLiteral("party.mov"), QStringLiteral("clip 2(2).mov")},
      QStringLiteral("Select folder to save MOV files."), QStringLiteral("mov"), QString(), QString()},
+    // Shapes people's videos have that the target encoders cannot take as they are: an odd
+    // frame size (a screen recording), 5.1 sound, 96 kHz 24-bit sound (camera footage).
+    {0, {QStringLiteral("screen 321x241.mov"), QStringLiteral("surround.mov"), QStringLiteral("camera 96k.mov")},
+     {{"-vf", "scale=321:241", "-c:v", "qtrle", "-c:a", "aac"},
+      {"-af", "pan=5.1|c0=c0|c1=c0|c2=c0|c3=c0|c4=c0|c5=c0", "-c:v", "mpeg4", "-c:a", "aac"},
+      {"-af", "aresample=96000", "-c:v", "mpeg4", "-c:a", "pcm_s24le"}},
+     {},
+     {QStringLiteral("screen 321x241.wmv"), QStringLiteral("surround.wmv"), QStringLiteral("camera 96k.wmv")},
+     QStringLiteral("Select folder to save WMV files."), QStringLiteral("asf"), QStringLiteral("wmv2"),
+     QStringLiteral("wmav2")},
 };
 }
 
@@ -226,6 +236,7 @@ void TEndToEndTest::BatchThroughTheWindow_data()
     QTest::addColumn<int>("Case");
     QTest::newRow("MOV to WMV") << 0;
     QTest::newRow("WMV to MOV") << 1;
+    QTest::newRow("MOV to WMV, shapes the encoders cannot take as they are") << 2;
 }
 
 void TEndToEndTest::BatchThroughTheWindow()
