@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
-# Both commands of the README stop with the build's error when the build fails, and start
-# neither a stale program nor stale tests: tests/BuildFailure.sh SOURCE_DIR
+# The commands of the README stop with the build's error when the build fails, and start
+# neither a stale program, stale tests nor a stale benchmark: tests/BuildFailure.sh SOURCE_DIR
 set -u
 Source=$1
 Scratch=$(mktemp -d)
 trap 'rm -rf "$Scratch"' EXIT
-mkdir -p "$Scratch/tree/scripts" "$Scratch/tree/build/bin" "$Scratch/path"
+mkdir -p "$Scratch/tree/scripts" "$Scratch/tree/bench" "$Scratch/tree/build/bin" "$Scratch/tree/build-bench/bench" \
+  "$Scratch/path"
 cp "$Source/scripts/tavrelo" "$Scratch/tree/scripts/"
+cp "$Source/bench/RunBench.sh" "$Scratch/tree/bench/"
 # A configured build folder with a stale program in it.
-touch "$Scratch/tree/build/Makefile" "$Scratch/tree/build/CMakeCache.txt"
+touch "$Scratch/tree/build/Makefile" "$Scratch/tree/build/CMakeCache.txt" "$Scratch/tree/build-bench/CMakeCache.txt"
 printf '#!/bin/sh\necho STALE PROGRAM STARTED\n' > "$Scratch/tree/build/bin/tavrelo"
+for Program in tavrelo-batch-bench tavrelo-startup-window tavrelo-startup-plain; do
+  printf '#!/bin/sh\necho STALE BENCHMARK RAN\n' > "$Scratch/tree/build-bench/bench/$Program"
+  chmod +x "$Scratch/tree/build-bench/bench/$Program"
+done
 # cmake fails the build as a broken source would; ctest would run stale tests.
 printf '#!/bin/sh\necho "MOVUnit.cpp:1:2: error: #error a broken source"\nexit 2\n' > "$Scratch/path/cmake"
 printf '#!/bin/sh\necho STALE TESTS RAN\n' > "$Scratch/path/ctest"
 chmod +x "$Scratch/tree/build/bin/tavrelo" "$Scratch/path/cmake" "$Scratch/path/ctest"
 
 Failed=0
-for Command in run test; do
+for Command in run test bench; do
   Output=$(PATH="$Scratch/path:$PATH" "$Scratch/tree/scripts/tavrelo" "$Command" 2>&1)
   Status=$?
   if [ "$Status" = 0 ] || echo "$Output" | grep -q STALE || ! echo "$Output" | grep -q 'error: #error a broken source'; then

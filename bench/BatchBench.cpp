@@ -1,0 +1,233 @@
+// One batch through the real window, as a user runs it: the files added to a page, its
+// Convert button clicked, the output folder given in the folder dialog. Prints the time from
+// the click to the end of the batch, and the gaps between one converter's exit and the next
+// one's start, as a thread of its own sees them in /proc (not through the window's timer).
+//
+//   tavrelo-batch-bench mov|wmv OUTPUT_FOLDER FILE...
+//   prints: batch SECONDS gaps MS MS ...
+#include "app/Dialogs.h"
+#include "app/Messages.h"
+#include "app/MOVUnit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <functional>
+#include <poll.h>
+#include <set>
+#include <string>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+using TClock = std::chrono::steady_clock;
+
+double Seconds(TClock::duration Span)
+{
+    return std::chrono::duration<double>(Span).count();
+}
+
+// Answers the folder dialog with the output folder and notes the messages.
+class TBenchDialogs : public TDialogs {
+public:
+    explicit TBenchDialogs(QString Folder) : OutputFolder(std::move(Folder)) {}
+    void ShowMessage(QWidget*, const QString& Text, const QString&, TMessageIcon) override
+    {
+        if (Text == Messages::BatchDone())
+            Done = true;
+        else
+            Failures << Text;
+        if (OnMessage)
+            OnMessage();
+    }
+    bool OpenFile(QWidget*, const TOpenFileOptions&, QString&) override { return false; }
+    bool BrowseFolder(QWidget*, const QString&, const QString&, QString& Chosen) override
+    {
+        Chosen = OutputFolder;
+        return true;
+    }
+    void OpenUrl(const QUrl&) override {}
+
+    QString OutputFolder;
+    bool Done = false;
+    QStringList Failures;
+    std::function<void()> OnMessage;
+};
+
+// Watches this process's children from a thread of its own: a new pid in
+// /proc/self/task/*/children is a start, its pidfd turning readable its exit. The children
+// files are read again through open descriptors every half millisecond.
+class TChildWatch {
+public:
+    struct TChild {
+        pid_t Pid;
+        TClock::time_point Start;
+        TClock::time_point Exit{};
+        bool Exited = false;
+    };
+
+    TChildWatch() : Thread([this] { Run(); }) {}
+    ~TChildWatch() { Stop(); }
+    void Stop()
+    {
+        Stopping = true;
+        if (Thread.joinable())
+            Thread.join();
+    }
+    // Valid once stopped.
+    const std::vector<TChild>& Children() const { return Found; }
+
+private:
+    void Run()
+    {
+        std::vector<int> TaskFiles;
+        std::set<pid_t> Seen;
+        std::vector<std::pair<int, size_t>> Open; // pidfd, index in Found
+        auto OpenTaskFiles = [&] {
+            for (int Fd : TaskFiles)
+                ::close(Fd);
+            TaskFiles.clear();
+            if (DIR* Tasks = ::opendir("/proc/self/task")) {
+                while (dirent* Entry = ::readdir(Tasks))
+                    if (Entry->d_name[0] != '.') {
+                        const std::string Path = std::string("/proc/self/task/") + Entry->d_name + "/children";
+                        const int Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+                        if (Fd >= 0)
+                            TaskFiles.push_back(Fd);
+                    }
+                ::closedir(Tasks);
+            }
+        };
+        OpenTaskFiles();
+        auto LastTaskScan = TClock::now();
+        while (!Stopping) {
+            // New threads are rare; they are looked for now and then.
+            if (TClock::now() - LastTaskScan > std::chrono::milliseconds(50)) {
+                OpenTaskFiles();
+                LastTaskScan = TClock::now();
+            }
+            for (int Fd : TaskFiles) {
+                char Text[4096];
+                const ssize_t Length = ::pread(Fd, Text, sizeof Text - 1, 0);
+                if (Length <= 0)
+                    continue;
+                Text[Length] = 0;
+                const auto Now = TClock::now();
+                for (char* Cursor = Text; *Cursor;) {
+                    char* End = nullptr;
+                    const long Pid = std::strtol(Cursor, &End, 10);
+                    if (End == Cursor)
+                        break;
+                    Cursor = End;
+                    if (Pid <= 0 || !Seen.insert(pid_t(Pid)).second)
+                        continue;
+                    Found.push_back({pid_t(Pid), Now});
+                    const int PidFd = int(::syscall(SYS_pidfd_open, pid_t(Pid), 0));
+                    if (PidFd >= 0)
+                        Open.emplace_back(PidFd, Found.size() - 1);
+                }
+            }
+            std::vector<pollfd> Polls;
+            for (auto [Fd, Index] : Open)
+                Polls.push_back({Fd, POLLIN, 0});
+            const timespec HalfMs{0, 500'000};
+            if (::ppoll(Polls.data(), Polls.size(), &HalfMs, nullptr) > 0) {
+                const auto Now = TClock::now();
+                for (size_t Item = Polls.size(); Item-- > 0;)
+                    if (Polls[Item].revents) {
+                        Found[Open[Item].second].Exit = Now;
+                        Found[Open[Item].second].Exited = true;
+                        ::close(Open[Item].first);
+                        Open.erase(Open.begin() + long(Item));
+                    }
+            }
+        }
+        for (auto [Fd, Index] : Open)
+            ::close(Fd);
+        for (int Fd : TaskFiles)
+            ::close(Fd);
+    }
+
+    std::atomic<bool> Stopping = false;
+    std::vector<TChild> Found;
+    std::thread Thread;
+};
+}
+
+int main(int argc, char* argv[])
+{
+    QApplication Application(argc, argv);
+    const QStringList Arguments = QApplication::arguments();
+    if (Arguments.size() < 4 || (Arguments.at(1) != u"mov" && Arguments.at(1) != u"wmv")) {
+        std::fprintf(stderr, "usage: tavrelo-batch-bench mov|wmv OUTPUT_FOLDER FILE...\n");
+        return 2;
+    }
+    const TDirection Direction = Arguments.at(1) == u"mov" ? TDirection::MovToWmv : TDirection::WmvToMov;
+    const QStringList Files = Arguments.mid(3);
+    TBenchDialogs Dialogs(QDir(Arguments.at(2)).absolutePath());
+    TMOVForm Form(Dialogs);
+    Form.AppDir = QStringLiteral(TAVRELO_BENCH_PROGRAM_DIR);
+    Form.PageControl->setCurrentIndex(Traits(Direction).PageIndex);
+    for (const QString& File : Files) {
+        const QString Path = QDir(File).absolutePath();
+        if (Direction == TDirection::MovToWmv)
+            Form.AddMOVFile(Path, false);
+        else
+            Form.AddWMVFile(Path, false);
+    }
+    Form.show();
+    while (!Form.windowHandle() || !Form.windowHandle()->isExposed())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QApplication::processEvents();
+
+    // The batch is over when its controls are unlocked and its timer is off; right after the
+    // closing message this is looked at on every pass of the event loop.
+    TClock::time_point Ended{};
+    std::function<void()> CheckEnd = [&] {
+        if (!Form.IsBusy() && !Form.Timer->isActive()) {
+            Ended = TClock::now();
+            QApplication::quit();
+        } else if (Dialogs.Done) {
+            QTimer::singleShot(0, &Form, CheckEnd);
+        }
+    };
+    Dialogs.OnMessage = [&] { QTimer::singleShot(0, &Form, CheckEnd); };
+    // A batch that ends without its message is seen here.
+    QTimer Fallback;
+    QObject::connect(&Fallback, &QTimer::timeout, &Form, CheckEnd);
+    Fallback.start(100);
+
+    TChildWatch Watch;
+    const TClock::time_point Clicked = TClock::now();
+    (Direction == TDirection::MovToWmv ? Form.MOVConvertToolButton : Form.WMVtoMOVToolButton)->click();
+    QApplication::exec();
+    Watch.Stop();
+
+    std::printf("batch %.4f gaps", Seconds(Ended - Clicked));
+    const auto& Children = Watch.Children();
+    for (size_t Index = 1; Index < Children.size(); ++Index)
+        if (Children[Index - 1].Exited)
+            std::printf(" %.3f", Seconds(Children[Index].Start - Children[Index - 1].Exit) * 1000);
+    std::printf("\n");
+
+    const qsizetype Outputs = QDir(Dialogs.OutputFolder).entryList(QDir::Files).size();
+    bool Good = Dialogs.Done && Dialogs.Failures.isEmpty() && Outputs == Files.size()
+                && Children.size() == size_t(Files.size());
+    if (!Good)
+        std::fprintf(stderr, "tavrelo-batch-bench: the batch did not end well: %s; %lld of %lld outputs, %zu converters%s%s\n",
+                     Dialogs.Done ? "completion shown" : "no completion message", qlonglong(Outputs),
+                     qlonglong(Files.size()), Children.size(), Dialogs.Failures.isEmpty() ? "" : "; messages: ",
+                     qPrintable(Dialogs.Failures.join(u"; ")));
+    return Good ? 0 : 1;
+}

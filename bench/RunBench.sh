@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# The benchmark behind `scripts/tavrelo bench`. In a Release build of its own it times
+# - batches through the real window (bench/BatchBench.cpp) against the bare launcher over the
+#   same files in a shell loop, interleaved, and the gap between one converter's exit and the
+#   next one's start, as seen from /proc;
+# - the start-up to the first shown window against a plain Qt Widgets window.
+# Settings: TAVRELO_BENCH_BUILD (folder, build-bench), TAVRELO_BENCH_ROUNDS (batches of each
+# kind, 5), TAVRELO_BENCH_STARTS (start-ups of each window, 20).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+Build=${TAVRELO_BENCH_BUILD:-build-bench}
+Rounds=${TAVRELO_BENCH_ROUNDS:-5}
+Starts=${TAVRELO_BENCH_STARTS:-20}
+Log="$Build/bench.log"
+
+mkdir -p "$Build"
+echo "Building in $Build (Release) ..."
+# Figures from a stale build would mislead: a failed build ends the benchmark.
+if ! { [ -f "$Build/CMakeCache.txt" ] ||
+       cmake -S . -B "$Build" -DCMAKE_BUILD_TYPE=Release -DTAVRELO_BUILD_TESTS=OFF -DTAVRELO_BUILD_BENCH=ON; } >"$Log" 2>&1 ||
+   ! cmake --build "$Build" -j"$(nproc)" --target tavrelo-batch-bench tavrelo-startup-window tavrelo-startup-plain \
+     >>"$Log" 2>&1; then
+  cat "$Log" >&2
+  echo "tavrelo bench: the build failed; see the errors above" >&2
+  exit 1
+fi
+Launcher="$Build/bin/tavrelo.dll"
+Bench="$Build/bench"
+
+# Headless, with a runtime folder of its own so that Qt does not warn about it.
+export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR="$PWD/$Build/runtime"
+mkdir -p "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+# The clips, made once: 640x360 test pictures with a tone, 25 frames a second.
+Clips="$Build/bench-clips"
+Recipe="testsrc2 640x360 25fps, sine 44.1 kHz; mov: libx264 yuv420p + aac; wmv: asf wmv2 + wmav2"
+MakeClip() { # path seconds kind(mov|wmv) number
+  local Codecs=(-c:v libx264 -pix_fmt yuv420p -c:a aac)
+  [ "$3" = wmv ] && Codecs=(-f asf -vcodec wmv2 -acodec wmav2)
+  ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=640x360:rate=25" \
+    -f lavfi -i "sine=frequency=$((300 + 40 * 10#$4)):sample_rate=44100" -t "$2" "${Codecs[@]}" "$1"
+}
+if [ "$(cat "$Clips/recipe" 2>/dev/null)" != "$Recipe" ]; then
+  echo "Making the clips ..."
+  rm -rf "$Clips"
+  mkdir -p "$Clips"
+  for Number in $(seq -w 1 10); do
+    MakeClip "$Clips/short$Number.mov" 1 mov "$Number"
+    MakeClip "$Clips/short$Number.wmv" 1 wmv "$Number"
+  done
+  for Number in 1 2 3; do
+    MakeClip "$Clips/long$Number.mov" 10 mov "$Number"
+  done
+  echo "$Recipe" >"$Clips/recipe"
+fi
+
+# The three batches: name, page (mov or wmv), output extension, the files.
+Sets=(short-mov short-wmv long-mov)
+declare -A Title=([short-mov]="10 x 1 s, MOV -> WMV" [short-wmv]="10 x 1 s, WMV -> MOV" [long-mov]="3 x 10 s, MOV -> WMV")
+declare -A Page=([short-mov]=mov [short-wmv]=wmv [long-mov]=mov)
+declare -A Files=([short-mov]="$(ls "$Clips"/short*.mov)" [short-wmv]="$(ls "$Clips"/short*.wmv)"
+                  [long-mov]="$(ls "$Clips"/long*.mov)")
+declare -A ProgramTimes LoopTimes Gaps
+
+Runs="$Build/bench-runs"
+rm -rf "$Runs"
+mkdir -p "$Runs"
+Now() { local Stamp=$EPOCHREALTIME; echo "${Stamp/[.,]/}"; } # microseconds
+
+# One batch through the window; adds its time and gaps.
+RunProgram() { # set [record]
+  local Out Line
+  Out=$(mktemp -d "$Runs/program.XXXX")
+  # shellcheck disable=SC2086 # the clip paths have no blanks
+  if ! Line=$("$Bench/tavrelo-batch-bench" "${Page[$1]}" "$Out" ${Files[$1]} 2>>"$Log"); then
+    echo "tavrelo bench: a batch through the window failed ($1); see $Log" >&2
+    exit 1
+  fi
+  rm -rf "$Out"
+  [ "${2:-}" = record ] || return 0
+  ProgramTimes[$1]+=" $(awk '{print $2}' <<<"$Line")"
+  Gaps[$1]+=" $(awk '{for (i = 4; i <= NF; ++i) printf " %s", $i}' <<<"$Line")"
+}
+
+# The bare launcher over the same files, one after another, as a shell loop would run it.
+RunLoop() { # set [record]
+  local Out Start End File Name Options=() Extension=.mov
+  if [ "${Page[$1]}" = mov ]; then
+    Options=(-f asf -vcodec wmv2 -acodec wmav2)
+    Extension=.wmv
+  fi
+  Out=$(mktemp -d "$Runs/loop.XXXX")
+  Start=$(Now)
+  for File in ${Files[$1]}; do
+    Name=${File##*/}
+    "$Launcher" -i "$File" -y "${Options[@]}" "$Out/${Name%.*}$Extension" </dev/null >/dev/null 2>&1
+  done
+  End=$(Now)
+  if [ "$(ls "$Out" | wc -l)" != "$(wc -w <<<"${Files[$1]}")" ]; then
+    echo "tavrelo bench: the shell loop did not make every output ($1)" >&2
+    exit 1
+  fi
+  rm -rf "$Out"
+  [ "${2:-}" = record ] || return 0
+  LoopTimes[$1]+=" $(awk -v S="$Start" -v E="$End" 'BEGIN {printf "%.4f", (E - S) / 1e6}')"
+}
+
+# Min, median and max of numbers.
+Stats() { tr ' ' '\n' | grep . | sort -g | awk '{V[NR] = $1}
+  END {M = NR % 2 ? V[(NR + 1) / 2] : (V[NR / 2] + V[NR / 2 + 1]) / 2; print V[1], M, V[NR]}'; }
+
+Load() { cut -d' ' -f1-3 /proc/loadavg; }
+Commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
+[ -z "$(git status --porcelain --untracked-files=no 2>/dev/null)" ] || Commit+=" with uncommitted changes"
+LoadBefore=$(Load)
+
+echo "Warming up ..."
+for Set in "${Sets[@]}"; do
+  RunLoop "$Set"
+done
+RunProgram short-mov
+
+for Round in $(seq 1 "$Rounds"); do
+  echo "Round $Round of $Rounds ..."
+  for Set in "${Sets[@]}"; do
+    RunProgram "$Set" record
+    RunLoop "$Set" record
+  done
+done
+
+# Start-up, interleaved; each program prints "main MS app MS built MS shown MS", the time
+# from its launch to main(), to the QApplication, to the window built and to it shown.
+declare -A Shown=() FromMain=()
+StartOnce() { # program [record]
+  local Line
+  Line=$(TAVRELO_BENCH_LAUNCH_US=$(Now) "$Bench/$1" 2>>"$Log") || true
+  if [[ "$Line" != *"shown "[0-9]* ]]; then
+    echo "tavrelo bench: $1 did not show its window: $Line" >&2
+    exit 1
+  fi
+  [ "${2:-}" = record ] || return 0
+  Shown[$1]+=" $(awk '{for (i = 1; i < NF; i += 2) T[$i] = $(i + 1); print T["shown"]}' <<<"$Line")"
+  FromMain[$1]+=" $(awk '{for (i = 1; i < NF; i += 2) T[$i] = $(i + 1); print T["shown"] - T["main"]}' <<<"$Line")"
+}
+echo "Start-ups ..."
+StartOnce tavrelo-startup-window
+StartOnce tavrelo-startup-plain
+for _ in $(seq 1 "$Starts"); do
+  StartOnce tavrelo-startup-window record
+  StartOnce tavrelo-startup-plain record
+done
+LoadAfter=$(Load)
+
+echo
+BuildType=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$Build/CMakeCache.txt")
+echo "Tavrelo benchmark: commit $Commit, $BuildType build, $(nproc) cores, load $LoadBefore before, $LoadAfter after"
+echo "Batches: $Rounds of each, interleaved; window = Convert click to the end of the batch"
+printf '%-22s %-22s %-22s %-7s %s\n' "" "window (s)" "shell loop (s)" "ratio" "gap (ms)"
+printf '%-22s %-22s %-22s %-7s %s\n' "" "min    median max" "min    median max" "median" "median max"
+for Set in "${Sets[@]}"; do
+  read -r PMin PMed PMax <<<"$(Stats <<<"${ProgramTimes[$Set]}")"
+  read -r LMin LMed LMax <<<"$(Stats <<<"${LoopTimes[$Set]}")"
+  read -r _ GMed GMax <<<"$(Stats <<<"${Gaps[$Set]}")"
+  printf '%-22s %-6.3f %-6.3f %-8.3f %-6.3f %-6.3f %-8.3f %-7.3f %-6.1f %.1f\n' "${Title[$Set]}" \
+    "$PMin" "$PMed" "$PMax" "$LMin" "$LMed" "$LMax" "$(awk -v P="$PMed" -v L="$LMed" 'BEGIN {print P / L}')" \
+    "$GMed" "$GMax"
+done
+echo
+echo "Start-up to the first shown window: $Starts of each, interleaved, QT_QPA_PLATFORM=offscreen"
+printf '%-22s %-22s %s\n' "" "from launch (ms)" "from main() (ms)"
+printf '%-22s %-22s %s\n' "" "min    median max" "median"
+for Program in tavrelo-startup-window tavrelo-startup-plain; do
+  read -r SMin SMed SMax <<<"$(Stats <<<"${Shown[$Program]}")"
+  read -r _ MMed _ <<<"$(Stats <<<"${FromMain[$Program]}")"
+  declare "Median_${Program//-/_}=$SMed" "MainMedian_${Program//-/_}=$MMed"
+  Name="Tavrelo window"
+  [ "$Program" = tavrelo-startup-plain ] && Name="plain QWidget"
+  printf '%-22s %-6.1f %-6.1f %-8.1f %.1f\n' "$Name" "$SMin" "$SMed" "$SMax" "$MMed"
+done
+printf '%-22s %-22.3f %.3f\n' "ratio (median)" \
+  "$(awk -v W="$Median_tavrelo_startup_window" -v P="$Median_tavrelo_startup_plain" 'BEGIN {print W / P}')" \
+  "$(awk -v W="$MainMedian_tavrelo_startup_window" -v P="$MainMedian_tavrelo_startup_plain" 'BEGIN {print W / P}')"
+rm -rf "$Runs"
