@@ -104,8 +104,12 @@ void TStatusBar::SetPanelText(int Index, const QString& Text)
     QString& Current = Panels.at(size_t(Index)).Text;
     if (Current == Text)
         return;
+    const bool TipShown = QToolTip::isVisible() && QToolTip::text() == Current;
     Current = Text;
     update();
+    // A tip open over the panel follows its text.
+    if (TipShown && !ShowTip(Index, TipPos))
+        QToolTip::hideText();
     if (Index == 0) {
         // Screen readers learn of the new status line as a change of the bar's name.
         QAccessibleEvent Changed(this, QAccessible::NameChanged);
@@ -148,20 +152,25 @@ QString TStatusBar::AccessibleText() const
     return Panels.empty() ? QString() : Panels.front().Text;
 }
 
+bool TStatusBar::ShowTip(int Index, const QPoint& GlobalPos)
+{
+    const TPanel& Current = Panels.at(size_t(Index));
+    if (Current.OwnerDraw || DrawnText(Index) == Current.Text)
+        return false;
+    TipPos = GlobalPos;
+    QToolTip::showText(GlobalPos, Current.Text, this, TextRect(Index));
+    return true;
+}
+
 bool TStatusBar::event(QEvent* Event)
 {
     if (Event->type() != QEvent::ToolTip)
         return QWidget::event(Event);
     // A shortened text shows whole in a tip over its panel.
     const auto* Help = static_cast<QHelpEvent*>(Event);
-    for (int Index = 0; Index < PanelCount(); ++Index) {
-        const TPanel& Current = Panels.at(size_t(Index));
-        const QRect Place = TextRect(Index);
-        if (!Current.OwnerDraw && Place.contains(Help->pos()) && DrawnText(Index) != Current.Text) {
-            QToolTip::showText(Help->globalPos(), Current.Text, this, Place);
+    for (int Index = 0; Index < PanelCount(); ++Index)
+        if (TextRect(Index).contains(Help->pos()) && ShowTip(Index, Help->globalPos()))
             return true;
-        }
-    }
     QToolTip::hideText();
     Event->ignore();
     return true;

@@ -53,8 +53,11 @@ protected:
 
 private:
     QRect TextRect(int Index) const;
+    // Shows a shortened panel's whole text in a tip at GlobalPos; false when it is whole.
+    bool ShowTip(int Index, const QPoint& GlobalPos);
 
     std::vector<TPanel> Panels;
+    QPoint TipPos;
     QSizeGrip* SizeGrip;
 };
 

@@ -289,6 +289,23 @@ private slots:
         QApplication::sendEvent(Bar, &Help);
         QCOMPARE(QToolTip::text(), Tip);
         QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
+
+    void AnOpenTipFollowsTheProgress()
+    {
+        TShownWindow Window;
+        QVERIFY(Window.Ready());
+        const QString Name = QString(196, u'v') + ".mov";
+        Window.Form.SetStatusText(Name + ": decoding video 1234KB");
+        TStatusBar* Bar = Window.Form.StatusBar;
+        const QPoint Inside(20, Bar->height() / 2);
+        QHelpEvent Help(QEvent::ToolTip, Inside, Bar->mapToGlobal(Inside));
+        QApplication::sendEvent(Bar, &Help);
+        Window.Form.SetStatusText(Name + ": decoding video 2345KB");
+        QCOMPARE(QToolTip::text(), Name + ": decoding video 2345KB");
+        Window.Form.SetStatusText(QString()); // the batch is over
+        QTRY_VERIFY(!QToolTip::isVisible());
     }
 
     // ---- the Delete key ----
