@@ -33,13 +33,21 @@ QFont WindowFont()
     QFont Font = QApplication::font();
     if (QFontDatabase::families().contains(QStringLiteral("Tahoma")))
         Font.setFamily(QStringLiteral("Tahoma"));
+    // A caption fits when the button, with the room its style keeps around the text, asks
+    // for no more width than it has.
+    QToolButton Probe;
+    Probe.setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    Probe.setIconSize(QSize(24, 24));
+    Probe.setAutoRaise(true);
     for (qreal Points = 8.0; Points >= 6.0; Points -= 0.5) {
         Font.setPointSizeF(Points);
-        const QFontMetrics Metrics(Font);
+        Probe.setFont(Font);
         bool Fits = true;
         for (TDirection Direction : AllDirections)
-            for (const QString& Caption : Traits(Direction).ButtonCaptions)
-                Fits = Fits && Metrics.horizontalAdvance(Caption) <= ButtonWidth - 8;
+            for (const QString& Caption : Traits(Direction).ButtonCaptions) {
+                Probe.setText(Caption);
+                Fits = Fits && Probe.sizeHint().width() <= ButtonWidth;
+            }
         if (Fits)
             break;
     }

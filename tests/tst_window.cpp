@@ -7,6 +7,7 @@
 #include "tests/support/WindowSupport.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -74,8 +75,10 @@ private slots:
             QCOMPARE(Button->iconSize(), QSize(24, 24));
             QCOMPARE(Button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
             QVERIFY(!Button->icon().isNull());
-            // Every caption fits its button in the window's font.
-            QVERIFY2(Button->fontMetrics().horizontalAdvance(Button->text()) <= 111, qPrintable(Button->text()));
+            // Every caption fits its button in the window's font, with the room the style
+            // keeps around it: what the button asks for is no more than it has.
+            QVERIFY2(Button->sizeHint().width() <= Button->width(),
+                     qPrintable(Button->text() + QStringLiteral(" needs ") + QString::number(Button->sizeHint().width())));
         }
         // Left edges within each tool bar, the second page's once it is shown.
         for (int Page : {0, 1}) {
@@ -302,8 +305,8 @@ private slots:
         const QString InRoot = QStringLiteral("/tavrelo-test-%1.mov").arg(QCoreApplication::applicationPid());
         Form.AddMOVFile(InRoot, true); // need not exist: the folder is set first
         QCOMPARE(Form.OutputDir, QStringLiteral("/"));
-        if (QFile::exists(QStringLiteral("/proc")))
-            QCOMPARE(Form.MOVListView->rowCount(), 0);
+        QVERIFY(!QFileInfo::exists(InRoot));
+        QCOMPARE(Form.MOVListView->rowCount(), 0); // a name that is not there adds no row
     }
 
     void ATypedNameThatDoesNotExist()
