@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The desktop entry, the AppStream metainfo and the manual page pass their validators, and
+# the metainfo and the changelog know the program's version:
+# tests/DesktopFiles.sh SOURCE_DIR BUILD_DIR VERSION
+set -u
+Source=$1
+Build=$2
+Version=$3
+Failed=0
+Report() { # Name Status Output: a check passes on status 0 without a word of output
+  if [ "$2" != 0 ] || [ -n "$3" ]; then
+    printf 'FAIL: %s (exit %s):\n%s\n' "$1" "$2" "$3"
+    Failed=1
+  else
+    echo "PASS: $1"
+  fi
+}
+
+Output=$(desktop-file-validate "$Source/resources/tavrelo.desktop" 2>&1)
+Report "desktop-file-validate tavrelo.desktop" $? "$Output"
+
+# It reports success in words; warnings and errors fail it.
+Output=$(appstreamcli validate --no-net "$Source/resources/org.tavrelo.Tavrelo.metainfo.xml" 2>&1)
+Status=$?
+Report "appstreamcli validate org.tavrelo.Tavrelo.metainfo.xml" $Status "$( ((Status)) && echo "$Output")"
+
+# Lintian's own check of a manual page.
+Output=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+         man --warnings -E UTF-8 -l -Tutf8 -Z "$Build/generated/tavrelo.1" 2>&1 >/dev/null)
+Report "man --warnings tavrelo.1" $? "$Output"
+
+Newest=$(grep -o '<release version="[^"]*"' "$Source/resources/org.tavrelo.Tavrelo.metainfo.xml" | head -n1)
+Report "metainfo's newest release is $Version" 0 "$([ "$Newest" = "<release version=\"$Version\"" ] || echo "$Newest")"
+Top=$(head -n1 "$Source/resources/changelog")
+Report "changelog's newest entry is $Version" 0 "$([[ "$Top" == "tavrelo ($Version) "* ]] || echo "$Top")"
+exit $Failed
