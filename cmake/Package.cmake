@@ -1,0 +1,26 @@
+# The Debian package, made by CPack from the install rules (scripts/tavrelo package).
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tavrelo)
+set(CPACK_PACKAGE_VENDOR "The Tavrelo developers")
+set(CPACK_PACKAGE_CONTACT "The Tavrelo developers <developers@${TAVRELO_WEB_HOST}>")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${TAVRELO_WEB_ADDRESS}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "batch video converter between MOV and WMV")
+set(CPACK_PACKAGE_DESCRIPTION "Tavrelo converts videos in batches between QuickTime MOV and Windows Media
+Video (WMV in an ASF container). Add files to the list of a page, press
+Convert and choose an output folder: the files are converted one after
+another by FFmpeg. An existing file is never overwritten.")
+set(CPACK_RESOURCE_FILE_LICENSE "${CMAKE_SOURCE_DIR}/LICENSE")
+# The paths the tree was configured for (the manual page names the converter's).
+set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION video)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# Libraries the program links come from dpkg-shlibdeps; what it only runs or loads is named:
+# FFmpeg behind the converter, Qt's SVG image plugin for the icons, and Qt's platform
+# plugins, without which no window opens (libqt6gui6 only recommends them).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg, libqt6svg6, qt6-qpa-plugins")
+include(CPack)
