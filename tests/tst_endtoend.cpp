@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 constexpr int BatchTimeoutMs = 60000;
@@ -222,6 +224,7 @@ private slots:
     void BatchThroughTheWindow_data();
     void BatchThroughTheWindow();
     void BatchGoesOnPastClipFfmpegCannotRead();
+    void AnOutputCutShortIsAFailedRow();
 };
 
 void TEndToEndTest::initTestCase()
@@ -334,6 +337,44 @@ void TEndToEndTest::BatchGoesOnPastClipFfmpegCannotRead()
     CheckWmv(Outputs + QStringLiteral("/good1.wmv"));
     CheckWmv(Outputs + QStringLiteral("/good2.wmv"));
     QCOMPARE(FolderEntries(Outputs), (QStringList{"good1.wmv", "good2.wmv"}));
+    CheckUnlocked(Form);
+}
+
+// FFmpeg writing into a place that cannot take the whole output (here a file-size limit on
+// the converter, as a full disk would stop it) ends as a failed row with nothing left behind.
+void TEndToEndTest::AnOutputCutShortIsAFailedRow()
+{
+    QTemporaryDir Work;
+    QVERIFY(Work.isValid());
+    const QString Outputs = Work.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(Outputs));
+    const QString Clip = Work.filePath(QStringLiteral("five seconds.mov"));
+    QVERIFY(RunProgram(FfmpegPath(), {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                      "testsrc=size=640x360:rate=25", "-f", "lavfi", "-i", "sine=frequency=440",
+                                      "-t", "5", "-c:v", "mpeg4", "-q:v", "2", "-c:a", "aac", Clip})
+                .ExitCode == 0);
+
+    TScriptedDialogs Dialogs;
+    TMOVForm Form(Dialogs);
+    Form.AppDir = BuiltProgramDir();
+    AddThroughButton(Dialogs, Form.MOVAddToolButton, {Clip});
+    Dialogs.FolderAnswers.push_back(Outputs);
+    // The converter inherits the limit; writing past it fails with EFBIG instead of a signal.
+    struct rlimit Before {};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &Before) == 0);
+    struct rlimit Small = Before;
+    Small.rlim_cur = 100 * 1024;
+    const auto OldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &Small) == 0);
+    QTest::mouseClick(Form.MOVConvertToolButton, Qt::LeftButton);
+    ::setrlimit(RLIMIT_FSIZE, &Before);
+    std::signal(SIGXFSZ, OldSignal);
+    QTRY_VERIFY_WITH_TIMEOUT(!Form.IsBusy() && !Form.Timer->isActive(), BatchTimeoutMs);
+
+    QCOMPARE(Dialogs.Messages, (std::vector<TShownMessage>{
+                                   {QStringLiteral("Can't decode file."), QStringLiteral("INFORMATION"), TMessageIcon::Error}}));
+    QCOMPARE(OutputTexts(Form.MOVListView), QStringList{QString()});
+    QCOMPARE(FolderEntries(Outputs), QStringList());
     CheckUnlocked(Form);
 }
 
