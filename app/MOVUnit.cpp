@@ -3,6 +3,7 @@
 
 #include "BuildSettings.h"
 #include "app/Messages.h"
+#include "app/SvgIcon.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
@@ -162,9 +163,9 @@ void TMOVForm::CreateDesign()
     setWindowTitle(QStringLiteral("Tavrelo ") + QLatin1String(BuildSettings::ProgramVersion));
     resize(522, 366);
 
-    ImageList3 = {QIcon(":/icons/add.svg"), QIcon(":/icons/delete.svg"), QIcon(":/icons/convert.svg"),
-                  QIcon(":/icons/gear.svg"), QIcon(":/icons/arrow.svg")};
-    ImageList5 = {QIcon(":/icons/tab-mov.svg"), QIcon(":/icons/tab-wmv.svg")};
+    ImageList3 = {SvgIcon(":/icons/add.svg"), SvgIcon(":/icons/delete.svg"), SvgIcon(":/icons/convert.svg"),
+                  SvgIcon(":/icons/gear.svg"), SvgIcon(":/icons/arrow.svg")};
+    ImageList5 = {SvgIcon(":/icons/tab-mov.svg"), SvgIcon(":/icons/tab-wmv.svg")};
     for (auto [Dialog, Direction] : {std::pair{&MOVOpenDialog, TDirection::MovToWmv},
                                      std::pair{&WMVOpenDialog, TDirection::WmvToMov}})
         *Dialog = {Traits(Direction).OpenFilters, Traits(Direction).DefaultSuffix};

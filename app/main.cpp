@@ -1,6 +1,7 @@
 #include "BuildSettings.h"
 #include "app/Dialogs.h"
 #include "app/MOVUnit.h"
+#include "app/SvgIcon.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
@@ -51,7 +52,7 @@ int main(int argc, char* argv[])
     QApplication Application(argc, argv);
     SetApplicationNames();
     QApplication::setDesktopFileName(QStringLiteral("tavrelo"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tavrelo.svg")));
+    QApplication::setWindowIcon(SvgIcon(QStringLiteral(":/icons/tavrelo.svg")));
     // Qt's own options (-style, -platform …) are gone by now; --help, --version and an
     // unknown option end the program here.
     TCommandLine CommandLine;

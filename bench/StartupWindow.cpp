@@ -4,8 +4,7 @@
 #include "BuildSettings.h"
 #include "app/Dialogs.h"
 #include "app/MOVUnit.h"
-
-#include <QIcon>
+#include "app/SvgIcon.h"
 
 int main(int argc, char* argv[])
 {
@@ -14,7 +13,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Tavrelo"));
     QCoreApplication::setApplicationVersion(QString::fromUtf8(BuildSettings::ProgramVersion));
     QApplication::setDesktopFileName(QStringLiteral("tavrelo"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tavrelo.svg")));
+    QApplication::setWindowIcon(SvgIcon(QStringLiteral(":/icons/tavrelo.svg")));
     Probe.Mark("app");
     TQtDialogs Dialogs;
     TMOVForm Form(Dialogs);
