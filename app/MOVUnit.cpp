@@ -2,6 +2,7 @@
 #include "app/MOVUnit.h"
 
 #include "BuildSettings.h"
+#include "app/FontConfiguration.h"
 #include "app/Messages.h"
 #include "app/SvgIcon.h"
 #include "platform/Platform.h"
@@ -31,6 +32,7 @@ constexpr int LinkPanelWidth = 150;
 // it takes for every tool-button caption to fit its button.
 QFont WindowFont()
 {
+    WaitForFontConfiguration();
     QFont Font = QApplication::font();
     if (QFontDatabase::families().contains(QStringLiteral("Tahoma")))
         Font.setFamily(QStringLiteral("Tahoma"));

@@ -1,5 +1,6 @@
 #include "BuildSettings.h"
 #include "app/Dialogs.h"
+#include "app/FontConfiguration.h"
 #include "app/MOVUnit.h"
 #include "app/SvgIcon.h"
 #include "platform/Platform.h"
@@ -49,6 +50,8 @@ int main(int argc, char* argv[])
                              "start it in a desktop session, or headless as: xvfb-run -a %s\n", argv[0]);
         return 1;
     }
+    // Read while Qt starts; the window waits for it before its first font.
+    StartFontConfiguration();
     QApplication Application(argc, argv);
     SetApplicationNames();
     QApplication::setDesktopFileName(QStringLiteral("tavrelo"));

@@ -3,12 +3,14 @@
 
 #include "BuildSettings.h"
 #include "app/Dialogs.h"
+#include "app/FontConfiguration.h"
 #include "app/MOVUnit.h"
 #include "app/SvgIcon.h"
 
 int main(int argc, char* argv[])
 {
     TFirstShown Probe;
+    StartFontConfiguration();
     QApplication Application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tavrelo"));
     QCoreApplication::setApplicationVersion(QString::fromUtf8(BuildSettings::ProgramVersion));

@@ -1,0 +1,39 @@
+#include "app/FontConfiguration.h"
+
+#include <fontconfig/fontconfig.h>
+#include <mutex>
+#include <thread>
+
+namespace {
+// Joined at the latest when the program ends, so that the thread never outlives it.
+struct TReader {
+    std::mutex Lock;
+    std::thread Thread;
+    ~TReader() { Wait(); }
+    void Wait()
+    {
+        const std::lock_guard Guard(Lock);
+        if (Thread.joinable())
+            Thread.join();
+    }
+};
+
+TReader& Reader()
+{
+    static TReader Instance;
+    return Instance;
+}
+}
+
+void StartFontConfiguration()
+{
+    TReader& Read = Reader();
+    const std::lock_guard Guard(Read.Lock);
+    if (!Read.Thread.joinable())
+        Read.Thread = std::thread([] { FcInit(); });
+}
+
+void WaitForFontConfiguration()
+{
+    Reader().Wait();
+}
