@@ -102,6 +102,10 @@ public:
     void AddWMVFile(const QString& FileName, bool Select);
     bool FindMOVItem(const QString& FileName);
     bool FindWMVItem(const QString& FileName);
+    // Files named when the program starts: each goes to the list of its kind as its Add
+    // button would put it, the page of the first is shown, and one message names the files
+    // that are missing or of another kind.
+    void AddFilesFromCommandLine(const QStringList& FileNames);
 
     // ---- batch start ----
     void MOVConvertToolButtonClick();
@@ -114,10 +118,6 @@ public:
     QString ReadConverterOutput(TOutputPipe* Pipe);
 
     // ---- batch run ----
-    // Files named when the program starts: each goes to the list of its kind as its Add
-    // button would put it, the page of the first is shown, and one message names the files
-    // that are missing or of another kind.
-    void AddFilesFromCommandLine(const QStringList& FileNames);
     void TimerTimer();
     void ConverterWatchActivated();
 
