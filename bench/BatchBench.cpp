@@ -66,8 +66,11 @@ public:
 };
 
 // Watches this process's children from a thread of its own: a new pid in
-// /proc/self/task/*/children is a start, its pidfd turning readable its exit. The children
-// files are read again through open descriptors every half millisecond.
+// /proc/self/task/*/children is a start, its pidfd turning readable its exit. While no child
+// runs, the children files are read again every half millisecond, so a start is seen within
+// that; while one runs, its exit wakes the thread at once and the files are read only every
+// 20 ms (a second child at the same time is still seen), so that the watch takes next to no
+// processor time from the conversion it measures.
 class TChildWatch {
 public:
     struct TChild {
@@ -141,8 +144,8 @@ private:
             std::vector<pollfd> Polls;
             for (auto [Fd, Index] : Open)
                 Polls.push_back({Fd, POLLIN, 0});
-            const timespec HalfMs{0, 500'000};
-            if (::ppoll(Polls.data(), Polls.size(), &HalfMs, nullptr) > 0) {
+            const timespec Wait{0, Open.empty() ? 500'000 : 20'000'000};
+            if (::ppoll(Polls.data(), Polls.size(), &Wait, nullptr) > 0) {
                 const auto Now = TClock::now();
                 for (size_t Item = Polls.size(); Item-- > 0;)
                     if (Polls[Item].revents) {

@@ -157,14 +157,15 @@ echo
 BuildType=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$Build/CMakeCache.txt")
 echo "Tavrelo benchmark: commit $Commit, $BuildType build, $(nproc) cores, load $LoadBefore before, $LoadAfter after"
 echo "Batches: $Rounds of each, interleaved; window = Convert click to the end of the batch"
-printf '%-22s %-22s %-22s %-7s %s\n' "" "window (s)" "shell loop (s)" "ratio" "gap (ms)"
-printf '%-22s %-22s %-22s %-7s %s\n' "" "min    median max" "min    median max" "median" "median max"
+printf '%-22s %-22s %-22s %-14s %s\n' "" "window (s)" "shell loop (s)" "ratio" "gap (ms)"
+printf '%-22s %-22s %-22s %-14s %s\n' "" "min    median max" "min    median max" "median min" "median max"
+Ratio() { awk -v P="$1" -v L="$2" 'BEGIN {print P / L}'; }
 for Set in "${Sets[@]}"; do
   read -r PMin PMed PMax <<<"$(Stats <<<"${ProgramTimes[$Set]}")"
   read -r LMin LMed LMax <<<"$(Stats <<<"${LoopTimes[$Set]}")"
   read -r _ GMed GMax <<<"$(Stats <<<"${Gaps[$Set]}")"
-  printf '%-22s %-6.3f %-6.3f %-8.3f %-6.3f %-6.3f %-8.3f %-7.3f %-6.1f %.1f\n' "${Title[$Set]}" \
-    "$PMin" "$PMed" "$PMax" "$LMin" "$LMed" "$LMax" "$(awk -v P="$PMed" -v L="$LMed" 'BEGIN {print P / L}')" \
+  printf '%-22s %-6.3f %-6.3f %-8.3f %-6.3f %-6.3f %-8.3f %-6.3f %-7.3f %-6.1f %.1f\n' "${Title[$Set]}" \
+    "$PMin" "$PMed" "$PMax" "$LMin" "$LMed" "$LMax" "$(Ratio "$PMed" "$LMed")" "$(Ratio "$PMin" "$LMin")" \
     "$GMed" "$GMax"
 done
 echo
