@@ -70,10 +70,7 @@ void TMOVForm::AddFilesFromCommandLine(const QStringList& FileNames)
         else if (!Direction || FolderExists(FileName))
             OtherKind << Name;
         else {
-            if (*Direction == TDirection::MovToWmv)
-                AddMOVFile(FileName, true);
-            else
-                AddWMVFile(FileName, true);
+            AddFile(ListOf(*Direction), FileName, true);
             FirstDirection = FirstDirection.value_or(*Direction);
         }
     }
