@@ -1,0 +1,86 @@
+#pragma once
+#include <QDBusConnection>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+class QDBusMessage;
+
+// The desktop's services on D-Bus: the task bar's progress and a notification at a batch's end.
+// Nothing connects until first used, so start-up pays nothing; nothing is ever waited for, and
+// without a bus or a service nothing shows and nothing is reported. An empty BusAddress means the
+// session bus; the tests give a bus of their own.
+
+// A bus connection made on first use. A bus that cannot be reached is not tried again.
+class TLazyBus {
+public:
+    explicit TLazyBus(const QString& BusAddress) : Address(BusAddress) {}
+    // The connection, or null without a bus.
+    QDBusConnection* Connection();
+
+private:
+    QString Address;
+    bool Attempted = false;
+    std::optional<QDBusConnection> Bus;
+};
+
+// The program's progress and the number of files left on its task-bar button, through the
+// launcher-entry interface that KDE Plasma, the Ubuntu dock, Dash to Dock and others show. The
+// entry is named by QGuiApplication::desktopFileName().
+class TLauncherEntry : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "com.canonical.Unity.LauncherEntry")
+public:
+    explicit TLauncherEntry(const QString& BusAddress = QString(), QObject* Parent = nullptr);
+
+    // Shows the fraction of the batch done (0 to 1) and the files left. An update goes out only
+    // when the whole percent or the count changes, so a tick each second does not flood the bus.
+    void Show(double Fraction, int FilesLeft);
+    // Hides progress and count; sends nothing when they are not shown.
+    void Clear();
+
+public slots:
+    // A dock that starts later asks for the figures last sent.
+    Q_SCRIPTABLE QVariantMap Query() const;
+
+private:
+    void SendUpdate();
+
+    TLazyBus Bus;
+    bool Registered = false;
+    bool Visible = false;
+    int Percent = 0;
+    int Left = 0;
+};
+
+// A desktop notification that a batch has ended, whose action opens the output folder.
+class TDesktopNotifier : public QObject {
+    Q_OBJECT
+public:
+    explicit TDesktopNotifier(const QString& BusAddress = QString(), QObject* Parent = nullptr);
+
+    // Says how many files were converted and how many failed; offers to open OutputFolder when
+    // a file was converted.
+    void NotifyBatchEnded(int Converted, int Failed, const QString& OutputFolder);
+
+signals:
+    // The user chose the notification or its Open Folder action.
+    void OpenFolderRequested(const QString& Folder);
+
+private slots:
+    void ActionInvoked(uint Id, const QString& ActionKey, const QDBusMessage& Message);
+    void NotificationClosed(uint Id, uint Reason, const QDBusMessage& Message);
+
+private:
+    // A notification the server showed: who showed it and the folder it offers.
+    struct TShown {
+        QString Server;
+        QString Folder;
+    };
+
+    TLazyBus Bus;
+    bool Listening = false;
+    QHash<uint, TShown> Shown;
+};
