@@ -5,6 +5,7 @@
 
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
+#include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusPendingReply>
 #include <QElapsedTimer>
@@ -16,7 +17,10 @@
 #include <QTest>
 #include <csignal>
 #include <cstdio>
+#include <sys/prctl.h>
 #include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 const QString LauncherEntryInterface = QStringLiteral("com.canonical.Unity.LauncherEntry");
@@ -48,22 +52,36 @@ public:
                    "  </policy>\n"
                    "</busconfig>\n");
         File.close();
-        const QByteArray Command = "dbus-daemon --fork --print-address=1 --print-pid=1 --config-file='"
-                                   + Config.toUtf8() + "'";
-        FILE* Output = popen(Command.constData(), "r");
-        if (!Output)
+        // The daemon runs as a child told to end with this process, even when a test crashes.
+        const QByteArray ConfigOption = "--config-file=" + QFile::encodeName(Config);
+        int Pipe[2];
+        if (pipe(Pipe) != 0)
             return;
+        Pid = fork();
+        if (Pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            dup2(Pipe[1], STDOUT_FILENO);
+            close(Pipe[0]);
+            close(Pipe[1]);
+            execlp("dbus-daemon", "dbus-daemon", "--nofork", "--print-address=1", ConfigOption.constData(),
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(Pipe[1]);
+        // The address comes once the daemon listens; nothing comes when it could not start.
+        FILE* Output = fdopen(Pipe[0], "r");
         char Line[1024];
-        if (std::fgets(Line, sizeof Line, Output))
+        if (Output && std::fgets(Line, sizeof Line, Output))
             Address = QString::fromUtf8(Line).trimmed();
-        if (std::fgets(Line, sizeof Line, Output))
-            Pid = pid_t(QByteArray(Line).trimmed().toInt());
-        pclose(Output);
+        if (Output)
+            std::fclose(Output);
     }
     ~TPrivateBus()
     {
-        if (Pid > 0)
+        if (Pid > 0) {
             kill(Pid, SIGTERM);
+            waitpid(Pid, nullptr, 0);
+        }
     }
 
     QTemporaryDir Folder;
@@ -120,8 +138,9 @@ private:
     }
 };
 
-// A notification server as the desktop's: records each Notify and gives the next id.
-class TFakeNotificationServer : public QObject {
+// A notification server as the desktop's: records each Notify and gives the next id, or when
+// told to hang, leaves the call unanswered.
+class TFakeNotificationServer : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 public:
@@ -157,12 +176,17 @@ public:
     bool Registered = false;
     QList<TNotify> Calls;
     uint NextId = 41;
+    bool Hangs = false;
 
 public slots:
     Q_SCRIPTABLE uint Notify(const QString& AppName, uint ReplacesId, const QString& AppIcon, const QString& Summary,
                              const QString& Body, const QStringList& Actions, const QVariantMap& Hints, int Timeout)
     {
         Calls.append({AppName, ReplacesId, AppIcon, Summary, Body, Actions, Hints, Timeout, NextId});
+        if (Hangs) {
+            setDelayedReply(true);
+            return 0;
+        }
         return NextId++;
     }
 };
@@ -259,7 +283,7 @@ private slots:
         QTest::addColumn<QString>("Script");
         QTest::addColumn<QStringList>("Updates");
         QTest::newRow("start of a batch") << "0/5" << QStringList{"0 5"};
-        QTest::newRow("same percent and count again") << "0.25/3 0.252/3 0.2549/3 0.25/3" << QStringList{"0.25 3"};
+        QTest::newRow("same percent and count again") << "0.25/3 0.2549/3 0.2451/3 0.25/3" << QStringList{"0.25 3"};
         QTest::newRow("a percent more") << "0.25/3 0.26/3" << QStringList{"0.25 3", "0.26 3"};
         QTest::newRow("a file fewer") << "0.5/3 0.5/2" << QStringList{"0.5 3", "0.5 2"};
         QTest::newRow("out of range") << "1.7/0 -0.2/-1" << QStringList{"1 0", "0 0"};
@@ -428,6 +452,19 @@ private slots:
             QTest::qWait(100);
         }
         QVERIFY(Opened.isEmpty());
+    }
+
+    void HangingServerIsNotWaitedFor()
+    {
+        TFakeNotificationServer Server(this->Server());
+        QVERIFY(Server.Registered);
+        Server.Hangs = true;
+        TDesktopNotifier Notifier;
+        QElapsedTimer Timer;
+        Timer.start();
+        Notifier.NotifyBatchEnded(1, 0, QStringLiteral("/tmp/out"));
+        QCOMPARE_LT(Timer.elapsed(), QuickMs);
+        QTRY_COMPARE(Server.Calls.size(), 1);
     }
 
     void NoBusIsSilent()
