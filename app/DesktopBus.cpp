@@ -118,14 +118,15 @@ void TDesktopNotifier::NotifyBatchEnded(int Converted, int Failed, const QString
                             this, SLOT(NotificationClosed(uint, uint, QDBusMessage)));
         Listening = true;
     }
-    // Servers without actions ignore them.
+    // Offered without asking the server's capabilities: one without actions ignores them. A batch
+    // that converted nothing has no output worth opening.
     QStringList Actions;
     if (Converted > 0)
         Actions = QStringList{QStringLiteral("default"), QStringLiteral("Open Folder"), OpenFolderAction,
                               QStringLiteral("Open Folder")};
     QDBusMessage Notify = QDBusMessage::createMethodCall(NotificationsService, NotificationsPath, NotificationsService,
                                                          QStringLiteral("Notify"));
-    // The icon is installed under the desktop entry's name.
+    // The icon is installed under the desktop entry's name; -1 leaves the expiry to the server.
     Notify << QCoreApplication::applicationName() << uint(0) << DesktopId() << BatchEndedSummary(Converted, Failed)
            << BatchEndedBody(Converted, Failed) << Actions
            << QVariantMap{{QStringLiteral("desktop-entry"), DesktopId()}} << -1;
