@@ -10,17 +10,29 @@
 
 namespace {
 constexpr int GripSize = 15;
+// Between the status line and the progress text.
+constexpr int ProgressTextGap = 12;
+// Beside the progress text, a shortened file name keeps at least this many characters.
+constexpr int ShortestName = 10;
+// The share of the highlight colour in the fill, light enough for the text over it.
+constexpr double FillStrength = 0.4;
 
-// The status bar reads as one: a status bar named by its status line.
+// The status bar reads as one: a status bar named by its status line, described by its
+// progress text.
 class TStatusBarAccessible : public QAccessibleWidget {
 public:
     explicit TStatusBarAccessible(TStatusBar* Bar) : QAccessibleWidget(Bar, QAccessible::StatusBar) {}
     QString text(QAccessible::Text Kind) const override
     {
         if (Kind == QAccessible::Name)
-            return static_cast<const TStatusBar*>(widget())->AccessibleText();
+            return Bar()->AccessibleText();
+        if (Kind == QAccessible::Description)
+            return Bar()->ProgressText();
         return QAccessibleWidget::text(Kind);
     }
+
+private:
+    const TStatusBar* Bar() const { return static_cast<const TStatusBar*>(widget()); }
 };
 
 // The link reads as a link named by its text; pressing it does what a click does. It has no
@@ -77,6 +89,37 @@ QString ElidedText(const QString& Text, const QFontMetrics& Metrics, int Width)
     }
     return Metrics.elidedText(Text, Qt::ElideLeft, Width);
 }
+
+// Text on one line: a converter's line ends and other control characters become spaces.
+QString OneLine(QString Text)
+{
+    for (QChar& Letter : Text) {
+        const QChar::Category Kind = Letter.category();
+        if (Kind == QChar::Other_Control || Kind == QChar::Separator_Line || Kind == QChar::Separator_Paragraph)
+            Letter = u' ';
+    }
+    return Text;
+}
+
+// Whether Drawn, Text shortened to a narrower room, still says what Text says: whole, or with
+// only its file name shortened and enough of the name left to know it by.
+bool StillReads(const QString& Text, const QString& Drawn)
+{
+    if (Drawn == Text)
+        return true;
+    const qsizetype Split = Text.lastIndexOf(QLatin1String(": "));
+    if (Split <= 0 || !Drawn.endsWith(QStringView(Text).mid(Split)))
+        return false;
+    // The name's characters left, less the ellipsis.
+    return Drawn.size() - (Text.size() - Split) - 1 >= ShortestName;
+}
+
+QColor Mixed(const QColor& First, const QColor& Second, double FirstShare)
+{
+    const auto Mix = [&](float A, float B) { return float(FirstShare) * A + float(1 - FirstShare) * B; };
+    return QColor::fromRgbF(Mix(First.redF(), Second.redF()), Mix(First.greenF(), Second.greenF()),
+                            Mix(First.blueF(), Second.blueF()));
+}
 }
 
 TStatusBar::TStatusBar(QWidget* Parent) : QWidget(Parent), SizeGrip(new QSizeGrip(this))
@@ -104,7 +147,7 @@ void TStatusBar::SetPanelText(int Index, const QString& Text)
     QString& Current = Panels.at(size_t(Index)).Text;
     if (Current == Text)
         return;
-    const bool TipShown = QToolTip::isVisible() && QToolTip::text() == Current;
+    const bool TipShown = QToolTip::isVisible() && QToolTip::text() == OneLine(Current);
     Current = Text;
     update();
     // A tip open over the panel follows its text.
@@ -141,10 +184,67 @@ QRect TStatusBar::TextRect(int Index) const
 
 QString TStatusBar::DrawnText(int Index) const
 {
-    QString Text = Panels.at(size_t(Index)).Text;
-    // Drawn on one line, as the painter's single-line flag would.
-    Text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return ElidedText(Text, fontMetrics(), TextRect(Index).width());
+    const QString Text = OneLine(Panels.at(size_t(Index)).Text);
+    const std::optional<int> Beside = Index == 0 ? StatusWidthBesideExtra() : std::nullopt;
+    return ElidedText(Text, fontMetrics(), Beside ? *Beside : TextRect(Index).width());
+}
+
+std::optional<int> TStatusBar::StatusWidthBesideExtra() const
+{
+    if (Extra.isEmpty() || Panels.empty())
+        return std::nullopt;
+    const QFontMetrics Metrics = fontMetrics();
+    const int Width = TextRect(0).width() - ProgressTextGap - Metrics.horizontalAdvance(OneLine(Extra));
+    if (Width < 0)
+        return std::nullopt;
+    // The progress text goes first: the status line keeps what it shows without it.
+    const QString Text = OneLine(Panels.front().Text);
+    const QString Drawn = ElidedText(Text, Metrics, Width);
+    if (Metrics.horizontalAdvance(Drawn) > Width || !StillReads(Text, Drawn))
+        return std::nullopt;
+    return Width;
+}
+
+void TStatusBar::SetProgress(double Done)
+{
+    const double Bounded = Done > 0 ? qMin(Done, 1.0) : 0.0; // NaN reads as nothing done
+    if (Fraction == Bounded)
+        return;
+    Fraction = Bounded;
+    update();
+}
+
+void TStatusBar::ClearProgress()
+{
+    if (!Fraction)
+        return;
+    Fraction.reset();
+    update();
+}
+
+QRect TStatusBar::ProgressRect() const
+{
+    if (!Fraction || Panels.empty())
+        return QRect();
+    const TPanelRect Inner = PanelRect(0);
+    const int Filled = qRound(*Fraction * qMax(0, Inner.Right - Inner.Left));
+    return QRect(Inner.Left, Inner.Top, Filled, Inner.Bottom - Inner.Top);
+}
+
+void TStatusBar::SetProgressText(const QString& Text)
+{
+    if (Extra == Text)
+        return;
+    Extra = Text;
+    update();
+    // Heard only when the words change, as the status line is.
+    QAccessibleEvent Changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&Changed);
+}
+
+QString TStatusBar::DrawnProgressText() const
+{
+    return StatusWidthBesideExtra() ? OneLine(Extra) : QString();
 }
 
 QString TStatusBar::AccessibleText() const
@@ -155,10 +255,11 @@ QString TStatusBar::AccessibleText() const
 bool TStatusBar::ShowTip(int Index, const QPoint& GlobalPos)
 {
     const TPanel& Current = Panels.at(size_t(Index));
-    if (Current.OwnerDraw || DrawnText(Index) == Current.Text)
+    const QString Whole = OneLine(Current.Text);
+    if (Current.OwnerDraw || DrawnText(Index) == Whole)
         return false;
     TipPos = GlobalPos;
-    QToolTip::showText(GlobalPos, Current.Text, this, TextRect(Index));
+    QToolTip::showText(GlobalPos, Whole, this, TextRect(Index));
     return true;
 }
 
@@ -191,6 +292,9 @@ void TStatusBar::paintEvent(QPaintEvent*)
             Painter.drawLine(Frame.bottomLeft(), Frame.bottomRight());
             Painter.drawLine(Frame.topRight(), Frame.bottomRight());
         }
+        if (Index == 0 && Fraction)
+            Painter.fillRect(ProgressRect(), Mixed(palette().color(QPalette::Highlight),
+                                                   palette().color(QPalette::Window), FillStrength));
         const TPanel& Current = Panels.at(size_t(Index));
         if (Current.OwnerDraw) {
             if (OnDrawPanel)
@@ -198,8 +302,14 @@ void TStatusBar::paintEvent(QPaintEvent*)
             continue;
         }
         Painter.setPen(palette().color(QPalette::WindowText));
-        Painter.drawText(TextRect(Index), int(Current.Alignment | Qt::AlignVCenter) | Qt::TextSingleLine,
-                         DrawnText(Index));
+        QRect Room = TextRect(Index);
+        if (Index == 0) {
+            if (const std::optional<int> Beside = StatusWidthBesideExtra()) {
+                Painter.drawText(Room, int(Qt::AlignRight | Qt::AlignVCenter) | Qt::TextSingleLine, OneLine(Extra));
+                Room.setWidth(*Beside);
+            }
+        }
+        Painter.drawText(Room, int(Current.Alignment | Qt::AlignVCenter) | Qt::TextSingleLine, DrawnText(Index));
     }
 }
 

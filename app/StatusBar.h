@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QSizeGrip;
@@ -11,6 +12,9 @@ class QSizeGrip;
 // A status bar of fixed panels laid out left to right, each with a width and a text; an
 // owner-drawn panel is handed to OnDrawPanel instead of showing its text. Panel 0 holds the
 // status line: assistive technology reads it as the bar's name and hears each change of it.
+// While a batch runs, panel 0 also fills from the left as a progress bar behind its text and
+// shows a progress text at its right end, which assistive technology reads as the bar's
+// description.
 class TStatusBar : public QWidget {
     Q_OBJECT
 public:
@@ -35,9 +39,25 @@ public:
     struct TPanelRect { int Left, Top, Right, Bottom; };
     TPanelRect PanelRect(int Index) const;
 
-    // The text as the panel draws it: when the whole does not fit, the part before the last
-    // ": " (a file name) is shortened in its middle, so that what follows stays whole.
+    // The text as the panel draws it, on one line (control characters drawn as spaces): when
+    // the whole does not fit, the part before the last ": " (a file name) is shortened in its
+    // middle, so that what follows stays whole.
     QString DrawnText(int Index) const;
+
+    // How much of the batch is done, 0 to 1: panel 0 fills that share of its width. Cleared,
+    // it does not fill.
+    void SetProgress(double Done);
+    void ClearProgress();
+    std::optional<double> Progress() const { return Fraction; }
+    // The filled part of panel 0, from the status bar's top-left corner; empty when cleared.
+    QRect ProgressRect() const;
+    // The text beside the status line, such as "2 of 5 · about 1 min left".
+    void SetProgressText(const QString& Text);
+    const QString& ProgressText() const { return Extra; }
+    // The progress text as panel 0 draws it, at its right end; empty when the panel has no
+    // room for it beside the status line, which keeps the room it needs.
+    QString DrawnProgressText() const;
+
     // What assistive technology reads: panel 0's whole text.
     QString AccessibleText() const;
 
@@ -53,10 +73,15 @@ protected:
 
 private:
     QRect TextRect(int Index) const;
+    // Panel 0's width left for the status line beside the progress text; nothing when the
+    // progress text is dropped for want of room, or there is none.
+    std::optional<int> StatusWidthBesideExtra() const;
     // Shows a shortened panel's whole text in a tip at GlobalPos; false when it is whole.
     bool ShowTip(int Index, const QPoint& GlobalPos);
 
     std::vector<TPanel> Panels;
+    std::optional<double> Fraction;
+    QString Extra;
     QPoint TipPos;
     QSizeGrip* SizeGrip;
 };

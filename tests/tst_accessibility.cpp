@@ -34,13 +34,19 @@ bool SwitchAccessibilityOn()
     return QAccessible::isActive();
 }
 
-// The names the status bar had whenever it announced a change, in order.
+// The names, and the descriptions, the status bar had whenever it announced a change of
+// them, in order.
 QStringList Announced;
+QStringList AnnouncedDescriptions;
 
 void RecordAnnouncement(QAccessibleEvent* Event)
 {
-    if (Event->type() == QAccessible::NameChanged && qobject_cast<TStatusBar*>(Event->object()))
+    if (!qobject_cast<TStatusBar*>(Event->object()))
+        return;
+    if (Event->type() == QAccessible::NameChanged)
         Announced << Event->accessibleInterface()->text(QAccessible::Name);
+    if (Event->type() == QAccessible::DescriptionChanged)
+        AnnouncedDescriptions << Event->accessibleInterface()->text(QAccessible::Description);
 }
 
 QAccessibleInterface* Accessible(QObject* Object)
@@ -113,6 +119,7 @@ private slots:
     void init()
     {
         Announced.clear();
+        AnnouncedDescriptions.clear();
         PreviousHandler = QAccessible::installUpdateHandler(RecordAnnouncement);
     }
     void cleanup() { QAccessible::installUpdateHandler(PreviousHandler); }
@@ -142,6 +149,32 @@ private slots:
                   "missing): the announcements go unchecked");
         // Each change was announced once, with the new text already readable.
         QCOMPARE(Announced, (QStringList{"clip.mov: start to decode video ...", "clip.mov: decoding video 1234KB", ""}));
+    }
+
+    void StatusBarDescribesTheProgressWhenItsWordsChange()
+    {
+        TStatusBar Bar;
+        Bar.AddPanel(372, Qt::AlignLeft);
+        QAccessibleInterface* Interface = Accessible(&Bar);
+        QCOMPARE(Interface->text(QAccessible::Description), QString());
+        const QString First = QStringLiteral("1 of 2");
+        const QString Second = QStringLiteral("1 of 2 \u00B7 about 5 s left");
+        Bar.SetProgressText(First);
+        QCOMPARE(Interface->text(QAccessible::Description), First);
+        // Ticks that move the fill, or repeat the words, are no news.
+        Bar.SetProgress(0.1);
+        Bar.SetProgressText(First);
+        Bar.SetProgress(0.2);
+        Bar.SetProgressText(Second);
+        QCOMPARE(Interface->text(QAccessible::Description), Second);
+        Bar.ClearProgress();
+        Bar.SetProgressText(QString());
+        QCOMPARE(Interface->text(QAccessible::Name), QString());
+        if (!AccessibilityOn)
+            QSKIP("Qt's accessibility cannot be switched on here (Qt's private headers, qt6-base-private-dev, are "
+                  "missing): the announcements go unchecked");
+        QCOMPARE(AnnouncedDescriptions, (QStringList{First, Second, QString()}));
+        QVERIFY(Announced.isEmpty()); // the status line did not change
     }
 
     void StatusBarKeepsItsPartsVisibleToAssistiveTechnology()

@@ -1,0 +1,65 @@
+#pragma once
+#include <QString>
+#include <optional>
+#include <vector>
+
+// A clock reading of FFmpeg's, "HH:MM:SS.ss" (hours may run past 99, the fraction may be
+// absent), in milliseconds; a leading "-" gives a negative time. Nothing when it is not one,
+// as for "N/A".
+std::optional<qint64> ParseClockText(QStringView Text);
+
+// The time left as a user reads it, coarse enough not to change with every tick:
+// "about 10 s left", "about 3 min left", "about 1 h 20 min left".
+QString TimeLeftText(qint64 Milliseconds);
+
+// How far a batch of RowCount rows has come and how long it has left, learnt from FFmpeg's
+// own output only: each input's duration from the "Duration:" line FFmpeg writes before it
+// starts, and the position reached from the "time=" of each progress line. Several rows may
+// run at once; each row's output is followed on its own.
+class TBatchProgress {
+public:
+    explicit TBatchProgress(int RowCount);
+
+    int RowCount() const { return int(Rows.size()); }
+
+    // A row's converter starts (again): what an earlier run of it told is forgotten.
+    void RowStarted(int Row);
+    // A piece of the row's converter output as read from its pipe; a line may be split over
+    // pieces, and lines end in "\n" or "\r".
+    void RowOutput(int Row, const QString& Piece);
+    // The row is done with, made or failed.
+    void RowFinished(int Row);
+
+    // The row's input duration in milliseconds; nothing while unknown.
+    std::optional<qint64> Duration(int Row) const;
+    // The position the row's converter has reached in its input, in milliseconds.
+    qint64 Position(int Row) const;
+
+    // The batch's fraction done, 0 to 1: a finished row counts 1, a running row its position
+    // over its duration, and a row of unknown duration nothing until it is finished.
+    double Fraction() const;
+    // The time left in milliseconds, ElapsedMs after the batch started; nothing until it can
+    // be estimated (some of the batch done, and a few seconds gone).
+    std::optional<qint64> TimeLeft(qint64 ElapsedMs) const;
+
+    // "2 of 5" for the row the window shows (0-based); empty for a row outside the batch.
+    QString FileText(int ShownRow) const;
+    // The file text, with the time left after it once there is an estimate:
+    // "2 of 5 · about 1 min left".
+    QString SummaryText(int ShownRow, qint64 ElapsedMs) const;
+
+private:
+    enum class TRowState { Waiting, Running, Finished };
+    struct TRow {
+        TRowState State = TRowState::Waiting;
+        QString Pending;           // the line not yet ended
+        bool SkippingLine = false; // the line ran too long to be one of FFmpeg's
+        bool DurationRead = false; // the input's "Duration:" line has been read
+        bool Encoding = false;     // a progress line has been read
+        std::optional<qint64> Duration;
+        qint64 Position = 0;
+    };
+    void ReadLine(TRow& Current, QStringView Line);
+
+    std::vector<TRow> Rows;
+};

@@ -1,0 +1,169 @@
+// The status bar's batch progress: panel 0's fill, the progress text beside the status line
+// and what gives way when the panel is narrow, and text drawn on one line.
+#include "app/StatusBar.h"
+#include "tests/support/WindowSupport.h"
+
+#include <QImage>
+#include <QTest>
+#include <cmath>
+
+namespace {
+const QString ShortStatus = QStringLiteral("clip.mov: decoding video 1234KB");
+const QString LongName = QString(196, u'v') + QStringLiteral(".mov");
+const QString Tail = QStringLiteral(": decoding video 1234KB");
+const QString Extra = QStringLiteral("2 of 5 \u00B7 about 1 min left");
+
+// A status bar as the window lays it out: panel 0 takes the width less the link's 150.
+struct TBar : TStatusBar {
+    explicit TBar(int Width = 522)
+    {
+        setFixedHeight(19);
+        AddPanel(Width - 150, Qt::AlignLeft);
+        AddPanel(150, Qt::AlignHCenter);
+        resize(Width, 19);
+    }
+    int TextWidth() const
+    {
+        const TPanelRect Inner = PanelRect(0);
+        return Inner.Right - Inner.Left - 4;
+    }
+    int Advance(const QString& Text) const { return fontMetrics().horizontalAdvance(Text); }
+};
+
+// A colour's relative luminance, as contrast ratios are reckoned.
+double Luminance(const QColor& Colour)
+{
+    const auto Linear = [](double Value) {
+        return Value <= 0.04045 ? Value / 12.92 : std::pow((Value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * Linear(Colour.redF()) + 0.7152 * Linear(Colour.greenF()) + 0.0722 * Linear(Colour.blueF());
+}
+}
+
+class TStatusBarTest : public QObject {
+    Q_OBJECT
+private slots:
+    void FillFollowsTheFraction_data()
+    {
+        QTest::addColumn<double>("Fraction");
+        QTest::addColumn<double>("Filled");
+        QTest::newRow("none") << 0.0 << 0.0;
+        QTest::newRow("40 %") << 0.4 << 0.4;
+        QTest::newRow("all") << 1.0 << 1.0;
+        QTest::newRow("past the end") << 1.5 << 1.0;
+        QTest::newRow("below nothing") << -0.2 << 0.0;
+    }
+    void FillFollowsTheFraction()
+    {
+        QFETCH(double, Fraction);
+        QFETCH(double, Filled);
+        TBar Bar;
+        Bar.SetProgress(Fraction);
+        const TStatusBar::TPanelRect Inner = Bar.PanelRect(0);
+        const int Width = qRound(Filled * (Inner.Right - Inner.Left));
+        QCOMPARE(Bar.ProgressRect(), QRect(Inner.Left, Inner.Top, Width, Inner.Bottom - Inner.Top));
+
+        // Drawn: the fill's colour up to its end, the bar's own after it.
+        const QImage Drawn = Bar.grab().toImage();
+        const QRgb Window = Bar.palette().color(QPalette::Window).rgb();
+        const int Row = Inner.Top + 1;
+        if (Width > 0) {
+            QVERIFY(Drawn.pixel(Inner.Left, Row) != Window);
+            QCOMPARE(Drawn.pixel(Inner.Left + Width - 1, Row), Drawn.pixel(Inner.Left, Row));
+        }
+        if (Width < Inner.Right - Inner.Left)
+            QCOMPARE(Drawn.pixel(Inner.Left + Width, Row), Window);
+    }
+
+    void ClearedProgressDoesNotFill()
+    {
+        TBar Bar;
+        const QImage Before = Bar.grab().toImage();
+        Bar.SetProgress(0.6);
+        QVERIFY(Bar.grab().toImage() != Before);
+        Bar.ClearProgress();
+        QCOMPARE(Bar.Progress(), std::nullopt);
+        QVERIFY(Bar.ProgressRect().isEmpty());
+        QCOMPARE(Bar.grab().toImage(), Before);
+    }
+
+    void FillKeepsTheTextReadable()
+    {
+        TBar Bar;
+        Bar.SetProgress(1);
+        const QColor Fill = Bar.grab().toImage().pixelColor(Bar.PanelRect(0).Left, Bar.PanelRect(0).Top + 1);
+        const QColor Text = Bar.palette().color(QPalette::WindowText);
+        // The contrast that small text needs to read easily (WCAG's 7:1).
+        const double Lighter = qMax(Luminance(Fill), Luminance(Text));
+        const double Darker = qMin(Luminance(Fill), Luminance(Text));
+        QVERIFY2((Lighter + 0.05) / (Darker + 0.05) >= 7,
+                 qPrintable(QStringLiteral("fill %1, text %2").arg(Fill.name(), Text.name())));
+    }
+
+    void ProgressTextBesideTheStatusLine_data()
+    {
+        QTest::addColumn<int>("Width");
+        QTest::addColumn<QString>("Name");
+        QTest::addColumn<bool>("ExtraShown");
+        QTest::newRow("room for both") << 522 << "clip.mov" << true;
+        QTest::newRow("a long name shortened beside it") << 640 << LongName << true;
+        QTest::newRow("a long name would keep too little of itself") << 522 << LongName << false;
+        QTest::newRow("no status line") << 522 << "" << true;
+        QTest::newRow("narrow, a short name") << 450 << "clip.mov" << false;
+        QTest::newRow("narrow, a long name") << 330 << LongName << false;
+        QTest::newRow("narrower than the progress text") << 250 << "" << false;
+    }
+    void ProgressTextBesideTheStatusLine()
+    {
+        QFETCH(int, Width);
+        QFETCH(QString, Name);
+        QFETCH(bool, ExtraShown);
+        TBar Bar(Width);
+        const QString Status = Name.isEmpty() ? QString() : Name + Tail;
+        Bar.SetPanelText(0, Status);
+        const QString Alone = Bar.DrawnText(0);
+        Bar.SetProgressText(Extra);
+        const QString Drawn = Bar.DrawnText(0);
+        QCOMPARE(Bar.ProgressText(), Extra);
+        if (!ExtraShown) {
+            // The progress text goes first: the status line is drawn as it is without it.
+            QCOMPARE(Bar.DrawnProgressText(), QString());
+            QCOMPARE(Drawn, Alone);
+            return;
+        }
+        QCOMPARE(Bar.DrawnProgressText(), Extra);
+        QVERIFY2(Bar.Advance(Drawn) + Bar.Advance(Extra) < Bar.TextWidth(), qPrintable(Drawn));
+        if (Name.size() < 20) {
+            QCOMPARE(Drawn, Status);
+            return;
+        }
+        // Only the name gave way, its start and extension still there.
+        QVERIFY2(Drawn.endsWith(Tail) && Drawn.startsWith("vvvv") && Drawn.contains(QChar(0x2026)),
+                 qPrintable(Drawn));
+        QVERIFY(Drawn.chopped(Tail.size()).endsWith(".mov"));
+    }
+
+    void DrawnOnOneLine_data()
+    {
+        QTest::addColumn<QString>("Text");
+        QTest::addColumn<QString>("Drawn");
+        QTest::newRow("newline") << "clip.mov: decoding video 12KB\n" << "clip.mov: decoding video 12KB ";
+        QTest::newRow("carriage return") << "clip.mov: decoding\rvideo 12KB" << "clip.mov: decoding video 12KB";
+        QTest::newRow("both, and a tab") << "a.mov:\r\n\tb" << "a.mov:   b";
+        QTest::newRow("line separator") << QStringLiteral("a\u2028b") << "a b";
+    }
+    void DrawnOnOneLine()
+    {
+        QFETCH(QString, Text);
+        QFETCH(QString, Drawn);
+        TBar Bar;
+        Bar.SetPanelText(0, Text);
+        QCOMPARE(Bar.DrawnText(0), Drawn);
+        Bar.SetPanelText(0, QString());
+        Bar.SetProgressText(Text);
+        QCOMPARE(Bar.DrawnProgressText(), Drawn);
+    }
+};
+
+QTEST_MAIN(TStatusBarTest)
+#include "tst_statusbar.moc"
