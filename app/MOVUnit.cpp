@@ -16,11 +16,10 @@
 #include <QHeaderView>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTimer>
+#include <QShortcut>
+#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-TMOVForm* MOVForm = nullptr;
 
 namespace {
 constexpr int ButtonWidth = 111;
@@ -212,8 +211,29 @@ void TMOVForm::CreateDesign()
     WebPanel->setGeometry(390, 350, 120, 14);
     WebPanel->raise();
 
-    Timer = new QTimer(this);
-    Timer->setInterval(1000);
+    // The status bar stays usable while the controls are locked, as the link does.
+    StopToolButton = new QToolButton(Client);
+    StopToolButton->setText(QStringLiteral("Stop"));
+    StopToolButton->setToolTip(QStringLiteral("Stop the conversion (Esc)"));
+    StopToolButton->setFont(Font);
+    StopToolButton->setFocusPolicy(Qt::NoFocus);
+    StopToolButton->setAutoRaise(true);
+    StopToolButton->hide();
+    auto* StopKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(StopKey, &QShortcut::activated, this, &TMOVForm::StopToolButtonClick);
+
+    // Each component is named as itself, as the window's design names it.
+    const std::pair<QObject*, const char*> Names[] = {
+        {StatusBar, "StatusBar"}, {PageControl, "PageControl"}, {TabSheet1, "TabSheet1"}, {CoolBar, "CoolBar"},
+        {ToolBar, "ToolBar"}, {MOVAddToolButton, "MOVAddToolButton"}, {ToolButton3, "ToolButton3"},
+        {MOVDelToolButton, "MOVDelToolButton"}, {ToolButton5, "ToolButton5"},
+        {MOVConvertToolButton, "MOVConvertToolButton"}, {MOVListView, "MOVListView"}, {TabSheet2, "TabSheet2"},
+        {CoolBar1, "CoolBar1"}, {ToolBar1, "ToolBar1"}, {WMVAddToolButton, "WMVAddToolButton"},
+        {ToolButton7, "ToolButton7"}, {WMVDelToolButton, "WMVDelToolButton"}, {ToolButton9, "ToolButton9"},
+        {WMVtoMOVToolButton, "WMVtoMOVToolButton"}, {WMVListView, "WMVListView"}, {WebPanel, "WebPanel"},
+        {StopToolButton, "StopToolButton"}};
+    for (const auto& [Component, Name] : Names)
+        Component->setObjectName(QLatin1String(Name));
 
     connect(MOVAddToolButton, &QToolButton::clicked, this, &TMOVForm::MOVAddToolButtonClick);
     connect(MOVDelToolButton, &QToolButton::clicked, this, &TMOVForm::MOVDelToolButtonClick);
@@ -222,18 +242,16 @@ void TMOVForm::CreateDesign()
     connect(MOVConvertToolButton, &QToolButton::clicked, this, &TMOVForm::MOVConvertToolButtonClick);
     connect(WMVtoMOVToolButton, &QToolButton::clicked, this, &TMOVForm::WMVtoMOVToolButtonClick);
     connect(WebPanel, &TLinkPanel::Clicked, this, &TMOVForm::WebPanelClick);
-    connect(Timer, &QTimer::timeout, this, &TMOVForm::TimerTimer);
+    connect(StopToolButton, &QToolButton::clicked, this, &TMOVForm::StopToolButtonClick);
     connect(StatusBar, &TStatusBar::Resized, this, &TMOVForm::FormResize);
 }
 
 void TMOVForm::FormCreate()
 {
-    OutputFile.clear();
-    CurrentIndex = -1;
-    ReadBufSize = 1024;
     AppDir = ExecutableFolder();
     FfmpegFile = QString::fromUtf8(BuildSettings::FfmpegPath);
-    TimerBusy = false;
+    // One converter per core this process may use.
+    BatchOptions.MaxRuns = QThread::idealThreadCount();
     PageControl->setCurrentIndex(0);
     StatusBar->SetPanelOwnerDraw(1, true);
     // The link has no frame to clear: TLinkPanel draws none.
@@ -247,19 +265,34 @@ void TMOVForm::closeEvent(QCloseEvent* Event)
 
 void TMOVForm::FormClose()
 {
-    // A close can land while a tick processes events; from here on no row is started.
+    // A close can land while a message box of the batch is open: from here on nothing starts,
+    // and no converter outlives the window.
     Closing = true;
+    if (BatchRun)
+        BatchRun->Stop(TBatchEnd::Closed);
 }
 
 void TMOVForm::FormDestroy()
 {
-    // Only a converter that still runs is ended; what it wrote stays on disk.
-    ProcessInfo.Terminate();
+    // Converters still at work are ended, and their cut-off outputs deleted.
+    BatchRun.reset();
 }
 
 void TMOVForm::FormResize()
 {
     StatusBar->SetPanelWidth(0, StatusBar->width() - StatusBar->Panel(1).Width);
+    PlaceStopToolButton();
+}
+
+void TMOVForm::PlaceStopToolButton()
+{
+    // At the right end of panel 0, inside its frame; its text keeps clear of it.
+    const TStatusBar::TPanelRect Rect = StatusBar->PanelRect(0);
+    const QPoint Origin = StatusBar->mapTo(StopToolButton->parentWidget(), QPoint(0, 0));
+    const int Width = StopToolButton->isVisible() ? StopToolButton->sizeHint().width() : 0;
+    StopToolButton->setGeometry(Origin.x() + Rect.Right - Width, Origin.y() + Rect.Top, Width,
+                                Rect.Bottom - Rect.Top);
+    StatusBar->SetPanelReserve(0, Width);
 }
 
 void TMOVForm::StatusBarDrawPanel(TStatusBar* Bar, int Panel, const TStatusBar::TPanelRect& Rect)
@@ -284,6 +317,12 @@ void TMOVForm::SetStatusText(const QString& Text)
     StatusBar->SetPanelText(0, Text);
 }
 
+void TMOVForm::StopToolButtonClick()
+{
+    if (IsBusy())
+        BatchRun->Stop(TBatchEnd::Stopped);
+}
+
 void TMOVForm::SetControlsEnabled(bool Enabled)
 {
     for (QWidget* Control : {static_cast<QWidget*>(PageControl), static_cast<QWidget*>(MOVAddToolButton),
@@ -291,6 +330,10 @@ void TMOVForm::SetControlsEnabled(bool Enabled)
                              static_cast<QWidget*>(WMVAddToolButton), static_cast<QWidget*>(WMVDelToolButton),
                              static_cast<QWidget*>(MOVConvertToolButton)})
         Control->setEnabled(Enabled);
+    StopToolButton->setVisible(!Enabled);
+    if (!Enabled)
+        StopToolButton->raise();
+    PlaceStopToolButton();
     if (Enabled) {
         if (CursorSet)
             QApplication::restoreOverrideCursor();
@@ -305,18 +348,12 @@ void TMOVForm::SetControlsEnabled(bool Enabled)
 
 bool TMOVForm::IsBusy() const
 {
-    // The button's own state, not inherited from the locked page control.
-    return WMVtoMOVToolButton->testAttribute(Qt::WA_ForceDisabled);
+    return BatchRun && BatchRun->IsBusy();
 }
 
 TDirection TMOVForm::ActiveDirection() const
 {
     return DirectionOfPage(PageControl->currentIndex());
-}
-
-QTableWidget* TMOVForm::ActiveList() const
-{
-    return ListOf(ActiveDirection());
 }
 
 QTableWidget* TMOVForm::ListOf(TDirection Direction) const

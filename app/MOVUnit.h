@@ -1,8 +1,9 @@
 #pragma once
+#include "app/DesktopBus.h"
 #include "app/Dialogs.h"
 #include "app/StatusBar.h"
+#include "batch/BatchRun.h"
 #include "batch/Direction.h"
-#include "converter/ConverterRun.h"
 
 #include <QIcon>
 #include <QList>
@@ -13,68 +14,19 @@
 
 class QCloseEvent;
 class QFrame;
-class QSocketNotifier;
 class QTabWidget;
 class QTableWidget;
-class QTimer;
 class QToolButton;
 
-// The one window of the program. It owns every piece of the program's state; the handlers
-// bear the names of the components and events they serve. Members are open to the tests.
-// Its methods are defined in app/ by concern: MOVUnit.cpp (design, resize, busy state,
-// status and link), MOVUnitLists.cpp, MOVUnitBatchStart.cpp, MOVUnitConverterRun.cpp and
-// MOVUnitBatchRun.cpp.
+// The one window of the program: it shows and asks; the batch it starts decides. The
+// handlers bear the names of the components and events they serve. Its methods are defined
+// in app/ by concern: MOVUnit.cpp (design, resize, busy state, status and link),
+// MOVUnitLists.cpp and MOVUnitBatch.cpp.
 class TMOVForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TMOVForm(TDialogs& Dialogs, QWidget* Parent = nullptr);
     ~TMOVForm() override;
-
-    // ---- components ----
-    TStatusBar* StatusBar;
-    QTabWidget* PageControl;
-    QWidget* TabSheet1;
-    QFrame* CoolBar;
-    QWidget* ToolBar;
-    QToolButton* MOVAddToolButton;
-    QWidget* ToolButton3;
-    QToolButton* MOVDelToolButton;
-    QWidget* ToolButton5;
-    QToolButton* MOVConvertToolButton;
-    QTableWidget* MOVListView;
-    QWidget* TabSheet2;
-    QFrame* CoolBar1;
-    QWidget* ToolBar1;
-    QToolButton* WMVAddToolButton;
-    QWidget* ToolButton7;
-    QToolButton* WMVDelToolButton;
-    QWidget* ToolButton9;
-    QToolButton* WMVtoMOVToolButton;
-    QTableWidget* WMVListView;
-    TLinkPanel* WebPanel;
-    QList<QIcon> ImageList3; // tool-bar images
-    QList<QIcon> ImageList5; // page tab images
-    int ImageList6Height = 20; // the lists' row height
-    TOpenFileOptions MOVOpenDialog;
-    TOpenFileOptions WMVOpenDialog;
-    QTimer* Timer;
-
-    // ---- own fields ----
-    QString AppDir;
-    QString OutputDir;
-    QString OutputFile;
-    QString InputFile;
-    QString InputName;
-    std::unique_ptr<TOutputPipe> StdOutRead; // read end of the converter's output
-    TUniqueFd StdInWrite;                    // the converter's standard input; never written
-    quint32 ReadBufSize = 0;
-    TConverterProcess ProcessInfo;           // the latest converter run, or none
-    bool TimerBusy = false;
-    int CurrentIndex = 0;
-    QSocketNotifier* ConverterWatch = nullptr; // wakes the batch when the converter ends
-    bool ExitPending = false;                // an end seen while a tick was at work
-    bool Closing = false;                    // the window is closing: start nothing more
-    QString FfmpegFile;                      // the FFmpeg behind the converter
 
     // ---- window and shell ----
     void FormCreate();
@@ -87,6 +39,9 @@ public:
     void SetControlsEnabled(bool Enabled);
     // A batch is in progress: the controls are locked.
     bool IsBusy() const;
+    // Stop in the status bar, or Esc, while a batch runs: the converters at work are ended and
+    // their partial outputs deleted; the rows done keep their outputs; nothing more is said.
+    void StopToolButtonClick();
 
     // ---- video lists ----
     void MOVAddToolButtonClick();
@@ -111,20 +66,23 @@ public:
     void MOVConvertToolButtonClick();
     void WMVtoMOVToolButtonClick();
     bool CheckCodec();
-    QString GetOutputFileName(const QString& FileName) const;
 
-    // ---- converter run ----
-    void StartConversion();
-    QString ReadConverterOutput(TOutputPipe* Pipe);
-
-    // ---- batch run ----
-    void TimerTimer();
-    void ConverterWatchActivated();
+    // The program's folder, where the converter lies ("/" at its end), and the FFmpeg the
+    // converter hands over to; set from the running program, given by tests.
+    QString ProgramFolder() const { return AppDir; }
+    void SetProgramFolder(const QString& Folder) { AppDir = Folder; }
+    void SetFfmpegFile(const QString& File) { FfmpegFile = File; }
+    // The folder the next output folder dialog opens at: the last batch's, or the folder of
+    // the file added last.
+    QString OutputFolder() const { return OutputDir; }
+    // How batches run: converters at once (one per core available by default) and the poll
+    // interval.
+    void SetBatchOptions(const TBatchOptions& Options) { BatchOptions = Options; }
+    // The batch now at work, or the last one until the next starts; none before the first.
+    TBatchRun* Batch() const { return BatchRun.get(); }
 
     // The direction of the active page, the one a batch works on, and its list.
     TDirection ActiveDirection() const;
-    QTableWidget* ActiveList() const;
-    QTableWidget* ListOf(TDirection Direction) const;
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
@@ -133,22 +91,67 @@ private:
     void CreateDesign();
     QWidget* CreatePage(TDirection Direction, QFrame*& Bar, QWidget*& Tools, QToolButton*& Add, QWidget*& Gap1,
                         QToolButton*& Del, QWidget*& Gap2, QToolButton*& Convert, QTableWidget*& List);
+    QTableWidget* ListOf(TDirection Direction) const;
+    void PlaceStopToolButton();
     void AddFile(QTableWidget* List, const QString& FileName, bool Select);
     bool FindItem(QTableWidget* List, const QString& FileName);
     void AddClick(const TOpenFileOptions& Dialog, void (TMOVForm::*Add)(const QString&, bool));
     void DeleteClick(TDirection Direction);
     bool ListKeyDown(TDirection Direction, int Key, Qt::KeyboardModifiers Shift);
     void ConvertClick(TDirection Direction);
-    void WatchConverter();
-    void FollowConverter(bool AtExit);
-    void TickSteps(bool AtExit);
-    void FinishRow();
-    void StartNextRow();
+    // What the batch tells, shown in the window.
+    void BatchCurrentRowChanged(int Row);
+    void BatchRowMade(int Row, const QString& OutputFile);
+    void BatchRowFailed(int Row);
+    void BatchCompleted();
+    void BatchEnded(TBatchEnd End);
+    // The batch's figures on the task bar.
+    void ShowBatchProgress();
     void ShowInformation(const QString& Text, TMessageIcon Icon);
     void ShowError(const QString& Text);
+
+    // ---- components (each named as itself, so tests find it by name) ----
+    TStatusBar* StatusBar;
+    QTabWidget* PageControl;
+    QWidget* TabSheet1;
+    QFrame* CoolBar;
+    QWidget* ToolBar;
+    QToolButton* MOVAddToolButton;
+    QWidget* ToolButton3;
+    QToolButton* MOVDelToolButton;
+    QWidget* ToolButton5;
+    QToolButton* MOVConvertToolButton;
+    QTableWidget* MOVListView;
+    QWidget* TabSheet2;
+    QFrame* CoolBar1;
+    QWidget* ToolBar1;
+    QToolButton* WMVAddToolButton;
+    QWidget* ToolButton7;
+    QToolButton* WMVDelToolButton;
+    QWidget* ToolButton9;
+    QToolButton* WMVtoMOVToolButton;
+    QTableWidget* WMVListView;
+    TLinkPanel* WebPanel;
+    QToolButton* StopToolButton; // at the end of the status line while a batch runs
+    QList<QIcon> ImageList3; // tool-bar images
+    QList<QIcon> ImageList5; // page tab images
+    int ImageList6Height = 20; // the lists' row height
+    TOpenFileOptions MOVOpenDialog;
+    TOpenFileOptions WMVOpenDialog;
+
+    // ---- own fields ----
+    QString AppDir;
+    QString OutputDir;
+    QString FfmpegFile; // the FFmpeg behind the converter
+    TBatchOptions BatchOptions;
+    std::unique_ptr<TBatchRun> BatchRun;
+    bool Closing = false; // the window is closing: no batch starts
+    int BatchMade = 0;    // rows of this batch that made their output
+    int BatchFailed = 0;  // and that made none
+    // The desktop's task bar and notifications, reached when the first batch starts.
+    std::unique_ptr<TLauncherEntry> LauncherEntry;
+    std::unique_ptr<TDesktopNotifier> Notifier;
 
     TDialogs& Dialogs;
     bool CursorSet = false;
 };
-
-extern TMOVForm* MOVForm;

@@ -130,7 +130,7 @@ TStatusBar::TStatusBar(QWidget* Parent) : QWidget(Parent), SizeGrip(new QSizeGri
 
 void TStatusBar::AddPanel(int Width, Qt::Alignment Alignment)
 {
-    Panels.push_back({Width, QString(), Alignment, false});
+    Panels.push_back({Width, QString(), Alignment, false, 0});
     update();
 }
 
@@ -166,6 +166,14 @@ void TStatusBar::SetPanelOwnerDraw(int Index, bool OwnerDraw)
     update();
 }
 
+void TStatusBar::SetPanelReserve(int Index, int Width)
+{
+    if (Panels.at(size_t(Index)).Reserve == Width)
+        return;
+    Panels.at(size_t(Index)).Reserve = Width;
+    update();
+}
+
 TStatusBar::TPanelRect TStatusBar::PanelRect(int Index) const
 {
     int Left = 0;
@@ -179,7 +187,8 @@ TStatusBar::TPanelRect TStatusBar::PanelRect(int Index) const
 QRect TStatusBar::TextRect(int Index) const
 {
     const TPanelRect Inner = PanelRect(Index);
-    return QRect(Inner.Left + 2, Inner.Top, Inner.Right - Inner.Left - 4, Inner.Bottom - Inner.Top);
+    const int Reserve = Panels.at(size_t(Index)).Reserve;
+    return QRect(Inner.Left + 2, Inner.Top, Inner.Right - Inner.Left - 4 - Reserve, Inner.Bottom - Inner.Top);
 }
 
 QString TStatusBar::DrawnText(int Index) const

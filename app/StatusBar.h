@@ -23,6 +23,7 @@ public:
         QString Text;
         Qt::Alignment Alignment = Qt::AlignLeft;
         bool OwnerDraw = false;
+        int Reserve = 0; // room at the right end kept clear of text, for a control laid over it
     };
 
     explicit TStatusBar(QWidget* Parent = nullptr);
@@ -33,6 +34,7 @@ public:
     void SetPanelWidth(int Index, int Width);
     void SetPanelText(int Index, const QString& Text);
     void SetPanelOwnerDraw(int Index, bool OwnerDraw);
+    void SetPanelReserve(int Index, int Width);
 
     // A panel's drawing rectangle, from the status bar's own top-left corner; its right and
     // bottom lie just outside it, as left + width and top + height.

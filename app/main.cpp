@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -35,6 +36,9 @@ struct TCommandLine {
 
 int main(int argc, char* argv[])
 {
+    // An ignored SIGCHLD is inherited through exec: the system would then reap each
+    // converter itself, and how it ended could not be learnt.
+    std::signal(SIGCHLD, SIG_DFL);
     if (!DisplayAvailable()) {
         // --help and --version need no display; for anything else Qt would abort with a long
         // message, so one line says what to do.
@@ -63,11 +67,8 @@ int main(int argc, char* argv[])
 
     TQtDialogs Dialogs;
     TMOVForm Form(Dialogs);
-    MOVForm = &Form;
     Form.show();
     // After show, so that a message about files left out sits over the window.
     Form.AddFilesFromCommandLine(CommandLine.Parser.positionalArguments());
-    const int Result = QApplication::exec();
-    MOVForm = nullptr;
-    return Result;
+    return QApplication::exec();
 }

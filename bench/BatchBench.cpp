@@ -181,7 +181,7 @@ int main(int argc, char* argv[])
     TBenchDialogs Dialogs(QDir(Arguments.at(2)).absolutePath());
     TMOVForm Form(Dialogs);
     Form.AppDir = QStringLiteral(TAVRELO_BENCH_PROGRAM_DIR);
-    Form.PageControl->setCurrentIndex(Traits(Direction).PageIndex);
+    Parts(Form).PageControl->setCurrentIndex(Traits(Direction).PageIndex);
     for (const QString& File : Files) {
         const QString Path = QDir(File).absolutePath();
         if (Direction == TDirection::MovToWmv)
@@ -213,7 +213,7 @@ int main(int argc, char* argv[])
 
     TChildWatch Watch;
     const TClock::time_point Clicked = TClock::now();
-    (Direction == TDirection::MovToWmv ? Form.MOVConvertToolButton : Form.WMVtoMOVToolButton)->click();
+    (Direction == TDirection::MovToWmv ? Parts(Form).MOVConvertToolButton : Parts(Form).WMVtoMOVToolButton)->click();
     QApplication::exec();
     Watch.Stop();
 

@@ -14,7 +14,7 @@ QString DecodeConverterChunk(QByteArrayView Chunk)
     return Decoder.decode(Chunk);
 }
 
-QString ReadLastChunk(TOutputPipe& Pipe, quint32 ChunkSize)
+QString ReadLastChunk(TOutputPipe& Pipe, quint32 ChunkSize, const std::function<void(const QString&)>& EachChunk)
 {
     if (ChunkSize == 0 || Pipe.WaitingBytes() <= 0)
         return {};
@@ -25,6 +25,8 @@ QString ReadLastChunk(TOutputPipe& Pipe, quint32 ChunkSize)
         if (Count <= 0)
             break;
         Text = DecodeConverterChunk(QByteArrayView(Buffer.get(), Count));
+        if (EachChunk)
+            EachChunk(Text);
         if (Count < qint64(ChunkSize) || Pipe.WaitingBytes() <= 0)
             break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 
 class TOutputPipe;
 
@@ -9,6 +10,8 @@ class TOutputPipe;
 QString DecodeConverterChunk(QByteArrayView Chunk);
 
 // Reads what waits in the pipe in chunks of ChunkSize bytes, while a chunk comes full and
-// more waits, and returns the text of the last chunk only. Nothing waiting: no read, no
-// allocation, empty text. Never blocks.
-QString ReadLastChunk(TOutputPipe& Pipe, quint32 ChunkSize);
+// more waits, and returns the text of the last chunk only; EachChunk, when given, is handed
+// the text of every chunk in turn. Nothing waiting: no read, no allocation, empty text.
+// Never blocks.
+QString ReadLastChunk(TOutputPipe& Pipe, quint32 ChunkSize,
+                      const std::function<void(const QString&)>& EachChunk = {});

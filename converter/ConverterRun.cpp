@@ -129,6 +129,11 @@ bool TConverterProcess::Succeeded() const
     return StatusKnown && WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
 }
 
+bool TConverterProcess::Failed() const
+{
+    return StatusKnown && !(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+}
+
 // ---- output pipe ----
 
 TOutputPipe::TOutputPipe(TUniqueFd ReadEndFd) : ReadEnd(std::move(ReadEndFd))

@@ -51,6 +51,9 @@ public:
     int ExitFd() const { return ExitWatch.Get(); }
     // It has ended and exited with status 0; killed, failed, running or unknown is false.
     bool Succeeded() const;
+    // It has ended with a non-zero exit or by a signal. A process the system reaped for us
+    // (its parent let SIGCHLD be ignored) has an unknown end: neither succeeded nor failed.
+    bool Failed() const;
 
 private:
     void Reap(int WaitStatus);

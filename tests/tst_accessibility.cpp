@@ -79,7 +79,7 @@ struct TFixture : TWindowFixture {
         for (const QString& Name : Names)
             Form->AddMOVFile(Input(Name), true);
         Dialogs.FolderAnswers = {OutputDir};
-        Form->MOVConvertToolButton->click();
+        Parts(*Form).MOVConvertToolButton->click();
     }
     // Ticks until the status line says Text.
     bool TickUntilStatus(const QString& Text)
@@ -107,7 +107,7 @@ struct TShownWindow {
     bool Ready()
     {
         return QTest::qWaitForWindowExposed(&Form)
-            && QTest::qWaitFor([&] { return Form.StatusBar->Panel(0).Width == Form.width() - 150; });
+            && QTest::qWaitFor([&] { return Parts(Form).StatusBar->Panel(0).Width == Form.width() - 150; });
     }
 };
 }
@@ -129,7 +129,7 @@ private slots:
     void StatusBarReadsTheStatusLineThroughABatch()
     {
         TFixture Fixture;
-        QAccessibleInterface* Bar = Accessible(Fixture.Form->StatusBar);
+        QAccessibleInterface* Bar = Accessible(Parts(*Fixture.Form).StatusBar);
         QVERIFY(Bar);
         QCOMPARE(Bar->role(), QAccessible::StatusBar);
         QCOMPARE(Bar->text(QAccessible::Name), QString());
@@ -181,7 +181,7 @@ private slots:
     {
         TScriptedDialogs Dialogs;
         TMOVForm Form(Dialogs);
-        QAccessibleInterface* Bar = Accessible(Form.StatusBar);
+        QAccessibleInterface* Bar = Accessible(Parts(Form).StatusBar);
         QCOMPARE(Bar->parent()->object(), Form.centralWidget());
         // Its size grip is still there for the window's size.
         QCOMPARE(Bar->childCount(), 1);
@@ -206,7 +206,7 @@ private slots:
         TWindowFixture Fixture;
         const QString File = Fixture.Input("clip.mov");
         Page == 0 ? Fixture.Form->AddMOVFile(File, true) : Fixture.Form->AddWMVFile(File, true);
-        QAccessibleInterface* List = Accessible(Page == 0 ? Fixture.Form->MOVListView : Fixture.Form->WMVListView);
+        QAccessibleInterface* List = Accessible(Page == 0 ? Parts(*Fixture.Form).MOVListView : Parts(*Fixture.Form).WMVListView);
         QCOMPARE(List->role(), QAccessible::Table);
         QCOMPARE(List->text(QAccessible::Name), Name);
         QStringList Found;
@@ -230,7 +230,7 @@ private slots:
     {
         TScriptedDialogs Dialogs;
         TMOVForm Form(Dialogs);
-        QAccessibleInterface* Link = Accessible(Form.WebPanel);
+        QAccessibleInterface* Link = Accessible(Parts(Form).WebPanel);
         QCOMPARE(Link->role(), QAccessible::Link);
         QCOMPARE(Link->text(QAccessible::Name), QString::fromUtf8(BuildSettings::WebHost));
         QAccessibleActionInterface* Actions = Link->actionInterface();
@@ -238,7 +238,7 @@ private slots:
         // Pressing is its one action; it takes no focus and stays out of the Tab order.
         QCOMPARE(Actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
         QVERIFY(!Link->state().focusable);
-        QCOMPARE(Form.WebPanel->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(Parts(Form).WebPanel->focusPolicy(), Qt::NoFocus);
         QVERIFY(Dialogs.Urls.empty());
         Actions->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(Dialogs.Urls, std::vector<QUrl>{QUrl(QString::fromUtf8(BuildSettings::WebAddress))});
@@ -270,9 +270,9 @@ private slots:
         QVERIFY(Window.Ready());
         const QString Full = Name + Tail;
         Window.Form.SetStatusText(Full);
-        const QString Drawn = Window.Form.StatusBar->DrawnText(0);
-        const TStatusBar::TPanelRect Panel = Window.Form.StatusBar->PanelRect(0);
-        QVERIFY2(Window.Form.StatusBar->fontMetrics().horizontalAdvance(Drawn) <= Panel.Right - Panel.Left - 4,
+        const QString Drawn = Parts(Window.Form).StatusBar->DrawnText(0);
+        const TStatusBar::TPanelRect Panel = Parts(Window.Form).StatusBar->PanelRect(0);
+        QVERIFY2(Parts(Window.Form).StatusBar->fontMetrics().horizontalAdvance(Drawn) <= Panel.Right - Panel.Left - 4,
                  qPrintable(Drawn));
         QVERIFY2(Drawn.endsWith(Tail), qPrintable(Drawn));
         if (Name.size() < 20) {
@@ -287,7 +287,7 @@ private slots:
         QVERIFY(DrawnName.endsWith(".mov"));
         QVERIFY(Name.endsWith(DrawnName.mid(Cut + 1)));
         // Assistive technology still reads it whole.
-        QCOMPARE(Accessible(Window.Form.StatusBar)->text(QAccessible::Name), Full);
+        QCOMPARE(Accessible(Parts(Window.Form).StatusBar)->text(QAccessible::Name), Full);
     }
 
     void NoRoomForTheNameKeepsTheEnd()
@@ -295,9 +295,9 @@ private slots:
         TShownWindow Window(300); // too narrow for even the part after the name
         QVERIFY(Window.Ready());
         Window.Form.SetStatusText(QString(196, u'v') + ".mov: decoding video 1234KB");
-        const QString Drawn = Window.Form.StatusBar->DrawnText(0);
-        const TStatusBar::TPanelRect Panel = Window.Form.StatusBar->PanelRect(0);
-        QVERIFY(Window.Form.StatusBar->fontMetrics().horizontalAdvance(Drawn) <= Panel.Right - Panel.Left - 4);
+        const QString Drawn = Parts(Window.Form).StatusBar->DrawnText(0);
+        const TStatusBar::TPanelRect Panel = Parts(Window.Form).StatusBar->PanelRect(0);
+        QVERIFY(Parts(Window.Form).StatusBar->fontMetrics().horizontalAdvance(Drawn) <= Panel.Right - Panel.Left - 4);
         QVERIFY2(Drawn.startsWith(QChar(0x2026)) && Drawn.endsWith(" 1234KB"), qPrintable(Drawn));
     }
 
@@ -316,7 +316,7 @@ private slots:
         TShownWindow Window;
         QVERIFY(Window.Ready());
         Window.Form.SetStatusText(Text);
-        TStatusBar* Bar = Window.Form.StatusBar;
+        TStatusBar* Bar = Parts(Window.Form).StatusBar;
         const QPoint Inside(20, Bar->height() / 2);
         QHelpEvent Help(QEvent::ToolTip, Inside, Bar->mapToGlobal(Inside));
         QApplication::sendEvent(Bar, &Help);
@@ -331,7 +331,7 @@ private slots:
         QVERIFY(Window.Ready());
         const QString Name = QString(196, u'v') + ".mov";
         Window.Form.SetStatusText(Name + ": decoding video 1234KB");
-        TStatusBar* Bar = Window.Form.StatusBar;
+        TStatusBar* Bar = Parts(Window.Form).StatusBar;
         const QPoint Inside(20, Bar->height() / 2);
         QHelpEvent Help(QEvent::ToolTip, Inside, Bar->mapToGlobal(Inside));
         QApplication::sendEvent(Bar, &Help);
@@ -361,8 +361,8 @@ private slots:
         QFETCH(Qt::KeyboardModifiers, Modifiers);
         TWindowFixture Fixture;
         TMOVForm& Form = *Fixture.Form;
-        Form.PageControl->setCurrentIndex(Page);
-        QTableWidget* List = Page == 0 ? Form.MOVListView : Form.WMVListView;
+        Parts(Form).PageControl->setCurrentIndex(Page);
+        QTableWidget* List = Page == 0 ? Parts(Form).MOVListView : Parts(Form).WMVListView;
         QStringList Files;
         for (const QString Name : {"a", "b", "c"}) {
             Files << Fixture.Input(Name + QStringLiteral(".mov"));
@@ -387,16 +387,16 @@ private slots:
     {
         TWindowFixture Fixture;
         Fixture.Form->AddMOVFile(Fixture.Input("a.mov"), true);
-        QTest::keyClick(Fixture.Form->MOVListView, Qt::Key_Delete, Qt::ShiftModifier);
-        QTest::keyClick(Fixture.Form->MOVListView, Qt::Key_Backspace);
-        QCOMPARE(Fixture.Form->MOVListView->rowCount(), 1);
+        QTest::keyClick(Parts(*Fixture.Form).MOVListView, Qt::Key_Delete, Qt::ShiftModifier);
+        QTest::keyClick(Parts(*Fixture.Form).MOVListView, Qt::Key_Backspace);
+        QCOMPARE(Parts(*Fixture.Form).MOVListView->rowCount(), 1);
         QVERIFY(Fixture.Dialogs.Messages.empty());
     }
 
     void AHeldDeleteKeyDeletesOneRow()
     {
         TWindowFixture Fixture;
-        QTableWidget* List = Fixture.Form->MOVListView;
+        QTableWidget* List = Parts(*Fixture.Form).MOVListView;
         Fixture.Form->AddMOVFile(Fixture.Input("a.mov"), false);
         Fixture.Form->AddMOVFile(Fixture.Input("b.mov"), true);
         QKeyEvent First(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
@@ -413,7 +413,7 @@ private slots:
         TFixture Fixture;
         Fixture.Convert({"a.mov", "b.mov"});
         QVERIFY(Fixture.Form->IsBusy());
-        QTableWidget* List = Fixture.Form->MOVListView;
+        QTableWidget* List = Parts(*Fixture.Form).MOVListView;
         QCOMPARE(SelectedRow(List), 0); // the row at work
         QKeyEvent Delete(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
         QApplication::sendEvent(List, &Delete);

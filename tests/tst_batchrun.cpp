@@ -1,104 +1,164 @@
-// The run of a batch: ticks, progress, finishing rows and the end of a batch, with fake converters.
-#include "app/MOVUnit.h"
+// The run of a batch, without a window: starts, progress, finishing rows, results told in
+// list order while several converters work at once, and the end of a batch; fake converters.
+#include "batch/BatchRun.h"
 #include "platform/Files.h"
-#include "app/VideoListRows.h"
-#include "tests/support/WindowSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QSocketNotifier>
-#include <QTabWidget>
-#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
-#include <QTimer>
-#include <QToolButton>
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
-const TShownMessage CantDecode{"Can't decode file.", "INFORMATION", TMessageIcon::Error};
-const TShownMessage Success{"Success conversion, Output files save in the output folder.", "INFORMATION",
-                            TMessageIcon::Information};
-const TShownMessage CantStart{"Can't start to deocde video.", "ERROR", TMessageIcon::Error};
+// What a batch tells, as a log of words: "started 1", "ended 1", "current 1", "made 1",
+// "failed 1", "completed", "end finished" (or "end start failed", "end stopped", "end
+// closed"); status texts are kept apart.
+QString EndWord(TBatchEnd End)
+{
+    switch (End) {
+    case TBatchEnd::Finished: return "end finished";
+    case TBatchEnd::StartFailed: return "end start failed";
+    case TBatchEnd::Stopped: return "end stopped";
+    case TBatchEnd::Closed: return "end closed";
+    }
+    return {};
+}
 
-// A window whose converter is a fake that behaves by the input's name:
-// "fail*" writes an error and no output, "empty*" an empty output, "huge*" a sparse output
-// of more than 4 GiB, "steered*" says what the test puts into the file "say" until the
-// file "end" appears, "held*" writes its output once the file "release" appears;
-// "exit1*" writes an output and exits with 1, "killed*" writes one and is killed,
-// "dangling*" leaves a dangling link as its output, "locked*" an output no one may read;
-// "slow*" says its progress, then works two seconds; "closed*" closes its output and works
-// on; "forked*" leaves a child of its own holding the output pipe when it exits; any other
-// writes a progress line and a small output.
-struct TFixture : TWindowFixture {
+struct TFixture {
+    QTemporaryDir Root;
+    QString ConverterDir = Root.filePath("app/");
+    QString InputDir = Root.filePath("in");
+    QString OutputDir = Root.filePath("out");
+    QString Converter;
+    std::unique_ptr<TBatchRun> Batch;
+    QStringList Log;
+    QStringList Statuses;
+    // Runs while a result is told, as a message box's modal loop would.
+    std::function<void(const QString& Told)> WhileTold;
+
     TFixture()
     {
-        // The tests tick by hand; the window's own timer stays out of their way.
-        Form->Timer->setInterval(3600 * 1000);
-        const QByteArray Steer = ShellQuoted(Root.path());
-        WriteFakeConverter(ConverterDir,
-                           "S=" + Steer + "\nfor Last; do :; done\nout() { printf video > \"$Last\"; }\n"
-                           "case \"$2\" in\n"
-                           "*/fail*) echo 'clip.mov: Invalid data found when processing input'; exit 1;;\n"
-                           "*/empty*) : > \"$Last\";;\n"
-                           "*/huge*) dd if=/dev/null of=\"$Last\" bs=1 seek=4294967306 2>/dev/null;;\n"
-                           "*/steered*)\n"
-                           "  while [ ! -e $S/end ]; do\n"
-                           "    if [ -e $S/say ]; then cat $S/say; rm $S/say; fi\n"
-                           "    sleep 0.01\n"
-                           "  done\n"
-                           "  out;;\n"
-                           "*/held*) while [ ! -e $S/release ]; do sleep 0.01; done\n"
-                           "  out;;\n"
-                           "*/exit1*) out; echo 'No space left on device'; exit 1;;\n"
-                           "*/killed*) out; kill -9 $$;;\n"
-                           "*/dangling*) ln -s /nonexistent/tavrelo-target \"$Last\";;\n"
-                           "*/locked*) out; chmod 000 \"$Last\";;\n"
-                           "*/slow*) echo 'frame=  1 fps=0.0 q=2.0 size=      34kB time=00:00:00.10 bitrate= 9.8kbits/s'\n"
-                           "  sleep 2; out;;\n"
-                           "*/closed*) exec >&- 2>&-; sleep 1; out;;\n"
-                           "*/forked*) sleep 5 & out;;\n"
-                           "*) echo 'frame=  1 fps=0.0 q=2.0 size=      12kB time=00:00:00.10 bitrate= 9.8kbits/s'\n"
-                           "   out;;\n"
-                           "esac\n");
+        for (const QString& Folder : {ConverterDir, InputDir, OutputDir})
+            QDir().mkpath(Folder);
+        Converter = WriteBehavingConverter(ConverterDir);
     }
-    void AddAndConvert(const QStringList& Names)
+    QString Input(const QString& Name) { return WriteFile(InputDir + u'/' + Name, "input"); }
+    QString Output(const QString& Name) const { return OutputDir + u'/' + Name; }
+
+    // A batch over the named inputs; the poll timer stays out of the way unless asked for.
+    bool Start(const QStringList& Names, int MaxRuns = 1, int PollInterval = 3600 * 1000)
     {
+        QStringList Inputs;
         for (const QString& Name : Names)
-            Form->AddMOVFile(Input(Name), true);
-        Dialogs.FolderAnswers = {OutputDir};
-        Form->MOVConvertToolButton->click();
+            Inputs << (Name.startsWith(u'/') ? Name : Input(Name));
+        return StartWith(Inputs, MaxRuns, PollInterval);
+    }
+    bool StartWith(const QStringList& Inputs, int MaxRuns = 1, int PollInterval = 3600 * 1000)
+    {
+        Batch = std::make_unique<TBatchRun>(Converter, TDirection::MovToWmv, OutputDir, Inputs,
+                                            TBatchOptions{MaxRuns, PollInterval});
+        TBatchRun* Run = Batch.get();
+        QObject::connect(Run, &TBatchRun::RowStarted, [this](int Row) { Log << QString("started %1").arg(Row); });
+        QObject::connect(Run, &TBatchRun::RowEnded, [this](int Row) { Log << QString("ended %1").arg(Row); });
+        QObject::connect(Run, &TBatchRun::CurrentRowChanged,
+                         [this](int Row) { Log << QString("current %1").arg(Row); });
+        QObject::connect(Run, &TBatchRun::StatusTextChanged, [this](const QString& Text) { Statuses << Text; });
+        QObject::connect(Run, &TBatchRun::RowMade, [this](int Row, const QString&) { Told(QString("made %1").arg(Row)); });
+        QObject::connect(Run, &TBatchRun::RowFailed, [this](int Row) { Told(QString("failed %1").arg(Row)); });
+        QObject::connect(Run, &TBatchRun::Completed, [this] { Told("completed"); });
+        QObject::connect(Run, &TBatchRun::Ended, [this](TBatchEnd End) { Log << EndWord(End); });
+        return Batch->Start();
+    }
+    void Told(const QString& Word)
+    {
+        Log << Word;
+        if (WhileTold)
+            WhileTold(Word);
+        Log << "closed " + Word;
     }
 
-    // Hands Text to the steered converter and waits until it is in the pipe.
+    // Ticks the batch until it is over or the time runs out.
+    bool Finish(int TimeoutMs = 20000)
+    {
+        QElapsedTimer Clock;
+        Clock.start();
+        while (Clock.elapsed() < TimeoutMs) {
+            if (!Batch->IsBusy())
+                return true;
+            QTest::qWait(10);
+            if (Batch->IsBusy())
+                Batch->TimerTimer();
+        }
+        return false;
+    }
+    // What was told, boxes' closings and starts left out.
+    QStringList Results() const
+    {
+        QStringList Words;
+        for (const QString& Word : Log)
+            if (Word.startsWith("made") || Word.startsWith("failed") || Word == "completed" || Word.startsWith("end "))
+                Words << Word;
+        return Words;
+    }
+    // Each row's output as told, "" for none.
+    QStringList Outputs() const
+    {
+        QStringList Paths;
+        for (int Row = 0; Row < Batch->RowCount(); ++Row)
+            Paths << (Log.contains(QString("made %1").arg(Row)) ? Batch->OutputFile(Row) : QString());
+        return Paths;
+    }
+    QStringList Expected(const QStringList& Names) const
+    {
+        QStringList Paths;
+        for (const QString& Name : Names)
+            Paths << (Name.isEmpty() ? QString() : Output(Name));
+        return Paths;
+    }
+    QStringList OutputEntries() const
+    {
+        return QDir(OutputDir).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                                         QDir::Name);
+    }
+    void Open(const QString& Name) { WriteFile(Root.filePath("open-" + Name)); }
+    void End() { WriteFile(Root.filePath("end")); }
+    // Hands Text to the steered converter and waits until it has been written.
     bool Say(const QByteArray& Text)
     {
-        const qint64 Before = Form->StdOutRead->WaitingBytes();
         WriteFile(Root.filePath("say.part"), Text);
         QFile::rename(Root.filePath("say.part"), Root.filePath("say"));
         QElapsedTimer Clock;
         Clock.start();
         while (Clock.elapsed() < 5000) {
-            if (!QFile::exists(Root.filePath("say")) && Form->StdOutRead->WaitingBytes() >= Before + Text.size())
+            if (!QFile::exists(Root.filePath("say"))) {
+                QTest::qWait(30); // the converter's cat has written it by now
                 return true;
+            }
             QTest::qWait(5);
         }
         return false;
     }
-    void End() { WriteFile(Root.filePath("end")); }
-    // Ticks until the current run has ended and been finished.
-    bool TickUntilRowChanges()
+    // Spins the event loop, as a modal box does, until Done or the time runs out.
+    static bool SpinUntil(const std::function<bool()>& Done, int TimeoutMs = 10000)
     {
-        const int Row = Form->CurrentIndex;
         QElapsedTimer Clock;
         Clock.start();
-        while (Clock.elapsed() < 10000 && Form->CurrentIndex == Row && Form->Timer->isActive()) {
-            QTest::qWait(10);
-            Form->TimerTimer();
-        }
-        return Form->CurrentIndex != Row || !Form->Timer->isActive();
+        while (!Done() && Clock.elapsed() < TimeoutMs)
+            QTest::qWait(5);
+        return Done();
+    }
+    // Exit watches of the batch still there: each could wake the program, or pile up.
+    qsizetype WatchesLeft() const
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return Batch->findChildren<QSocketNotifier*>().size();
     }
 };
 
@@ -147,174 +207,177 @@ private slots:
         QFETCH(QList<QByteArray>, Reads);
         QFETCH(QStringList, Statuses);
         TFixture Fixture;
-        Fixture.AddAndConvert({"steered.mov"});
-        QCOMPARE(Fixture.StatusText(), QStringLiteral("steered.mov: start to decode video ..."));
+        QVERIFY(Fixture.Start({"steered.mov"}));
+        QCOMPARE(Fixture.Statuses.constLast(), QStringLiteral("steered.mov: start to decode video ..."));
         for (int Index = 0; Index < Reads.size(); ++Index) {
             QVERIFY(Fixture.Say(Reads.at(Index)));
-            Fixture.Form->TimerTimer();
-            QCOMPARE(Fixture.StatusText(), Statuses.at(Index));
-            QVERIFY(Fixture.Form->IsBusy());
+            Fixture.Batch->TimerTimer();
+            QCOMPARE(Fixture.Statuses.constLast(), Statuses.at(Index));
+            QVERIFY(Fixture.Batch->IsBusy());
         }
-        Fixture.Form->TimerTimer(); // nothing waiting, converter still running: nothing changes
-        QCOMPARE(Fixture.StatusText(), Statuses.constLast());
-        QVERIFY(Fixture.Form->Timer->isActive());
+        Fixture.Batch->TimerTimer(); // nothing waiting, converter still running: nothing changes
+        QCOMPARE(Fixture.Statuses.constLast(), Statuses.constLast());
+        QCOMPARE(Fixture.Batch->RunningCount(), 1);
         Fixture.End();
-        QVERIFY(RunBatch(*Fixture.Form));
-        QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{Success});
+        QVERIFY(Fixture.Finish());
+        QCOMPARE(Fixture.Results(), (QStringList{"made 0", "completed", "end finished"}));
     }
 
     void EveryRowGood()
     {
         TFixture Fixture;
-        Fixture.AddAndConvert({"steered.mov", "held.mov", "c.mov"});
-        QCOMPARE(Fixture.Form->CurrentIndex, 0);
-        Fixture.End();
-        QVERIFY(Fixture.TickUntilRowChanges());
-        // Row 0's path shows as soon as it is finished, before the others.
-        QCOMPARE(Fixture.OutputColumn(), (QStringList{Fixture.Output("steered.wmv"), "", ""}));
-        QCOMPARE(Fixture.Form->CurrentIndex, 1);
-        WriteFile(Fixture.Root.filePath("release"));
-        bool BusyWhileShown = false;
-        Fixture.Dialogs.WhileMessageShown = [&](const TShownMessage&) { BusyWhileShown = Fixture.Form->IsBusy(); };
-        QVERIFY(RunBatch(*Fixture.Form));
-        QCOMPARE(Fixture.OutputColumn(),
-                 (QStringList{Fixture.Output("steered.wmv"), Fixture.Output("held.wmv"), Fixture.Output("c.wmv")}));
-        QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{Success});
-        QVERIFY(BusyWhileShown); // unlocked only after the box is closed
-        QVERIFY(!Fixture.Form->IsBusy());
-        QCOMPARE(Fixture.StatusText(), QString());
-        QCOMPARE(Fixture.Form->CurrentIndex, -1);
-        QCOMPARE(Fixture.Form->OutputFile, QString());
-        QVERIFY(!Fixture.Form->Timer->isActive());
+        QVERIFY(Fixture.Start({"a.mov", "gate-b.mov", "c.mov"}));
+        QCOMPARE(Fixture.Batch->CurrentIndex(), 0);
+        // Row 0's path is told as soon as it is finished, before the others.
+        QVERIFY(TFixture::SpinUntil([&] { return Fixture.Log.contains("made 0"); }));
+        QCOMPARE(Fixture.Batch->CurrentIndex(), 1);
+        QVERIFY(!Fixture.Log.contains("ended 1"));
+        Fixture.Open("gate-b.mov");
+        bool BusyWhileTold = false;
+        Fixture.WhileTold = [&](const QString& Word) {
+            if (Word == "completed")
+                BusyWhileTold = Fixture.Batch->IsBusy();
+        };
+        QVERIFY(Fixture.Finish());
+        QCOMPARE(Fixture.Outputs(), Fixture.Expected({"a.wmv", "gate-b.wmv", "c.wmv"}));
+        QCOMPARE(Fixture.Results(), (QStringList{"made 0", "made 1", "made 2", "completed", "end finished"}));
+        QVERIFY(BusyWhileTold); // the batch is over only after the completion is told
+        QVERIFY(!Fixture.Batch->IsBusy());
+        QCOMPARE(Fixture.Batch->CurrentIndex(), -1);
+        QCOMPARE(Fixture.Batch->RunningCount(), 0);
     }
 
     void OneRow()
     {
         TFixture Fixture;
-        Fixture.AddAndConvert({"only.mov"});
-        QVERIFY(RunBatch(*Fixture.Form));
-        QCOMPARE(Fixture.OutputColumn(), QStringList{Fixture.Output("only.wmv")});
-        QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{Success});
-        QCOMPARE(Fixture.Form->CurrentIndex, -1);
+        QVERIFY(Fixture.Start({"only.mov"}));
+        QVERIFY(Fixture.Finish());
+        QCOMPARE(Fixture.Outputs(), Fixture.Expected({"only.wmv"}));
+        QCOMPARE(Fixture.Results(), (QStringList{"made 0", "completed", "end finished"}));
+        QCOMPARE(Fixture.Batch->CurrentIndex(), -1);
     }
 
     void FailingRows_data()
     {
         QTest::addColumn<QStringList>("Inputs");
         QTest::addColumn<QStringList>("Outputs");
-        QTest::addColumn<std::vector<TShownMessage>>("Messages");
+        QTest::addColumn<QStringList>("Results");
         QTest::newRow("failing converter, the batch goes on")
             << QStringList{"fail.mov", "b.mov"} << QStringList{"", "b.wmv"}
-            << std::vector<TShownMessage>{CantDecode, Success};
+            << QStringList{"failed 0", "made 1", "completed", "end finished"};
         QTest::newRow("empty output")
             << QStringList{"empty.mov", "b.mov"} << QStringList{"", "b.wmv"}
-            << std::vector<TShownMessage>{CantDecode, Success};
+            << QStringList{"failed 0", "made 1", "completed", "end finished"};
         QTest::newRow("the last row fails after good rows")
             << QStringList{"a.mov", "b.mov", "fail.mov"} << QStringList{"a.wmv", "b.wmv", ""}
-            << std::vector<TShownMessage>{CantDecode};
+            << QStringList{"made 0", "made 1", "failed 2", "end finished"};
         QTest::newRow("an output of 4 GiB and more is not empty")
-            << QStringList{"huge.mov"} << QStringList{"huge.wmv"} << std::vector<TShownMessage>{Success};
+            << QStringList{"huge.mov"} << QStringList{"huge.wmv"} << QStringList{"made 0", "completed", "end finished"};
         // A run that fails made nothing, whatever it left on disk (a full disk leaves a part).
         QTest::newRow("output written, then exit 1")
             << QStringList{"exit1.mov", "b.mov"} << QStringList{"", "b.wmv"}
-            << std::vector<TShownMessage>{CantDecode, Success};
+            << QStringList{"failed 0", "made 1", "completed", "end finished"};
         QTest::newRow("output written, then killed")
             << QStringList{"killed.mov", "b.mov"} << QStringList{"", "b.wmv"}
-            << std::vector<TShownMessage>{CantDecode, Success};
+            << QStringList{"failed 0", "made 1", "completed", "end finished"};
         QTest::newRow("the last row's output written, then exit 1")
-            << QStringList{"a.mov", "exit1.mov"} << QStringList{"a.wmv", ""} << std::vector<TShownMessage>{CantDecode};
+            << QStringList{"a.mov", "exit1.mov"} << QStringList{"a.wmv", ""}
+            << QStringList{"made 0", "failed 1", "end finished"};
         QTest::newRow("a dangling link as output")
             << QStringList{"dangling.mov", "b.mov"} << QStringList{"", "b.wmv"}
-            << std::vector<TShownMessage>{CantDecode, Success};
+            << QStringList{"failed 0", "made 1", "completed", "end finished"};
     }
     void FailingRows()
     {
         QFETCH(QStringList, Inputs);
         QFETCH(QStringList, Outputs);
-        QFETCH(std::vector<TShownMessage>, Messages);
+        QFETCH(QStringList, Results);
         TFixture Fixture;
-        Fixture.AddAndConvert(Inputs);
-        QVERIFY(RunBatch(*Fixture.Form));
-        QStringList Expected;
-        for (const QString& Output : Outputs)
-            Expected << (Output.isEmpty() ? QString("") : Fixture.Output(Output));
-        QCOMPARE(Fixture.OutputColumn(), Expected);
-        QCOMPARE(Fixture.Dialogs.Messages, Messages);
-        QVERIFY(!Fixture.Form->IsBusy());
-        QCOMPARE(Fixture.StatusText(), QString());
-        QCOMPARE(Fixture.Form->CurrentIndex, -1);
-        QCOMPARE(Fixture.Form->OutputFile, QString());
+        QVERIFY(Fixture.Start(Inputs));
+        QVERIFY(Fixture.Finish());
+        QCOMPARE(Fixture.Outputs(), Fixture.Expected(Outputs));
+        QCOMPARE(Fixture.Results(), Results);
+        QVERIFY(!Fixture.Batch->IsBusy());
+        QCOMPARE(Fixture.Batch->CurrentIndex(), -1);
         // Only the outputs made are left: nothing empty, partial or dangling.
         QStringList Made;
         for (const QString& Output : Outputs)
             if (!Output.isEmpty())
                 Made << Output;
-        QCOMPARE(QDir(Fixture.OutputDir).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
-                                                   QDir::NoDotAndDotDot, QDir::Name),
-                 Made);
+        QCOMPARE(Fixture.OutputEntries(), Made);
         if (Inputs.contains("huge.mov"))
             QCOMPARE(QFileInfo(Fixture.Output("huge.wmv")).size(), 4294967306LL);
     }
 
-    // A tick, or word of a converter's end, that comes through a message box's modal loop
-    // while a tick is at work changes nothing until that tick is done.
-    void ATickWhileAnotherIsAtWork_data()
+    // An empty output is no output, even when it cannot be deleted.
+    void AnEmptyOutputThatCannotBeDeleted()
+    {
+        TFixture Fixture;
+        const TWithoutFileOverride AsAnyUser;
+        QVERIFY(Fixture.Start({"empty-then-gate.mov"}));
+        // The converter makes its empty file; then the folder is closed to deletion.
+        QVERIFY(TFixture::SpinUntil([&] { return QFileInfo::exists(Fixture.Output("empty-then-gate.wmv")); }));
+        QVERIFY(QFile::setPermissions(Fixture.OutputDir, QFile::ReadOwner | QFile::ExeOwner));
+        Fixture.Open("empty-then-gate.mov");
+        QVERIFY(Fixture.Finish());
+        QVERIFY(QFile::setPermissions(Fixture.OutputDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(QFileInfo::exists(Fixture.Output("empty-then-gate.wmv"))); // it could not be deleted
+        QCOMPARE(Fixture.Results(), (QStringList{"failed 0", "end finished"}));
+        QCOMPARE(Fixture.Outputs(), QStringList{""});
+    }
+
+    // When the system reaps the converters itself (SIGCHLD ignored, as a parent may leave it),
+    // how a run ended is unknown: the output file decides, and good outputs are kept.
+    void ConvertersReapedByTheSystem()
+    {
+        TFixture Fixture;
+        struct sigaction Ignore = {}, Old = {};
+        Ignore.sa_handler = SIG_IGN;
+        sigaction(SIGCHLD, &Ignore, &Old);
+        const bool Started = Fixture.Start({"a.mov", "empty.mov", "c.mov"});
+        const bool Finished = Started && Fixture.Finish();
+        sigaction(SIGCHLD, &Old, nullptr);
+        QVERIFY(Finished);
+        QCOMPARE(Fixture.Outputs(), Fixture.Expected({"a.wmv", "", "c.wmv"}));
+        QCOMPARE(Fixture.Results(), (QStringList{"made 0", "failed 1", "made 2", "completed", "end finished"}));
+        QCOMPARE(Fixture.OutputEntries(), (QStringList{"a.wmv", "c.wmv"}));
+    }
+
+    // A converter's end that comes while a result is being told (its box is open) is not lost:
+    // with no tick at all, the batch goes on, and the results follow once the box is closed.
+    void AnEndWhileAResultIsTold_data()
     {
         QTest::addColumn<QStringList>("Inputs");
-        QTest::addColumn<TShownMessage>("Box");
-        QTest::addColumn<bool>("AtExit");
-        QTest::addColumn<QStringList>("Outputs");
-        QTest::addColumn<std::vector<TShownMessage>>("Messages");
-        const std::vector<TShownMessage> FailThenDone{CantDecode, Success};
-        QTest::newRow("a tick in the error box") << QStringList{"fail.mov", "b.mov"} << CantDecode << false
-                                                 << QStringList{"", "b.wmv"} << FailThenDone;
-        QTest::newRow("an end in the error box") << QStringList{"fail.mov", "b.mov"} << CantDecode << true
-                                                 << QStringList{"", "b.wmv"} << FailThenDone;
-        QTest::newRow("a tick in the completion box") << QStringList{"a.mov"} << Success << false
-                                                      << QStringList{"a.wmv"} << std::vector<TShownMessage>{Success};
-        QTest::newRow("an end in the completion box") << QStringList{"a.mov"} << Success << true
-                                                      << QStringList{"a.wmv"} << std::vector<TShownMessage>{Success};
+        QTest::addColumn<QString>("Box");
+        QTest::addColumn<QStringList>("Results");
+        QTest::newRow("the next row ends in the error box")
+            << QStringList{"fail.mov", "b.mov", "c.mov"} << "failed 0"
+            << QStringList{"failed 0", "made 1", "made 2", "completed", "end finished"};
+        QTest::newRow("the next row ends in a made row's telling")
+            << QStringList{"a.mov", "b.mov"} << "made 0" << QStringList{"made 0", "made 1", "completed", "end finished"};
     }
-    void ATickWhileAnotherIsAtWork()
+    void AnEndWhileAResultIsTold()
     {
         QFETCH(QStringList, Inputs);
-        QFETCH(TShownMessage, Box);
-        QFETCH(bool, AtExit);
-        QFETCH(QStringList, Outputs);
-        QFETCH(std::vector<TShownMessage>, Messages);
+        QFETCH(QString, Box);
+        QFETCH(QStringList, Results);
         TFixture Fixture;
-        Fixture.AddAndConvert(Inputs);
-        int Row = -2;
-        QString Output, Status;
-        std::vector<TShownMessage> Shown;
-        Fixture.Dialogs.WhileMessageShown = [&](const TShownMessage& Message) {
-            if (Message != Box)
+        bool EndedInTheBox = false;
+        Fixture.WhileTold = [&](const QString& Word) {
+            if (Word != Box)
                 return;
-            Row = Fixture.Form->CurrentIndex;
-            Output = Fixture.Form->OutputFile;
-            Status = Fixture.StatusText();
-            Shown = Fixture.Dialogs.Messages;
-            if (AtExit)
-                Fixture.Form->ConverterWatchActivated();
-            else
-                Fixture.Form->TimerTimer();
-            QCOMPARE(Fixture.Form->CurrentIndex, Row);
-            QCOMPARE(Fixture.Form->OutputFile, Output);
-            QCOMPARE(Fixture.StatusText(), Status);
-            QCOMPARE(Fixture.Dialogs.Messages, Shown);
-            QVERIFY(Fixture.Form->IsBusy());
-            QVERIFY(Fixture.Form->TimerBusy);
-            QVERIFY(ChildProcesses().isEmpty()); // no converter was started inside the box
+            // The next converter starts and ends while the box is open; nothing more is told.
+            EndedInTheBox = TFixture::SpinUntil([&] { return Fixture.Log.contains("ended 1"); });
+            QCOMPARE(Fixture.Results().constLast(), Box);
+            QCOMPARE(Fixture.Batch->CurrentIndex(), 0);
         };
-        QVERIFY(RunBatch(*Fixture.Form));
-        QCOMPARE(Row, 0);
-        QVERIFY(!Fixture.Form->TimerBusy); // cleared when the outer tick ends
-        QCOMPARE(Fixture.Dialogs.Messages, Messages);
-        QStringList Expected;
-        for (const QString& Name : Outputs)
-            Expected << (Name.isEmpty() ? QString("") : Fixture.Output(Name));
-        QCOMPARE(Fixture.OutputColumn(), Expected);
-        QVERIFY(!Fixture.Form->IsBusy());
+        QVERIFY(Fixture.Start(Inputs));
+        QVERIFY(TFixture::SpinUntil([&] { return !Fixture.Batch->IsBusy(); }));
+        QVERIFY(EndedInTheBox);
+        QCOMPARE(Fixture.Results(), Results);
+        QCOMPARE(Fixture.Log.indexOf("ended 1") < Fixture.Log.indexOf("closed " + Box), true);
+        // Idle: nothing is left that could wake the program.
+        QCOMPARE(Fixture.WatchesLeft(), 0);
     }
 
     // Without a single tick, the converters' ends alone carry a batch to its completion.
@@ -322,17 +385,18 @@ private slots:
     {
         TFixture Fixture;
         QString StatusAtTheEnd;
-        Fixture.Dialogs.WhileMessageShown = [&](const TShownMessage&) { StatusAtTheEnd = Fixture.StatusText(); };
-        Fixture.AddAndConvert({"a.mov", "b.mov", "c.mov"});
-        QTRY_VERIFY_WITH_TIMEOUT(!Fixture.Form->IsBusy(), 10000);
-        QCOMPARE(Fixture.OutputColumn(), (QStringList{Fixture.Output("a.wmv"), Fixture.Output("b.wmv"),
-                                                      Fixture.Output("c.wmv")}));
-        QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{Success});
+        Fixture.WhileTold = [&](const QString& Word) {
+            if (Word == "completed")
+                StatusAtTheEnd = Fixture.Statuses.constLast();
+        };
+        QVERIFY(Fixture.Start({"a.mov", "b.mov", "c.mov"}));
+        QVERIFY(TFixture::SpinUntil([&] { return !Fixture.Batch->IsBusy(); }));
+        QCOMPARE(Fixture.Outputs(), Fixture.Expected({"a.wmv", "b.wmv", "c.wmv"}));
+        QCOMPARE(Fixture.Results(), (QStringList{"made 0", "made 1", "made 2", "completed", "end finished"}));
         // The last progress line the converter wrote was read and shown before its row was
         // finished.
         QCOMPARE(StatusAtTheEnd, QStringLiteral("c.mov: decoding video 12KB"));
-        QVERIFY(!Fixture.Form->Timer->isActive());
-        QVERIFY(!Fixture.Form->ConverterWatch->isEnabled()); // idle: nothing left to wake the program
+        QCOMPARE(Fixture.WatchesLeft(), 0);
     }
 
     // Only the converter's own end ends its row, not the end of its output.
@@ -352,11 +416,11 @@ private slots:
         TFixture Fixture;
         QElapsedTimer Clock;
         Clock.start();
-        Fixture.AddAndConvert({Input});
-        QTRY_VERIFY_WITH_TIMEOUT(!Fixture.Form->IsBusy(), WithinMs);
+        QVERIFY(Fixture.Start({Input}));
+        QVERIFY(TFixture::SpinUntil([&] { return !Fixture.Batch->IsBusy(); }, WithinMs));
         QVERIFY2(Clock.elapsed() >= NotBeforeMs, qPrintable(QString::number(Clock.elapsed())));
-        QCOMPARE(Fixture.OutputColumn(), QStringList{Fixture.Output(QString(Input).replace(".mov", ".wmv"))});
-        QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{Success});
+        QCOMPARE(Fixture.Outputs(), Fixture.Expected({QString(Input).replace(".mov", ".wmv")}));
+        QCOMPARE(Fixture.Results(), (QStringList{"made 0", "completed", "end finished"}));
     }
 
     // An output that exists but whose size cannot be read is kept, as if it were not empty.
@@ -364,37 +428,40 @@ private slots:
     {
         TFixture Fixture;
         const TWithoutFileOverride AsAnyUser;
-        Fixture.AddAndConvert({"locked.mov"});
-        QVERIFY(RunBatch(*Fixture.Form));
+        QVERIFY(Fixture.Start({"locked.mov"}));
+        QVERIFY(Fixture.Finish());
         QVERIFY(!FileSizeOf(Fixture.Output("locked.wmv")).has_value());
         QVERIFY(QFileInfo::exists(Fixture.Output("locked.wmv")));
-        QCOMPARE(Fixture.OutputColumn(), QStringList{Fixture.Output("locked.wmv")});
-        QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{Success});
+        QCOMPARE(Fixture.Outputs(), Fixture.Expected({"locked.wmv"}));
+        QCOMPARE(Fixture.Results(), (QStringList{"made 0", "completed", "end finished"}));
     }
 
-    // A close that lands while a tick processes events: the next row is not started.
-    void ClosingDuringATickStartsNothingMore()
+    // Closed while a result is told: every converter ends, what they wrote goes, no converter
+    // starts and nothing more is told, whatever ends meanwhile.
+    void ClosedWhileAResultIsTold()
     {
         TFixture Fixture;
-        Fixture.Form->show();
-        Fixture.AddAndConvert({"held.mov", "b.mov"});
-        const pid_t Converter = Fixture.Form->ProcessInfo.ProcessId();
-        WriteFile(Fixture.Root.filePath("release"));
-        // Ended but not yet seen: no event runs while waiting.
-        QElapsedTimer Clock;
-        Clock.start();
-        while (ProcessState(Converter) != 'Z' && Clock.elapsed() < 10000)
-            ::usleep(1000);
-        QCOMPARE(ProcessState(Converter), 'Z');
-        QMetaObject::invokeMethod(Fixture.Form.get(), "close", Qt::QueuedConnection);
-        Fixture.Form->TimerTimer();
-        QVERIFY(Fixture.Form->Closing);
+        qsizetype Closed = -1;
+        Fixture.WhileTold = [&](const QString& Word) {
+            if (Word != "failed 0")
+                return;
+            // Rows 1 and 2 have ended unseen by any tick; row 3 is at work with half an output,
+            // row 4 waits at its gate.
+            QVERIFY(TFixture::SpinUntil([&] { return Fixture.Log.contains("ended 2"); }));
+            QVERIFY(TFixture::SpinUntil([&] { return QFileInfo::exists(Fixture.Output("long.wmv")); }));
+            Fixture.Batch->Stop(TBatchEnd::Closed);
+            Closed = Fixture.Log.size();
+        };
+        QVERIFY(Fixture.Start({"fail.mov", "b.mov", "c.mov", "long.mov", "gate-e.mov", "f.mov"}, 2));
+        QVERIFY(TFixture::SpinUntil([&] { return !Fixture.Batch->IsBusy(); }));
+        QTest::qWait(100);
+        QCOMPARE(Fixture.Results(), (QStringList{"failed 0", "end closed"}));
+        QCOMPARE(Fixture.Log.mid(Closed), QStringList{"closed failed 0"});
+        QVERIFY(!Fixture.Log.contains("started 5"));
         QVERIFY(ChildProcesses().isEmpty());
-        QVERIFY(!QFileInfo::exists(Fixture.Output("b.wmv")));
-        QCOMPARE(Fixture.OutputColumn(), (QStringList{Fixture.Output("held.wmv"), ""}));
-        QVERIFY(Fixture.Dialogs.Messages.empty());
-        QVERIFY(!Fixture.Form->Timer->isActive());
-        QVERIFY(!Fixture.Form->IsBusy());
+        QCOMPARE(Fixture.Batch->RunningCount(), 0);
+        // The outputs made stay on disk; the cut-off one is gone.
+        QCOMPARE(Fixture.OutputEntries(), (QStringList{"b.wmv", "c.wmv"}));
     }
 
     void ALaterRowWhoseInputHasGone_data()
@@ -407,79 +474,187 @@ private slots:
     {
         QFETCH(bool, Last);
         TFixture Fixture;
-        Fixture.AddAndConvert(Last ? QStringList{"steered.mov", "gone.mov"}
-                                   : QStringList{"steered.mov", "gone.mov", "c.mov"});
+        QVERIFY(Fixture.Start(Last ? QStringList{"steered.mov", "gone.mov"}
+                                   : QStringList{"steered.mov", "gone.mov", "c.mov"}));
         QFile::remove(Fixture.InputDir + "/gone.mov");
         Fixture.End();
-        QVERIFY(RunBatch(*Fixture.Form));
-        QStringList Expected{Fixture.Output("steered.wmv"), ""};
-        std::vector<TShownMessage> Messages{CantDecode};
-        if (!Last) {
-            Expected << Fixture.Output("c.wmv");
-            Messages.push_back(Success);
-        }
-        QCOMPARE(Fixture.OutputColumn(), Expected);
-        QCOMPARE(Fixture.Dialogs.Messages, Messages);
-        QVERIFY(!Fixture.Form->IsBusy());
-        QVERIFY(!Fixture.Form->Timer->isActive());
-        QCOMPARE(Fixture.Form->CurrentIndex, -1);
+        QVERIFY(Fixture.Finish());
+        QStringList Results{"made 0", "failed 1"};
+        if (!Last)
+            Results << "made 2" << "completed";
+        Results << "end finished";
+        QCOMPARE(Fixture.Results(), Results);
+        QCOMPARE(Fixture.Outputs(), Fixture.Expected(Last ? QStringList{"steered.wmv", ""}
+                                                          : QStringList{"steered.wmv", "", "c.wmv"}));
+        QCOMPARE(Fixture.Batch->CurrentIndex(), -1);
     }
 
     void ALaterRowWithNoFreeName()
     {
         TFixture Fixture;
         FillAllNames(Fixture.OutputDir, "full", ".wmv");
-        Fixture.AddAndConvert({"a.mov", "full.mov", "c.mov"});
-        QVERIFY(RunBatch(*Fixture.Form));
-        QCOMPARE(Fixture.OutputColumn(), (QStringList{Fixture.Output("a.wmv"), "", Fixture.Output("c.wmv")}));
-        QCOMPARE(Fixture.Dialogs.Messages, (std::vector<TShownMessage>{CantDecode, Success}));
-        QVERIFY(!Fixture.Form->IsBusy());
+        QVERIFY(Fixture.Start({"a.mov", "full.mov", "c.mov"}));
+        QVERIFY(Fixture.Finish());
+        QCOMPARE(Fixture.Outputs(), Fixture.Expected({"a.wmv", "", "c.wmv"}));
+        QCOMPARE(Fixture.Results(), (QStringList{"made 0", "failed 1", "made 2", "completed", "end finished"}));
     }
 
     void ALaterRowThatCannotStart()
     {
         TFixture Fixture;
-        Fixture.AddAndConvert({"steered.mov", "b.mov", "c.mov"});
+        QVERIFY(Fixture.Start({"steered.mov", "b.mov", "c.mov"}));
         QVERIFY(Fixture.Say("running\n")); // the shell has read its script by now
-        QFile::remove(Fixture.ConverterDir + "tavrelo.dll");
+        QFile::remove(Fixture.Converter);
         Fixture.End();
-        QVERIFY(RunBatch(*Fixture.Form));
-        QCOMPARE(Fixture.OutputColumn(), (QStringList{Fixture.Output("steered.wmv"), "", ""}));
-        QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{CantStart});
-        QVERIFY(!Fixture.Form->IsBusy());
-        QVERIFY(!Fixture.Form->Timer->isActive());
-        QCOMPARE(Fixture.Form->CurrentIndex, 1); // kept until the next Convert
-        QCOMPARE(Fixture.StatusText(), QString());
+        QVERIFY(Fixture.Finish());
+        QCOMPARE(Fixture.Outputs(), Fixture.Expected({"steered.wmv", "", ""}));
+        QCOMPARE(Fixture.Results(), (QStringList{"made 0", "end start failed"}));
+        QVERIFY(!Fixture.Log.contains("started 2"));
+        QCOMPARE(Fixture.Batch->CurrentIndex(), 1); // kept until the next batch
     }
 
+    void RowZeroThatCannotStart_data()
+    {
+        QTest::addColumn<bool>("NoFreeName");
+        QTest::newRow("its input has gone") << false;
+        QTest::newRow("no free name") << true;
+    }
     void RowZeroThatCannotStart()
     {
+        QFETCH(bool, NoFreeName);
         TFixture Fixture;
-        const QString Gone = Fixture.Input("gone.mov");
-        Fixture.Form->AddMOVFile(Gone, true);
-        Fixture.Form->AddMOVFile(Fixture.Input("b.mov"), true);
-        QFile::remove(Gone);
-        Fixture.Dialogs.FolderAnswers = {Fixture.OutputDir};
-        Fixture.Form->MOVConvertToolButton->click();
-        // Only the row is selected; no run, no word.
-        QCOMPARE(SelectedRow(Fixture.Form->MOVListView), 0);
-        QVERIFY(!Fixture.Form->IsBusy());
-        QVERIFY(!Fixture.Form->Timer->isActive());
-        QVERIFY(Fixture.Dialogs.Messages.empty());
-        QCOMPARE(Fixture.StatusText(), QString());
+        const QString First = Fixture.Input("full.mov");
+        if (NoFreeName)
+            FillAllNames(Fixture.OutputDir, "full", ".wmv");
+        else
+            QFile::remove(First);
+        // Nothing starts and nothing is told; only the row is made current.
+        QVERIFY(!Fixture.StartWith({First, Fixture.Input("b.mov")}));
+        QCOMPARE(Fixture.Log, QStringList{"current 0"});
+        QVERIFY(!Fixture.Batch->IsBusy());
+        QVERIFY(ChildProcesses().isEmpty());
     }
 
-    // While a converter works, the window's own one-second timer shows its progress.
-    void TheWindowsOwnTimerDrivesTheBatch()
+    // While a converter works, the batch's own timer shows its progress.
+    void TheBatchsOwnTimerShowsProgress()
     {
         TFixture Fixture;
-        Fixture.Form->Timer->setInterval(1000);
-        Fixture.AddAndConvert({"slow.mov", "b.mov"});
-        QTRY_COMPARE_WITH_TIMEOUT(Fixture.StatusText(), QStringLiteral("slow.mov: decoding video 34KB"), 1900);
-        QCOMPARE(Fixture.Form->CurrentIndex, 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!Fixture.Form->IsBusy(), 15000);
-        QCOMPARE(Fixture.OutputColumn(), (QStringList{Fixture.Output("slow.wmv"), Fixture.Output("b.wmv")}));
-        QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{Success});
+        QVERIFY(Fixture.Start({"slow.mov", "b.mov"}, 1, 1000));
+        QVERIFY(TFixture::SpinUntil(
+            [&] { return Fixture.Statuses.constLast() == QStringLiteral("slow.mov: decoding video 34KB"); }, 1900));
+        QCOMPARE(Fixture.Batch->CurrentIndex(), 0);
+        QVERIFY(TFixture::SpinUntil([&] { return !Fixture.Batch->IsBusy(); }, 15000));
+        QCOMPARE(Fixture.Outputs(), Fixture.Expected({"slow.wmv", "b.wmv"}));
+    }
+
+    // Three converters at once finish out of order; results are told in list order, and the
+    // current row and the status line stay on the first row whose result is not yet told.
+    void ResultsInListOrder()
+    {
+        TFixture Fixture;
+        QVERIFY(Fixture.Start({"gate-a.mov", "gate-b.mov", "gate-c.mov", "d.mov"}, 3));
+        QCOMPARE(Fixture.Batch->RunningCount(), 3);
+        QCOMPARE(Fixture.Statuses, QStringList{"gate-a.mov: start to decode video ..."});
+        Fixture.Open("gate-c.mov");
+        QVERIFY(TFixture::SpinUntil([&] { return Fixture.Log.contains("started 3"); }));
+        Fixture.Open("gate-b.mov");
+        QVERIFY(TFixture::SpinUntil([&] { return Fixture.Log.contains("ended 1") && Fixture.Log.contains("ended 3"); }));
+        // Rows 1 to 3 are done, row 0 still works: nothing is told, row 0 stays current.
+        QCOMPARE(Fixture.Results(), QStringList{});
+        QCOMPARE(Fixture.Batch->CurrentIndex(), 0);
+        Fixture.Batch->TimerTimer();
+        QCOMPARE(Fixture.Statuses, QStringList{"gate-a.mov: start to decode video ..."});
+        Fixture.Open("gate-a.mov");
+        QVERIFY(TFixture::SpinUntil([&] { return !Fixture.Batch->IsBusy(); }));
+        QCOMPARE(Fixture.Results(), (QStringList{"made 0", "made 1", "made 2", "made 3", "completed", "end finished"}));
+        QCOMPARE(Fixture.Outputs(), Fixture.Expected({"gate-a.wmv", "gate-b.wmv", "gate-c.wmv", "d.wmv"}));
+        // Each current row is announced before its result, with the row's own last status.
+        QCOMPARE(Fixture.Log.filter(QRegularExpression("^(current|made)")),
+                 (QStringList{"current 0", "made 0", "current 1", "made 1", "current 2", "made 2", "current 3",
+                              "made 3"}));
+        QCOMPARE(Fixture.Statuses.mid(1), (QStringList{"gate-a.mov: decoding video 5KB", "gate-b.mov: decoding video 5KB",
+                                                       "gate-c.mov: decoding video 5KB", "d.mov: decoding video 12KB"}));
+    }
+
+    // A failure told for row 1 holds up no converter: rows 2 and 3 end while its box is open,
+    // and their results follow it, in order.
+    void AFailureBoxHoldsUpNoConverter()
+    {
+        TFixture Fixture;
+        QStringList LogWhenClosed;
+        Fixture.WhileTold = [&](const QString& Word) {
+            if (Word != "failed 1")
+                return;
+            QVERIFY(TFixture::SpinUntil([&] { return Fixture.Log.contains("ended 2") && Fixture.Log.contains("ended 3"); }));
+            LogWhenClosed = Fixture.Results();
+        };
+        QVERIFY(Fixture.Start({"a.mov", "fail.mov", "c.mov", "d.mov"}, 3));
+        QVERIFY(TFixture::SpinUntil([&] { return !Fixture.Batch->IsBusy(); }));
+        QCOMPARE(LogWhenClosed, (QStringList{"made 0", "failed 1"}));
+        QCOMPARE(Fixture.Results(), (QStringList{"made 0", "failed 1", "made 2", "made 3", "completed", "end finished"}));
+    }
+
+    // Two inputs of one name from different folders, started at the same moment, never share
+    // an output.
+    void OutputNamesStayUnique()
+    {
+        TFixture Fixture;
+        QDir().mkpath(Fixture.InputDir + "/one");
+        QDir().mkpath(Fixture.InputDir + "/two");
+        QVERIFY(Fixture.Start({"one/gate-clip.mov", "two/gate-clip.mov"}, 2));
+        QCOMPARE(Fixture.Batch->RunningCount(), 2);
+        QCOMPARE(Fixture.Batch->OutputFile(0), Fixture.Output("gate-clip.wmv"));
+        QCOMPARE(Fixture.Batch->OutputFile(1), Fixture.Output("gate-clip(1).wmv"));
+        Fixture.Open("gate-clip.mov");
+        QVERIFY(Fixture.Finish());
+        QCOMPARE(Fixture.Outputs(), Fixture.Expected({"gate-clip.wmv", "gate-clip(1).wmv"}));
+    }
+
+    // Never more converters than asked for, nor than rows left.
+    void AsManyRunsAsAskedFor_data()
+    {
+        QTest::addColumn<int>("MaxRuns");
+        QTest::addColumn<int>("Rows");
+        QTest::addColumn<int>("Expected");
+        QTest::newRow("one") << 1 << 3 << 1;
+        QTest::newRow("three of five") << 3 << 5 << 3;
+        QTest::newRow("fewer rows than runs") << 4 << 2 << 2;
+    }
+    void AsManyRunsAsAskedFor()
+    {
+        QFETCH(int, MaxRuns);
+        QFETCH(int, Rows);
+        QFETCH(int, Expected);
+        TFixture Fixture;
+        QStringList Names;
+        for (int Row = 0; Row < Rows; ++Row)
+            Names << QString("gate-%1.mov").arg(Row);
+        QVERIFY(Fixture.Start(Names, MaxRuns));
+        int Most = 0;
+        for (int Row = 0; Row < Rows; ++Row) {
+            Most = std::max(Most, Fixture.Batch->RunningCount());
+            Fixture.Open(Names.at(Row));
+            QVERIFY(TFixture::SpinUntil([&] { return Fixture.Log.contains(QString("ended %1").arg(Row)); }));
+        }
+        QVERIFY(Fixture.Finish());
+        QCOMPARE(Most, Expected);
+    }
+
+    // A batch that is let go of ends its converters and leaves no cut-off file.
+    void LettingGoEndsEveryConverter()
+    {
+        TFixture Fixture;
+        QVERIFY(Fixture.Start({"long-a.mov", "long-b.mov", "c.mov"}, 2));
+        QVERIFY(TFixture::SpinUntil([&] {
+            return QFileInfo::exists(Fixture.Output("long-a.wmv")) && QFileInfo::exists(Fixture.Output("long-b.wmv"));
+        }));
+        const QList<qint64> Converters = Fixture.Batch->RunningProcessIds();
+        QCOMPARE(Converters.size(), 2);
+        Fixture.Batch.reset();
+        QVERIFY(ChildProcesses().isEmpty());
+        for (qint64 Pid : Converters)
+            QCOMPARE(ProcessState(pid_t(Pid)), char(0));
+        QCOMPARE(QDir(Fixture.OutputDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
     }
 };
 

@@ -26,12 +26,12 @@ struct TFixture : TWindowFixture {
         WriteFakeConverter(ConverterDir, "printf '%s\\0' \"$@\" > " + ShellQuoted(ArgumentsFile) +
                                              "\nfor Last; do :; done\nprintf 'video' > \"$Last\"\n");
     }
-    QTableWidget* List(int Page) { return Page == 0 ? Form->MOVListView : Form->WMVListView; }
+    QTableWidget* List(int Page) { return Page == 0 ? Parts(*Form).MOVListView : Parts(*Form).WMVListView; }
     void Add(int Page, const QString& Path) { Page == 0 ? Form->AddMOVFile(Path, true) : Form->AddWMVFile(Path, true); }
     void Convert(int Page)
     {
-        Form->PageControl->setCurrentIndex(Page);
-        (Page == 0 ? Form->MOVConvertToolButton : Form->WMVtoMOVToolButton)->click();
+        Parts(*Form).PageControl->setCurrentIndex(Page);
+        (Page == 0 ? Parts(*Form).MOVConvertToolButton : Parts(*Form).WMVtoMOVToolButton)->click();
     }
 };
 }
@@ -163,7 +163,7 @@ private slots:
     {
         TFixture Fixture;
         Fixture.Add(0, Fixture.Input("clip.mov"));
-        SetRowText(Fixture.Form->MOVListView, 0, OutputColumn, "/earlier/clip.wmv");
+        SetRowText(Parts(*Fixture.Form).MOVListView, 0, OutputColumn, "/earlier/clip.wmv");
         Fixture.Dialogs.FolderAnswers = {std::nullopt};
         Fixture.Convert(0);
         QCOMPARE(Fixture.Dialogs.FolderRequests.size(), size_t(1));
@@ -194,7 +194,7 @@ private slots:
     {
         TFixture Fixture;
         Fixture.Add(0, Fixture.Input("clip.mov"));
-        SetRowText(Fixture.Form->MOVListView, 0, OutputColumn, "/earlier/clip.wmv");
+        SetRowText(Parts(*Fixture.Form).MOVListView, 0, OutputColumn, "/earlier/clip.wmv");
         const QString Missing = Fixture.Root.filePath("no such folder");
         Fixture.Dialogs.FolderAnswers = {Missing};
         Fixture.Convert(0);
@@ -216,12 +216,12 @@ private slots:
         const QString First = Fixture.Input("first.mov");
         Fixture.Add(0, First);
         Fixture.Add(0, Fixture.Input("second.mov"));
-        QCOMPARE(SelectedRow(Fixture.Form->MOVListView), 1);
+        QCOMPARE(SelectedRow(Parts(*Fixture.Form).MOVListView), 1);
         Fixture.Dialogs.FolderAnswers = {Fixture.OutputDir};
         Fixture.Convert(0);
         QCOMPARE(Fixture.Form->InputFile, First);
         QCOMPARE(Fixture.Form->OutputFile, Fixture.OutputDir + "/first.wmv");
-        QCOMPARE(SelectedRow(Fixture.Form->MOVListView), 0);
+        QCOMPARE(SelectedRow(Parts(*Fixture.Form).MOVListView), 0);
         QVERIFY(RunBatch(*Fixture.Form));
     }
 
@@ -249,7 +249,7 @@ private slots:
         Fixture.Add(0, Fixture.Input("clip.mov"));
         Fixture.Form->OutputDir = "/";
         QCOMPARE(Fixture.Form->GetOutputFileName("clip.mov"), QStringLiteral("/clip.wmv"));
-        Fixture.Form->PageControl->setCurrentIndex(1);
+        Parts(*Fixture.Form).PageControl->setCurrentIndex(1);
         QCOMPARE(Fixture.Form->GetOutputFileName("clip.wmv"), QStringLiteral("/clip.mov"));
     }
 
@@ -257,7 +257,7 @@ private slots:
     {
         TFixture Fixture;
         Fixture.Add(0, Fixture.Input("clip.mov"));
-        SetRowText(Fixture.Form->MOVListView, 0, OutputColumn, "/earlier/clip.wmv");
+        SetRowText(Parts(*Fixture.Form).MOVListView, 0, OutputColumn, "/earlier/clip.wmv");
         const QByteArray Out = QFile::encodeName(Fixture.OutputDir);
         for (int Number = 0; Number <= 100000; ++Number) {
             const QByteArray Name = Number == 0 ? Out + "/clip.wmv" : Out + "/clip(" + QByteArray::number(Number) + ").wmv";

@@ -118,14 +118,14 @@ private slots:
         Form.AddFilesFromCommandLine(InFolder(Arguments, In));
         QDir::setCurrent(StartFolder);
 
-        QCOMPARE(Rows(Form.MOVListView), InFolder(MOVRows, In));
-        QCOMPARE(Rows(Form.WMVListView), InFolder(WMVRows, In));
-        QCOMPARE(Form.PageControl->currentIndex(), Page);
-        const int Selected = SelectedRow(Form.MOVListView);
-        QCOMPARE(Selected < 0 ? QString() : RowText(Form.MOVListView, Selected, VideoColumn),
+        QCOMPARE(Rows(Parts(Form).MOVListView), InFolder(MOVRows, In));
+        QCOMPARE(Rows(Parts(Form).WMVListView), InFolder(WMVRows, In));
+        QCOMPARE(Parts(Form).PageControl->currentIndex(), Page);
+        const int Selected = SelectedRow(Parts(Form).MOVListView);
+        QCOMPARE(Selected < 0 ? QString() : RowText(Parts(Form).MOVListView, Selected, VideoColumn),
                  InFolder(SelectedMOV, In));
         if (!WMVRows.isEmpty())
-            QCOMPARE(SelectedRow(Form.WMVListView), WMVRows.size() - 1);
+            QCOMPARE(SelectedRow(Parts(Form).WMVListView), WMVRows.size() - 1);
         std::vector<TShownMessage> Expected;
         if (!Message.isEmpty())
             Expected.push_back({InFolder(Message, In), QStringLiteral("INFORMATION"), TMessageIcon::Information});

@@ -112,7 +112,7 @@ struct TWindow : TWindowFixture {
     // Starts a run the way a batch does: the input on the page's list, that row current.
     void Start(int Page, const QString& Input, const QString& Output)
     {
-        Form->PageControl->setCurrentIndex(Page);
+        Parts(*Form).PageControl->setCurrentIndex(Page);
         if (Page == 0)
             Form->AddMOVFile(Input, true);
         else
@@ -261,7 +261,7 @@ void TConverterRunTest::StartShowsTheFileAndLocksTheWindow()
     Window.Start(Page, Input, Window.Dir + QStringLiteral("output"));
 
     TMOVForm& Form = *Window.Form;
-    QCOMPARE(Form.StatusBar->Panel(0).Text, InputName + QStringLiteral(": start to decode video ..."));
+    QCOMPARE(Parts(Form).StatusBar->Panel(0).Text, InputName + QStringLiteral(": start to decode video ..."));
     QVERIFY(Form.IsBusy());
     QVERIFY(Window.ControlsDisabled());
     QVERIFY(QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
@@ -315,7 +315,7 @@ void TConverterRunTest::FailedStartUnlocksAndSaysSo()
     QVERIFY(!Form.IsBusy());
     QVERIFY(Window.ControlsEnabled());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
-    QCOMPARE(Form.StatusBar->Panel(0).Text, QString());
+    QCOMPARE(Parts(Form).StatusBar->Panel(0).Text, QString());
     QVERIFY(!Form.Timer->isActive());
     QVERIFY(Form.ProcessInfo.IsNone());
     QVERIFY(!Form.StdOutRead);
@@ -344,19 +344,19 @@ void TConverterRunTest::MissingInputOnlySelectsItsRow()
         WriteFile(Missing, "video");
     Form.AddMOVFile(Missing, true);
     Form.AddMOVFile(WriteFile(Window.Dir + QStringLiteral("other.mov"), "video"), true);
-    QCOMPARE(SelectedRow(Form.MOVListView), 1);
+    QCOMPARE(SelectedRow(Parts(Form).MOVListView), 1);
     if (!Folder)
         QVERIFY(QFile::remove(Missing));
 
-    Form.PageControl->setCurrentIndex(0);
+    Parts(Form).PageControl->setCurrentIndex(0);
     Form.CurrentIndex = 0;
     Form.InputFile = Missing;
     Form.OutputFile = Window.Dir + QStringLiteral("gone.wmv");
     Form.StartConversion();
 
-    QCOMPARE(SelectedRow(Form.MOVListView), 0);
+    QCOMPARE(SelectedRow(Parts(Form).MOVListView), 0);
     QVERIFY(Window.Dialogs.Messages.empty());
-    QCOMPARE(Form.StatusBar->Panel(0).Text, QString());
+    QCOMPARE(Parts(Form).StatusBar->Panel(0).Text, QString());
     QVERIFY(!Form.IsBusy());
     QVERIFY(Window.ControlsEnabled());
     QVERIFY(!Form.Timer->isActive());

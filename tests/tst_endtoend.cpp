@@ -104,7 +104,7 @@ public:
     // Notes the current text; true when the batch is over.
     bool PollDone()
     {
-        const QString Text = Form.StatusBar->Panel(0).Text;
+        const QString Text = Parts(Form).StatusBar->Panel(0).Text;
         if (!Text.isEmpty() && !Seen.contains(Text))
             Seen << Text;
         return !Form.IsBusy() && !Form.Timer->isActive();
@@ -145,11 +145,11 @@ void CheckUnlocked(TMOVForm& Form)
 {
     QVERIFY(!Form.IsBusy());
     QVERIFY(!Form.Timer->isActive());
-    QCOMPARE(Form.StatusBar->Panel(0).Text, QString());
+    QCOMPARE(Parts(Form).StatusBar->Panel(0).Text, QString());
     QCOMPARE(Form.CurrentIndex, -1);
-    QVERIFY(Form.PageControl->isEnabled());
-    for (QToolButton* Button : {Form.MOVAddToolButton, Form.MOVDelToolButton, Form.MOVConvertToolButton,
-                                Form.WMVAddToolButton, Form.WMVDelToolButton, Form.WMVtoMOVToolButton})
+    QVERIFY(Parts(Form).PageControl->isEnabled());
+    for (QToolButton* Button : {Parts(Form).MOVAddToolButton, Parts(Form).MOVDelToolButton, Parts(Form).MOVConvertToolButton,
+                                Parts(Form).WMVAddToolButton, Parts(Form).WMVDelToolButton, Parts(Form).WMVtoMOVToolButton})
         QVERIFY(Button->isEnabled());
     QVERIFY(QApplication::overrideCursor() == nullptr);
     QVERIFY(!Form.ProcessInfo.IsRunning());
@@ -265,14 +265,14 @@ void TEndToEndTest::BatchThroughTheWindow()
     Form.AppDir = BuiltProgramDir();
     Form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Form));
-    Form.PageControl->setCurrentIndex(Batch.Page);
-    QTableWidget* List = Batch.Page == 0 ? Form.MOVListView : Form.WMVListView;
-    QTableWidget* OtherList = Batch.Page == 0 ? Form.WMVListView : Form.MOVListView;
+    Parts(Form).PageControl->setCurrentIndex(Batch.Page);
+    QTableWidget* List = Batch.Page == 0 ? Parts(Form).MOVListView : Parts(Form).WMVListView;
+    QTableWidget* OtherList = Batch.Page == 0 ? Parts(Form).WMVListView : Parts(Form).MOVListView;
 
-    AddThroughButton(Dialogs, Batch.Page == 0 ? Form.MOVAddToolButton : Form.WMVAddToolButton, Clips);
+    AddThroughButton(Dialogs, Batch.Page == 0 ? Parts(Form).MOVAddToolButton : Parts(Form).WMVAddToolButton, Clips);
     QCOMPARE(List->rowCount(), Clips.size());
     Dialogs.FolderAnswers.push_back(Outputs);
-    QTest::mouseClick(Batch.Page == 0 ? Form.MOVConvertToolButton : Form.WMVtoMOVToolButton, Qt::LeftButton);
+    QTest::mouseClick(Batch.Page == 0 ? Parts(Form).MOVConvertToolButton : Parts(Form).WMVtoMOVToolButton, Qt::LeftButton);
 
     QCOMPARE(Dialogs.FolderRequests.size(), size_t(1));
     QCOMPARE(Dialogs.FolderRequests[0].Title, Batch.FolderTitle);
@@ -299,7 +299,7 @@ void TEndToEndTest::BatchThroughTheWindow()
     InputNames.sort();
     QCOMPARE(FolderEntries(Inputs), InputNames);
     QCOMPARE(OtherList->rowCount(), 0);
-    QCOMPARE(Form.PageControl->currentIndex(), Batch.Page);
+    QCOMPARE(Parts(Form).PageControl->currentIndex(), Batch.Page);
     CheckStatusTexts(Watch.Seen, Batch.Names);
     CheckUnlocked(Form);
 }
@@ -322,17 +322,17 @@ void TEndToEndTest::BatchGoesOnPastClipFfmpegCannotRead()
     TScriptedDialogs Dialogs;
     TMOVForm Form(Dialogs);
     Form.AppDir = BuiltProgramDir();
-    AddThroughButton(Dialogs, Form.MOVAddToolButton, {Good1, Broken, Good2});
-    QCOMPARE(Form.MOVListView->rowCount(), 3);
+    AddThroughButton(Dialogs, Parts(Form).MOVAddToolButton, {Good1, Broken, Good2});
+    QCOMPARE(Parts(Form).MOVListView->rowCount(), 3);
     Dialogs.FolderAnswers.push_back(Outputs);
-    QTest::mouseClick(Form.MOVConvertToolButton, Qt::LeftButton);
+    QTest::mouseClick(Parts(Form).MOVConvertToolButton, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!Form.IsBusy() && !Form.Timer->isActive(), BatchTimeoutMs);
 
     QCOMPARE(Dialogs.Messages,
              (std::vector<TShownMessage>{
                  {QStringLiteral("Can't decode file."), QStringLiteral("INFORMATION"), TMessageIcon::Error},
                  {SuccessText, QStringLiteral("INFORMATION"), TMessageIcon::Information}}));
-    QCOMPARE(OutputTexts(Form.MOVListView),
+    QCOMPARE(OutputTexts(Parts(Form).MOVListView),
              (QStringList{Outputs + QStringLiteral("/good1.wmv"), QString(), Outputs + QStringLiteral("/good2.wmv")}));
     CheckWmv(Outputs + QStringLiteral("/good1.wmv"));
     CheckWmv(Outputs + QStringLiteral("/good2.wmv"));
@@ -357,7 +357,7 @@ void TEndToEndTest::AnOutputCutShortIsAFailedRow()
     TScriptedDialogs Dialogs;
     TMOVForm Form(Dialogs);
     Form.AppDir = BuiltProgramDir();
-    AddThroughButton(Dialogs, Form.MOVAddToolButton, {Clip});
+    AddThroughButton(Dialogs, Parts(Form).MOVAddToolButton, {Clip});
     Dialogs.FolderAnswers.push_back(Outputs);
     // The converter inherits the limit; writing past it fails with EFBIG instead of a signal.
     struct rlimit Before {};
@@ -366,14 +366,14 @@ void TEndToEndTest::AnOutputCutShortIsAFailedRow()
     Small.rlim_cur = 100 * 1024;
     const auto OldSignal = std::signal(SIGXFSZ, SIG_IGN);
     QVERIFY(::setrlimit(RLIMIT_FSIZE, &Small) == 0);
-    QTest::mouseClick(Form.MOVConvertToolButton, Qt::LeftButton);
+    QTest::mouseClick(Parts(Form).MOVConvertToolButton, Qt::LeftButton);
     ::setrlimit(RLIMIT_FSIZE, &Before);
     std::signal(SIGXFSZ, OldSignal);
     QTRY_VERIFY_WITH_TIMEOUT(!Form.IsBusy() && !Form.Timer->isActive(), BatchTimeoutMs);
 
     QCOMPARE(Dialogs.Messages, (std::vector<TShownMessage>{
                                    {QStringLiteral("Can't decode file."), QStringLiteral("INFORMATION"), TMessageIcon::Error}}));
-    QCOMPARE(OutputTexts(Form.MOVListView), QStringList{QString()});
+    QCOMPARE(OutputTexts(Parts(Form).MOVListView), QStringList{QString()});
     QCOMPARE(FolderEntries(Outputs), QStringList());
     CheckUnlocked(Form);
 }

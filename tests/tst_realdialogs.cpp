@@ -377,10 +377,10 @@ void TRealDialogsTest::ConvertAsksForFolderInRealDialog()
     QVERIFY(QTest::qWaitForWindowExposed(&Form));
 
     const auto Opened = WhenShown<QFileDialog>([&Clip](QFileDialog* Dialog) { TypeAndEnter(Dialog, Clip); });
-    QTest::mouseClick(Form.MOVAddToolButton, Qt::LeftButton);
+    QTest::mouseClick(Parts(Form).MOVAddToolButton, Qt::LeftButton);
     QVERIFY(*Opened);
-    QCOMPARE(Form.MOVListView->rowCount(), 1);
-    QCOMPARE(RowText(Form.MOVListView, 0, VideoColumn), Clip);
+    QCOMPARE(Parts(Form).MOVListView->rowCount(), 1);
+    QCOMPARE(RowText(Parts(Form).MOVListView, 0, VideoColumn), Clip);
 
     TFileDialogState State;
     const auto Asked = WhenShown<QFileDialog>([&](QFileDialog* Dialog) {
@@ -390,7 +390,7 @@ void TRealDialogsTest::ConvertAsksForFolderInRealDialog()
         else
             TypeAndEnter(Dialog, Outputs);
     });
-    QTest::mouseClick(Form.MOVConvertToolButton, Qt::LeftButton);
+    QTest::mouseClick(Parts(Form).MOVConvertToolButton, Qt::LeftButton);
     QVERIFY(*Asked);
     QCOMPARE(State.Title, QStringLiteral("Select folder to save WMV files."));
     QCOMPARE(State.Directory, Path(QStringLiteral("start")));
@@ -418,7 +418,7 @@ void TRealDialogsTest::ConvertAsksForFolderInRealDialog()
     QCOMPARE(Message.Title, QStringLiteral("INFORMATION"));
     QCOMPARE(Message.Icon, QMessageBox::Information);
     QCOMPARE(Message.Parent, &Form);
-    QCOMPARE(RowText(Form.MOVListView, 0, OutputColumn), Outputs + QStringLiteral("/clip.wmv"));
+    QCOMPARE(RowText(Parts(Form).MOVListView, 0, OutputColumn), Outputs + QStringLiteral("/clip.wmv"));
 }
 
 QTEST_MAIN(TRealDialogsTest)

@@ -20,8 +20,8 @@ namespace {
 bool CaptionsFit(const TMOVForm& Form, QFont Font, qreal Points)
 {
     Font.setPointSizeF(Points);
-    for (QToolButton* Button : {Form.MOVAddToolButton, Form.MOVDelToolButton, Form.MOVConvertToolButton,
-                                Form.WMVAddToolButton, Form.WMVDelToolButton, Form.WMVtoMOVToolButton}) {
+    for (QToolButton* Button : {Parts(Form).MOVAddToolButton, Parts(Form).MOVDelToolButton, Parts(Form).MOVConvertToolButton,
+                                Parts(Form).WMVAddToolButton, Parts(Form).WMVDelToolButton, Parts(Form).WMVtoMOVToolButton}) {
         const QFont Kept = Button->font();
         Button->setFont(Font);
         const bool Fits = Button->sizeHint().width() <= Button->maximumWidth();
@@ -40,10 +40,10 @@ private slots:
     {
         TScriptedDialogs Dialogs;
         const TMOVForm Form(Dialogs);
-        const QFont Font = Form.PageControl->font();
-        for (const QWidget* Other : {static_cast<const QWidget*>(Form.MOVConvertToolButton),
-                                     static_cast<const QWidget*>(Form.WMVListView->horizontalHeader()),
-                                     static_cast<const QWidget*>(Form.WebPanel)})
+        const QFont Font = Parts(Form).PageControl->font();
+        for (const QWidget* Other : {static_cast<const QWidget*>(Parts(Form).MOVConvertToolButton),
+                                     static_cast<const QWidget*>(Parts(Form).WMVListView->horizontalHeader()),
+                                     static_cast<const QWidget*>(Parts(Form).WebPanel)})
             QCOMPARE(Other->font(), Font);
         if (QFontDatabase::families().contains(QStringLiteral("Tahoma"))) {
             QCOMPARE(Font.family(), QStringLiteral("Tahoma"));

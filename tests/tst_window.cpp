@@ -35,15 +35,15 @@ private slots:
         TMOVForm Form(Dialogs);
         QCOMPARE(Form.windowTitle(), QStringLiteral("Tavrelo 1.1"));
         QCOMPARE(Form.size(), QSize(522, 366));
-        QCOMPARE(Form.PageControl->currentIndex(), 0);
-        QCOMPARE(Form.PageControl->count(), 2);
-        QCOMPARE(Form.PageControl->tabText(0), QStringLiteral(" MOV to WMV"));
-        QCOMPARE(Form.PageControl->tabText(1), QStringLiteral("WMV to MOV"));
-        QVERIFY(!Form.PageControl->tabIcon(0).isNull() && !Form.PageControl->tabIcon(1).isNull());
-        QCOMPARE(Form.MOVListView->rowCount(), 0);
-        QCOMPARE(Form.WMVListView->rowCount(), 0);
-        QCOMPARE(Form.StatusBar->Panel(0).Text, QString());
-        QVERIFY(Form.StatusBar->Panel(1).OwnerDraw);
+        QCOMPARE(Parts(Form).PageControl->currentIndex(), 0);
+        QCOMPARE(Parts(Form).PageControl->count(), 2);
+        QCOMPARE(Parts(Form).PageControl->tabText(0), QStringLiteral(" MOV to WMV"));
+        QCOMPARE(Parts(Form).PageControl->tabText(1), QStringLiteral("WMV to MOV"));
+        QVERIFY(!Parts(Form).PageControl->tabIcon(0).isNull() && !Parts(Form).PageControl->tabIcon(1).isNull());
+        QCOMPARE(Parts(Form).MOVListView->rowCount(), 0);
+        QCOMPARE(Parts(Form).WMVListView->rowCount(), 0);
+        QCOMPARE(Parts(Form).StatusBar->Panel(0).Text, QString());
+        QVERIFY(Parts(Form).StatusBar->Panel(1).OwnerDraw);
         QVERIFY(!Form.Timer->isActive());
         QCOMPARE(Form.Timer->interval(), 1000);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
@@ -62,8 +62,8 @@ private slots:
     {
         TScriptedDialogs Dialogs;
         TMOVForm Form(Dialogs);
-        const QList<QToolButton*> Buttons{Form.MOVAddToolButton, Form.MOVDelToolButton, Form.MOVConvertToolButton,
-                                          Form.WMVAddToolButton, Form.WMVDelToolButton, Form.WMVtoMOVToolButton};
+        const QList<QToolButton*> Buttons{Parts(Form).MOVAddToolButton, Parts(Form).MOVDelToolButton, Parts(Form).MOVConvertToolButton,
+                                          Parts(Form).WMVAddToolButton, Parts(Form).WMVDelToolButton, Parts(Form).WMVtoMOVToolButton};
         const QStringList Texts{"Add MOV Video", "Delete MOV Video", "Convert MOV to WMV",
                                 "Add WMV Video", "Delete WMV Video", "Convert WMV to MOV"};
         Form.show();
@@ -82,16 +82,16 @@ private slots:
         }
         // Left edges within each tool bar, the second page's once it is shown.
         for (int Page : {0, 1}) {
-            Form.PageControl->setCurrentIndex(Page);
+            Parts(Form).PageControl->setCurrentIndex(Page);
             QTRY_COMPARE(Buttons.at(Page * 3 + 1)->x(), 119);
             QCOMPARE(Buttons.at(Page * 3)->x(), 0);
             QCOMPARE(Buttons.at(Page * 3 + 2)->x(), 238);
         }
-        for (QWidget* Gap : {Form.ToolButton3, Form.ToolButton5, Form.ToolButton7, Form.ToolButton9})
+        for (QWidget* Gap : {Parts(Form).ToolButton3, Parts(Form).ToolButton5, Parts(Form).ToolButton7, Parts(Form).ToolButton9})
             QCOMPARE(Gap->width(), 8);
         const QStringList MovColumns{"MOV Video", "File Size", "Output WMV Video"};
         const QStringList WmvColumns{"WMV Video", "File Size", "Output MOV Video"};
-        for (auto [List, Columns] : {std::pair{Form.MOVListView, MovColumns}, std::pair{Form.WMVListView, WmvColumns}}) {
+        for (auto [List, Columns] : {std::pair{Parts(Form).MOVListView, MovColumns}, std::pair{Parts(Form).WMVListView, WmvColumns}}) {
             QCOMPARE(List->columnCount(), 3);
             for (int Column = 0; Column < 3; ++Column)
                 QCOMPARE(List->horizontalHeaderItem(Column)->text(), Columns.at(Column));
@@ -104,10 +104,10 @@ private slots:
             QVERIFY(List->showGrid());
             QCOMPARE(List->verticalHeader()->defaultSectionSize(), 20);
         }
-        QCOMPARE(Form.StatusBar->height(), 19);
-        QCOMPARE(Form.StatusBar->Panel(1).Width, 150);
-        QCOMPARE(Form.WebPanel->text(), QString::fromUtf8(BuildSettings::WebHost));
-        QCOMPARE(Form.WebPanel->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(Parts(Form).StatusBar->height(), 19);
+        QCOMPARE(Parts(Form).StatusBar->Panel(1).Width, 150);
+        QCOMPARE(Parts(Form).WebPanel->text(), QString::fromUtf8(BuildSettings::WebHost));
+        QCOMPARE(Parts(Form).WebPanel->cursor().shape(), Qt::PointingHandCursor);
     }
 
     void ControlsLockAndUnlock()
@@ -121,8 +121,8 @@ private slots:
         QVERIFY(Form.IsBusy());
         QVERIFY(QApplication::overrideCursor());
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-        QCOMPARE(Form.StatusBar->Panel(0).Text, QStringLiteral("clip.mov: start to decode video ..."));
-        QVERIFY(Form.WebPanel->isEnabled()); // the link stays usable
+        QCOMPARE(Parts(Form).StatusBar->Panel(0).Text, QStringLiteral("clip.mov: start to decode video ..."));
+        QVERIFY(Parts(Form).WebPanel->isEnabled()); // the link stays usable
 
         Form.SetControlsEnabled(false); // a second lock does not stack the cursor
         Form.SetControlsEnabled(true);
@@ -130,19 +130,19 @@ private slots:
             QVERIFY(Control->isEnabled());
         QVERIFY(!Form.IsBusy());
         QCOMPARE(QApplication::overrideCursor(), nullptr);
-        QCOMPARE(Form.StatusBar->Panel(0).Text, QString());
+        QCOMPARE(Parts(Form).StatusBar->Panel(0).Text, QString());
     }
 
     void BusyWhileTheOtherPageIsShown()
     {
         TScriptedDialogs Dialogs;
         TMOVForm Form(Dialogs);
-        QCOMPARE(Form.PageControl->currentIndex(), 0);
+        QCOMPARE(Parts(Form).PageControl->currentIndex(), 0);
         Form.SetControlsEnabled(false);
-        QVERIFY(!Form.WMVtoMOVToolButton->isEnabled());
+        QVERIFY(!Parts(Form).WMVtoMOVToolButton->isEnabled());
         QVERIFY(Form.IsBusy());
         Form.SetControlsEnabled(true);
-        QVERIFY(Form.WMVtoMOVToolButton->isEnabled());
+        QVERIFY(Parts(Form).WMVtoMOVToolButton->isEnabled());
     }
 
     void StatusPanelsFollowTheWidth_data()
@@ -160,13 +160,13 @@ private slots:
         Form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&Form));
         Form.resize(Width, 366);
-        QTRY_COMPARE(Form.StatusBar->width(), Width);
-        QCOMPARE(Form.StatusBar->Panel(0).Width, Width - 150);
-        QCOMPARE(Form.StatusBar->Panel(1).Width, 150);
+        QTRY_COMPARE(Parts(Form).StatusBar->width(), Width);
+        QCOMPARE(Parts(Form).StatusBar->Panel(0).Width, Width - 150);
+        QCOMPARE(Parts(Form).StatusBar->Panel(1).Width, 150);
         // The link sits over panel 1, 15 narrower, in the window's client area.
-        QTRY_COMPARE(Form.WebPanel->geometry(),
-                     QRect(Width - 150 + 2, Form.StatusBar->y() + 3, 150 - 4 - 15, 19 - 2 - 3));
-        QCOMPARE(Form.WebPanel->parentWidget(), Form.centralWidget());
+        QTRY_COMPARE(Parts(Form).WebPanel->geometry(),
+                     QRect(Width - 150 + 2, Parts(Form).StatusBar->y() + 3, 150 - 4 - 15, 19 - 2 - 3));
+        QCOMPARE(Parts(Form).WebPanel->parentWidget(), Form.centralWidget());
     }
 
     void LinkClickOpensTheWebSite()
@@ -175,7 +175,7 @@ private slots:
         TMOVForm Form(Dialogs);
         Form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&Form));
-        QTest::mouseClick(Form.WebPanel, Qt::LeftButton);
+        QTest::mouseClick(Parts(Form).WebPanel, Qt::LeftButton);
         QCOMPARE(Dialogs.Urls.size(), size_t(1));
         QCOMPARE(Dialogs.Urls.front(), QUrl(QString::fromUtf8(BuildSettings::WebAddress)));
         QVERIFY(Dialogs.Messages.empty());
@@ -191,19 +191,19 @@ private slots:
         const QString Mov = WriteFile(Folder.filePath("a.mov"), QByteArray(1005, 'x'));
         const QString Wmv = WriteFile(Folder.filePath("b.wmv"), "x");
         Dialogs.OpenAnswers = {Mov, Wmv, std::nullopt};
-        Form.MOVAddToolButton->click();
-        Form.WMVAddToolButton->click();
-        Form.MOVAddToolButton->click(); // cancelled
+        Parts(Form).MOVAddToolButton->click();
+        Parts(Form).WMVAddToolButton->click();
+        Parts(Form).MOVAddToolButton->click(); // cancelled
         QCOMPARE(Dialogs.OpenRequests.size(), size_t(3));
         QCOMPARE(Dialogs.OpenRequests[0].Filters, (QStringList{"MOV Files (*.mov)", "All Files (*)"}));
         QCOMPARE(Dialogs.OpenRequests[0].DefaultSuffix, QStringLiteral("mov"));
         QCOMPARE(Dialogs.OpenRequests[1].Filters, (QStringList{"WMV Files (*.wmv)", "All Files (*)"}));
         QCOMPARE(Dialogs.OpenRequests[1].DefaultSuffix, QStringLiteral("wmv"));
-        QCOMPARE(Captions(Form.MOVListView), QStringList{Mov});
-        QCOMPARE(Captions(Form.WMVListView), QStringList{Wmv});
-        QCOMPARE(RowText(Form.MOVListView, 0, SizeColumn), QStringLiteral("1.01 KB"));
-        QCOMPARE(RowText(Form.WMVListView, 0, SizeColumn), QStringLiteral("1 Bytes"));
-        QCOMPARE(RowText(Form.MOVListView, 0, OutputColumn), QString());
+        QCOMPARE(Captions(Parts(Form).MOVListView), QStringList{Mov});
+        QCOMPARE(Captions(Parts(Form).WMVListView), QStringList{Wmv});
+        QCOMPARE(RowText(Parts(Form).MOVListView, 0, SizeColumn), QStringLiteral("1.01 KB"));
+        QCOMPARE(RowText(Parts(Form).WMVListView, 0, SizeColumn), QStringLiteral("1 Bytes"));
+        QCOMPARE(RowText(Parts(Form).MOVListView, 0, OutputColumn), QString());
         QVERIFY(Dialogs.Messages.empty());
     }
 
@@ -217,12 +217,12 @@ private slots:
         const QString Second = WriteFile(Folder.filePath("sub/b.mov"));
         Form.AddMOVFile(First, true);
         Form.AddMOVFile(Second, true);
-        QCOMPARE(Captions(Form.MOVListView), (QStringList{First, Second}));
-        QCOMPARE(SelectedRow(Form.MOVListView), 1);
+        QCOMPARE(Captions(Parts(Form).MOVListView), (QStringList{First, Second}));
+        QCOMPARE(SelectedRow(Parts(Form).MOVListView), 1);
         QCOMPARE(Form.OutputDir, Folder.filePath("sub"));
         Form.AddMOVFile(WriteFile(Folder.filePath("c.mov")), false);
-        QCOMPARE(SelectedRow(Form.MOVListView), 1);
-        QCOMPARE(Form.MOVListView->rowCount(), 3);
+        QCOMPARE(SelectedRow(Parts(Form).MOVListView), 1);
+        QCOMPARE(Parts(Form).MOVListView->rowCount(), 3);
     }
 
     void AddingAListedFileSelectsIt()
@@ -236,13 +236,13 @@ private slots:
         Form.AddMOVFile(First, true);
         Form.AddMOVFile(Second, true);
         Form.AddMOVFile(First, true);
-        QCOMPARE(Captions(Form.MOVListView), (QStringList{First, Second}));
-        QCOMPARE(SelectedRow(Form.MOVListView), 0);
+        QCOMPARE(Captions(Parts(Form).MOVListView), (QStringList{First, Second}));
+        QCOMPARE(SelectedRow(Parts(Form).MOVListView), 0);
         QCOMPARE(Form.OutputDir, Folder.filePath("other")); // left alone
         QVERIFY(Form.FindMOVItem(Second));
-        QCOMPARE(SelectedRow(Form.MOVListView), 1);
+        QCOMPARE(SelectedRow(Parts(Form).MOVListView), 1);
         QVERIFY(!Form.FindMOVItem(Folder.filePath("none.mov")));
-        QCOMPARE(SelectedRow(Form.MOVListView), 1);
+        QCOMPARE(SelectedRow(Parts(Form).MOVListView), 1);
     }
 
     void CaptionsCompareWithCase()
@@ -254,7 +254,7 @@ private slots:
         const QString Upper = WriteFile(Folder.filePath("A.MOV"));
         Form.AddMOVFile(Lower, true);
         Form.AddMOVFile(Upper, true);
-        QCOMPARE(Captions(Form.MOVListView), (QStringList{Lower, Upper}));
+        QCOMPARE(Captions(Parts(Form).MOVListView), (QStringList{Lower, Upper}));
     }
 
     void TheSameFileOnBothPages()
@@ -265,12 +265,12 @@ private slots:
         const QString File = WriteFile(Folder.filePath("a.mov"));
         Form.AddMOVFile(File, true);
         Form.AddWMVFile(File, true);
-        QCOMPARE(Captions(Form.MOVListView), QStringList{File});
-        QCOMPARE(Captions(Form.WMVListView), QStringList{File});
-        Form.MOVListView->clearSelection();
+        QCOMPARE(Captions(Parts(Form).MOVListView), QStringList{File});
+        QCOMPARE(Captions(Parts(Form).WMVListView), QStringList{File});
+        Parts(Form).MOVListView->clearSelection();
         Form.AddWMVFile(File, true); // selects on its own page only
-        QCOMPARE(SelectedRow(Form.MOVListView), -1);
-        QCOMPARE(SelectedRow(Form.WMVListView), 0);
+        QCOMPARE(SelectedRow(Parts(Form).MOVListView), -1);
+        QCOMPARE(SelectedRow(Parts(Form).WMVListView), 0);
     }
 
     void EntriesOfEveryKindAreAdded_data()
@@ -294,8 +294,8 @@ private slots:
         else
             WriteFile(Path, "123");
         Form.AddMOVFile(Path, true);
-        QCOMPARE(Captions(Form.MOVListView), QStringList{Path});
-        QCOMPARE(RowText(Form.MOVListView, 0, SizeColumn), FormatFileSize(*FindEntrySize(Path)));
+        QCOMPARE(Captions(Parts(Form).MOVListView), QStringList{Path});
+        QCOMPARE(RowText(Parts(Form).MOVListView, 0, SizeColumn), FormatFileSize(*FindEntrySize(Path)));
     }
 
     void AFileInTheRoot()
@@ -306,7 +306,7 @@ private slots:
         Form.AddMOVFile(InRoot, true); // need not exist: the folder is set first
         QCOMPARE(Form.OutputDir, QStringLiteral("/"));
         QVERIFY(!QFileInfo::exists(InRoot));
-        QCOMPARE(Form.MOVListView->rowCount(), 0); // a name that is not there adds no row
+        QCOMPARE(Parts(Form).MOVListView->rowCount(), 0); // a name that is not there adds no row
     }
 
     void ATypedNameThatDoesNotExist()
@@ -315,8 +315,8 @@ private slots:
         TMOVForm Form(Dialogs);
         QTemporaryDir Folder;
         Dialogs.OpenAnswers = {Folder.filePath("typed.mov")};
-        Form.MOVAddToolButton->click();
-        QCOMPARE(Form.MOVListView->rowCount(), 0);
+        Parts(Form).MOVAddToolButton->click();
+        QCOMPARE(Parts(Form).MOVListView->rowCount(), 0);
         QCOMPARE(Form.OutputDir, Folder.path());
         QVERIFY(Dialogs.Messages.empty());
         Form.AddMOVFile(QString(), true); // an empty name changes nothing
@@ -333,12 +333,12 @@ private slots:
         const QString C = WriteFile(Folder.filePath("c.mov"));
         for (const QString& File : {A, B, C})
             Form.AddMOVFile(File, true);
-        Form.MOVDelToolButton->click(); // the row just added
-        QCOMPARE(Captions(Form.MOVListView), (QStringList{A, B}));
-        QCOMPARE(SelectedRow(Form.MOVListView), -1); // nothing takes its place
-        SelectRow(Form.MOVListView, 0);
-        Form.MOVDelToolButton->click();
-        QCOMPARE(Captions(Form.MOVListView), QStringList{B});
+        Parts(Form).MOVDelToolButton->click(); // the row just added
+        QCOMPARE(Captions(Parts(Form).MOVListView), (QStringList{A, B}));
+        QCOMPARE(SelectedRow(Parts(Form).MOVListView), -1); // nothing takes its place
+        SelectRow(Parts(Form).MOVListView, 0);
+        Parts(Form).MOVDelToolButton->click();
+        QCOMPARE(Captions(Parts(Form).MOVListView), QStringList{B});
         QVERIFY(Dialogs.Messages.empty());
     }
 
@@ -357,9 +357,9 @@ private slots:
         TMOVForm Form(Dialogs);
         QTemporaryDir Folder;
         const QString Only = WriteFile(Folder.filePath("only.mov"));
-        Form.PageControl->setCurrentIndex(Page);
-        QTableWidget* List = Page == 0 ? Form.MOVListView : Form.WMVListView;
-        QToolButton* Delete = Page == 0 ? Form.MOVDelToolButton : Form.WMVDelToolButton;
+        Parts(Form).PageControl->setCurrentIndex(Page);
+        QTableWidget* List = Page == 0 ? Parts(Form).MOVListView : Parts(Form).WMVListView;
+        QToolButton* Delete = Page == 0 ? Parts(Form).MOVDelToolButton : Parts(Form).WMVDelToolButton;
         Page == 0 ? Form.AddMOVFile(Only, true) : Form.AddWMVFile(Only, true);
         Delete->click(); // the only row
         QCOMPARE(List->rowCount(), 0);

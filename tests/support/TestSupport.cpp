@@ -39,6 +39,54 @@ QString WriteFakeConverter(const QString& Folder, const QByteArray& Script)
     return Path;
 }
 
+namespace {
+// A converter that behaves by its input's name, through a script beside it, so that it has
+// room to say much: "fail*" writes an error and no output, "empty*" an empty output, "huge*"
+// a sparse output of more than 4 GiB, "steered*" says what the test puts into the file "say"
+// until the file "end" appears, "gate*" writes its output once the file "open-<its name>"
+// appears, "exit1*" writes an output and exits with 1, "killed*" writes one and is killed,
+// "empty-then-gate*" makes an empty output, then waits as "gate*" does; "dangling*" leaves a dangling link as its output, "locked*" an output no one may read;
+// "slow*" says its progress, then works two seconds; "closed*" closes its output and works
+// on; "forked*" leaves a child of its own holding the output pipe when it exits; "long*"
+// writes half an output and works for a minute; any other writes a progress line and a small
+// output.
+const QByteArray Behaviour =
+    "S=$(dirname \"$0\")/..\nfor Last; do :; done\nout() { printf video > \"$Last\"; }\n"
+    "Name=$(basename \"$2\")\n"
+    "case \"$Name\" in\n"
+    "fail*) echo 'clip.mov: Invalid data found when processing input'; exit 1;;\n"
+    "empty-then-gate*) : > \"$Last\"; while [ ! -e \"$S/open-$Name\" ]; do sleep 0.01; done;;\n"
+    "empty*) : > \"$Last\";;\n"
+    "huge*) dd if=/dev/null of=\"$Last\" bs=1 seek=4294967306 2>/dev/null;;\n"
+    "steered*)\n"
+    "  while [ ! -e $S/end ]; do\n"
+    "    if [ -e $S/say ]; then cat $S/say; rm $S/say; fi\n"
+    "    sleep 0.01\n"
+    "  done\n"
+    "  out;;\n"
+    "gate*) while [ ! -e \"$S/open-$Name\" ]; do sleep 0.01; done\n"
+    "  echo \"frame=  1 fps=0.0 q=2.0 size=      5kB time=00:00:00.10 bitrate= 9.8kbits/s\"; out;;\n"
+    "exit1*) out; echo 'No space left on device'; exit 1;;\n"
+    "killed*) out; kill -9 $$;;\n"
+    "dangling*) ln -s /nonexistent/tavrelo-target \"$Last\";;\n"
+    "locked*) out; chmod 000 \"$Last\";;\n"
+    "slow*) echo 'frame=  1 fps=0.0 q=2.0 size=      34kB time=00:00:00.10 bitrate= 9.8kbits/s'\n"
+    "  sleep 2; out;;\n"
+    "closed*) exec >&- 2>&-; sleep 1; out;;\n"
+    "forked*) sleep 5 & out;;\n"
+    "long*) out; sleep 60;;\n"
+    "*) echo 'frame=  1 fps=0.0 q=2.0 size=      12kB time=00:00:00.10 bitrate= 9.8kbits/s'\n"
+    "   out;;\n"
+    "esac\n";
+
+}
+
+QString WriteBehavingConverter(const QString& Folder)
+{
+    WriteFile(Folder + "behave.sh", Behaviour);
+    return WriteFakeConverter(Folder, "exec /bin/sh \"$(dirname \"$0\")/behave.sh\" \"$@\"\n");
+}
+
 QString WriteFile(const QString& Path, const QByteArray& Contents)
 {
     QFile File(Path);

@@ -21,6 +21,11 @@ std::array<std::uint8_t, 4> BuildSignature();
 // shell Script; the build's signature. Returns its path.
 QString WriteFakeConverter(const QString& Folder, const QByteArray& Script);
 
+// Writes into Folder (ending in "/", inside the test's own folder) a fake converter that
+// behaves by its input's name, steered through files in Folder's parent; see the list in
+// TestSupport.cpp. Returns its path.
+QString WriteBehavingConverter(const QString& Folder);
+
 // Writes a file with the given contents; returns its path.
 QString WriteFile(const QString& Path, const QByteArray& Contents = QByteArray());
 

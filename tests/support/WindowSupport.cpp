@@ -49,10 +49,38 @@ void TScriptedDialogs::OpenUrl(const QUrl& Address)
     Urls.push_back(Address);
 }
 
+namespace {
+template <class T>
+T* Named(const TMOVForm& Form, const char* Name)
+{
+    T* Found = Form.findChild<T*>(QLatin1String(Name));
+    if (!Found)
+        qFatal("the window has no component %s", Name);
+    return Found;
+}
+}
+
+TFormParts::TFormParts(const TMOVForm& Form)
+    : StatusBar(Named<TStatusBar>(Form, "StatusBar")), PageControl(Named<QTabWidget>(Form, "PageControl")),
+      TabSheet1(Named<QWidget>(Form, "TabSheet1")), CoolBar(Named<QFrame>(Form, "CoolBar")),
+      ToolBar(Named<QWidget>(Form, "ToolBar")), MOVAddToolButton(Named<QToolButton>(Form, "MOVAddToolButton")),
+      ToolButton3(Named<QWidget>(Form, "ToolButton3")), MOVDelToolButton(Named<QToolButton>(Form, "MOVDelToolButton")),
+      ToolButton5(Named<QWidget>(Form, "ToolButton5")),
+      MOVConvertToolButton(Named<QToolButton>(Form, "MOVConvertToolButton")),
+      MOVListView(Named<QTableWidget>(Form, "MOVListView")), TabSheet2(Named<QWidget>(Form, "TabSheet2")),
+      CoolBar1(Named<QFrame>(Form, "CoolBar1")), ToolBar1(Named<QWidget>(Form, "ToolBar1")),
+      WMVAddToolButton(Named<QToolButton>(Form, "WMVAddToolButton")), ToolButton7(Named<QWidget>(Form, "ToolButton7")),
+      WMVDelToolButton(Named<QToolButton>(Form, "WMVDelToolButton")), ToolButton9(Named<QWidget>(Form, "ToolButton9")),
+      WMVtoMOVToolButton(Named<QToolButton>(Form, "WMVtoMOVToolButton")),
+      WMVListView(Named<QTableWidget>(Form, "WMVListView")), WebPanel(Named<TLinkPanel>(Form, "WebPanel"))
+{
+}
+
 QList<QWidget*> LockedControls(const TMOVForm& Form)
 {
-    return {Form.PageControl, Form.MOVAddToolButton, Form.MOVDelToolButton, Form.WMVtoMOVToolButton,
-            Form.WMVAddToolButton, Form.WMVDelToolButton, Form.MOVConvertToolButton};
+    const TFormParts Part(Form);
+    return {Part.PageControl, Part.MOVAddToolButton, Part.MOVDelToolButton, Part.WMVtoMOVToolButton,
+            Part.WMVAddToolButton, Part.WMVDelToolButton, Part.MOVConvertToolButton};
 }
 
 bool RunBatch(TMOVForm& Form, int TimeoutMs)
@@ -60,11 +88,11 @@ bool RunBatch(TMOVForm& Form, int TimeoutMs)
     QElapsedTimer Clock;
     Clock.start();
     while (Clock.elapsed() < TimeoutMs) {
-        if (!Form.Timer->isActive() && !Form.IsBusy())
+        if (!Form.IsBusy())
             return true;
         QTest::qWait(10);
-        if (Form.Timer->isActive())
-            Form.TimerTimer();
+        if (TBatchRun* Batch = Form.Batch(); Batch && Batch->IsBusy())
+            Batch->TimerTimer();
     }
     return false;
 }
@@ -73,7 +101,9 @@ TWindowFixture::TWindowFixture() : Form(std::make_unique<TMOVForm>(Dialogs))
 {
     for (const QString& Folder : {ConverterDir, InputDir, OutputDir})
         QDir().mkpath(Folder);
-    Form->AppDir = ConverterDir;
+    Form->SetProgramFolder(ConverterDir);
+    // One converter at a time unless a test asks for more.
+    Form->SetBatchOptions({1, 1000});
 }
 
 TWindowFixture::~TWindowFixture() = default;
@@ -85,7 +115,7 @@ QString TWindowFixture::Input(const QString& Name)
 
 QStringList TWindowFixture::OutputColumn(int Page) const
 {
-    const QTableWidget* List = Page == 0 ? Form->MOVListView : Form->WMVListView;
+    const QTableWidget* List = Page == 0 ? Parts(*Form).MOVListView : Parts(*Form).WMVListView;
     QStringList Outputs;
     for (int Row = 0; Row < List->rowCount(); ++Row)
         Outputs << RowText(List, Row, ::OutputColumn);
@@ -94,5 +124,5 @@ QStringList TWindowFixture::OutputColumn(int Page) const
 
 QString TWindowFixture::StatusText() const
 {
-    return Form->StatusBar->Panel(0).Text;
+    return Parts(*Form).StatusBar->Panel(0).Text;
 }

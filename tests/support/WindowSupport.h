@@ -11,8 +11,14 @@
 #include <optional>
 #include <vector>
 
+class QFrame;
+class QTabWidget;
+class QTableWidget;
+class QToolButton;
 class QWidget;
+class TLinkPanel;
 class TMOVForm;
+class TStatusBar;
 
 // A message the window showed.
 struct TShownMessage {
@@ -41,11 +47,37 @@ public:
     void OpenUrl(const QUrl& Address) override;
 };
 
+// The window's components, found by their names as a user's tools find them.
+struct TFormParts {
+    explicit TFormParts(const TMOVForm& Form);
+    TStatusBar* StatusBar;
+    QTabWidget* PageControl;
+    QWidget* TabSheet1;
+    QFrame* CoolBar;
+    QWidget* ToolBar;
+    QToolButton* MOVAddToolButton;
+    QWidget* ToolButton3;
+    QToolButton* MOVDelToolButton;
+    QWidget* ToolButton5;
+    QToolButton* MOVConvertToolButton;
+    QTableWidget* MOVListView;
+    QWidget* TabSheet2;
+    QFrame* CoolBar1;
+    QWidget* ToolBar1;
+    QToolButton* WMVAddToolButton;
+    QWidget* ToolButton7;
+    QToolButton* WMVDelToolButton;
+    QWidget* ToolButton9;
+    QToolButton* WMVtoMOVToolButton;
+    QTableWidget* WMVListView;
+    TLinkPanel* WebPanel;
+};
+inline TFormParts Parts(const TMOVForm& Form) { return TFormParts(Form); }
+
 // The controls a batch locks, in the order the window locks them.
 QList<QWidget*> LockedControls(const TMOVForm& Form);
 
-// Runs the window's ticks until its batch is over (timer off and controls unlocked) or the
-// time runs out; returns whether it ended.
+// Ticks the window's batch until it is over or the time runs out; returns whether it ended.
 bool RunBatch(TMOVForm& Form, int TimeoutMs = 20000);
 
 // A window with a converter folder ("app/", its AppDir), an input and an output folder of

@@ -1,0 +1,126 @@
+// A batch in the window: the Convert buttons, the converter check, and what the batch tells
+// shown in the list, the status line and message boxes.
+#include "app/MOVUnit.h"
+
+#include "BuildSettings.h"
+#include "app/Messages.h"
+#include "app/VideoListRows.h"
+#include "converter/ConverterCommand.h"
+#include "converter/ConverterLog.h"
+#include "converter/ConverterSignature.h"
+#include "platform/Files.h"
+
+#include <QTabWidget>
+#include <QTableWidget>
+
+void TMOVForm::MOVConvertToolButtonClick() { ConvertClick(TDirection::MovToWmv); }
+void TMOVForm::WMVtoMOVToolButtonClick() { ConvertClick(TDirection::WmvToMov); }
+
+void TMOVForm::ConvertClick(TDirection Direction)
+{
+    QTableWidget* List = ListOf(Direction);
+    if (List->rowCount() == 0) {
+        ShowInformation(Traits(Direction).NoFileText, TMessageIcon::Information);
+        return;
+    }
+    if (!CheckCodec())
+        return;
+    if (!SelectFolder(Dialogs, this, Traits(Direction).FolderTitle, OutputDir))
+        return;
+    if (!FolderExists(OutputDir)) {
+        ShowError(Messages::FolderMissing(OutputDir));
+        return;
+    }
+    if (Closing || IsBusy())
+        return;
+    QStringList Inputs;
+    for (int Row = 0; Row < List->rowCount(); ++Row) {
+        SetRowText(List, Row, OutputColumn, QString());
+        Inputs << RowText(List, Row, VideoColumn);
+    }
+    if (!Notifier) {
+        LauncherEntry = std::make_unique<TLauncherEntry>();
+        Notifier = std::make_unique<TDesktopNotifier>();
+        connect(Notifier.get(), &TDesktopNotifier::OpenFolderRequested, this,
+                [this](const QString& Folder) { Dialogs.OpenUrl(QUrl::fromLocalFile(Folder)); });
+    }
+    BatchMade = BatchFailed = 0;
+    // The last batch may still be on its way out of one of its own signals.
+    if (BatchRun)
+        BatchRun.release()->deleteLater();
+    BatchRun = std::make_unique<TBatchRun>(ConverterPath(AppDir), Direction, OutputDir, Inputs, BatchOptions);
+    TBatchRun* Run = BatchRun.get();
+    connect(Run, &TBatchRun::CurrentRowChanged, this, &TMOVForm::BatchCurrentRowChanged);
+    connect(Run, &TBatchRun::StatusTextChanged, this, &TMOVForm::SetStatusText);
+    connect(Run, &TBatchRun::RowMade, this, &TMOVForm::BatchRowMade);
+    connect(Run, &TBatchRun::RowFailed, this, &TMOVForm::BatchRowFailed);
+    connect(Run, &TBatchRun::Completed, this, &TMOVForm::BatchCompleted);
+    connect(Run, &TBatchRun::Ended, this, &TMOVForm::BatchEnded);
+    connect(Run, &TBatchRun::ProgressChanged, this, &TMOVForm::ShowBatchProgress);
+    // Locked before anything starts: no click may change the list under the batch.
+    SetControlsEnabled(false);
+    if (!Run->Start()) {
+        SetControlsEnabled(true); // the first row cannot be started at all: nothing to say
+        return;
+    }
+    if (Run->IsBusy())
+        ShowBatchProgress();
+}
+
+bool TMOVForm::CheckCodec()
+{
+    const QString Path = ConverterPath(AppDir);
+    if (!FileExists(Path) || !CheckCodecSignature(Path, BuildSettings::ConverterSignature)) {
+        ShowError(Messages::ConverterError());
+        return false;
+    }
+    // Without the FFmpeg it hands over to, every file would fail on its own.
+    if (!ExecutableFileExists(FfmpegFile)) {
+        qCWarning(ConverterLog, "the converter's FFmpeg %s is missing or not executable", qPrintable(FfmpegFile));
+        ShowError(Messages::ConverterError());
+        return false;
+    }
+    return true;
+}
+
+void TMOVForm::BatchCurrentRowChanged(int Row)
+{
+    SelectRow(ListOf(BatchRun->Direction()), Row);
+}
+
+void TMOVForm::BatchRowMade(int Row, const QString& OutputFile)
+{
+    ++BatchMade;
+    SetRowText(ListOf(BatchRun->Direction()), Row, OutputColumn, OutputFile);
+}
+
+void TMOVForm::BatchRowFailed(int)
+{
+    ++BatchFailed;
+    ShowInformation(Messages::CantDecodeFile(), TMessageIcon::Error);
+}
+
+void TMOVForm::ShowBatchProgress()
+{
+    StatusBar->SetProgress(BatchRun->Fraction());
+    StatusBar->SetProgressText(BatchRun->ProgressText());
+    LauncherEntry->Show(BatchRun->Fraction(), BatchRun->FilesLeft());
+}
+
+void TMOVForm::BatchCompleted()
+{
+    ShowInformation(Messages::BatchDone(), TMessageIcon::Information);
+}
+
+void TMOVForm::BatchEnded(TBatchEnd End)
+{
+    LauncherEntry->Clear();
+    StatusBar->ClearProgress();
+    StatusBar->SetProgressText(QString());
+    // A user who went to another window learns of the end all the same.
+    if (End != TBatchEnd::Closed && !isActiveWindow())
+        Notifier->NotifyBatchEnded(BatchMade, BatchFailed, BatchRun->OutputFolder());
+    SetControlsEnabled(true);
+    if (End == TBatchEnd::StartFailed)
+        ShowError(Messages::CantStartConverter());
+}

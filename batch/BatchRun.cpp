@@ -1,0 +1,294 @@
+#include "batch/BatchRun.h"
+
+#include "batch/OutputName.h"
+#include "batch/Progress.h"
+#include "converter/ConverterCommand.h"
+#include "converter/ConverterLog.h"
+#include "converter/ConverterOutput.h"
+#include "converter/ConverterRun.h"
+#include "platform/Files.h"
+
+#include <QSocketNotifier>
+#include <algorithm>
+
+namespace {
+constexpr quint32 ReadBufSize = 1024;
+}
+
+// One converter at work for a row: its process, its output and its exit watch.
+class TConverterRun {
+public:
+    TConverterProcess Process;
+    std::unique_ptr<TOutputPipe> Output;
+    TUniqueFd Input; // the converter's standard input; never written
+    // Readable once the converter has ended; it may be the one whose wake-up is being
+    // handled when the run ends, so it goes later.
+    QSocketNotifier* Watch = nullptr;
+
+    ~TConverterRun()
+    {
+        if (Watch) {
+            Watch->setEnabled(false);
+            Watch->deleteLater();
+        }
+    }
+};
+
+TBatchRun::TBatchRun(const QString& Converter, TDirection Direction, const QString& OutputFolder,
+                     const QStringList& InputFiles, const TBatchOptions& BatchOptions, QObject* Parent)
+    : QObject(Parent), ConverterProgram(Converter), BatchDirection(Direction), OutputDir(OutputFolder),
+      Options(BatchOptions), Rows(size_t(InputFiles.size())), Progress(int(InputFiles.size()))
+{
+    Options.MaxRuns = std::max(1, Options.MaxRuns);
+    for (size_t Row = 0; Row < Rows.size(); ++Row)
+        Rows[Row].InputFile = InputFiles.at(qsizetype(Row));
+    Timer.setInterval(Options.PollInterval);
+    connect(&Timer, &QTimer::timeout, this, &TBatchRun::TimerTimer);
+}
+
+TBatchRun::~TBatchRun()
+{
+    for (TRow& Item : Rows)
+        EndRun(Item);
+}
+
+bool TBatchRun::Start()
+{
+    if (Rows.empty())
+        return false;
+    emit CurrentRowChanged(0);
+    TRow& First = Rows.front();
+    if (First.InputFile.isEmpty() || !FileExists(First.InputFile) ||
+        GetOutputFileName(OutputDir, ExtractFileName(First.InputFile), Traits(BatchDirection).OutputExtension,
+                          FileExists)
+            .isEmpty())
+        return false;
+    Busy = true;
+    Clock.start();
+    Timer.start();
+    StartRuns();
+    ShowResults();
+    return true;
+}
+
+void TBatchRun::Stop(TBatchEnd End)
+{
+    if (!Busy)
+        return;
+    for (TRow& Item : Rows)
+        EndRun(Item);
+    // Rows done behind a row still at work keep their outputs, told without any box.
+    if (End == TBatchEnd::Stopped)
+        for (int Row = Front; Row < RowCount(); ++Row)
+            if (Rows[size_t(Row)].State == TRowState::Made)
+                emit RowMade(Row, Rows[size_t(Row)].OutputFile);
+    EndBatch(End);
+}
+
+QString TBatchRun::ProgressText() const
+{
+    return Progress.SummaryText(Front, Clock.isValid() ? Clock.elapsed() : 0);
+}
+
+int TBatchRun::FilesLeft() const
+{
+    return int(std::count_if(Rows.begin(), Rows.end(), [](const TRow& Item) {
+        return Item.State == TRowState::Waiting || Item.State == TRowState::Running;
+    }));
+}
+
+int TBatchRun::RunningCount() const
+{
+    return int(std::count_if(Rows.begin(), Rows.end(), [](const TRow& Item) { return Item.Run != nullptr; }));
+}
+
+QList<qint64> TBatchRun::RunningProcessIds() const
+{
+    QList<qint64> Ids;
+    for (const TRow& Item : Rows)
+        if (Item.Run)
+            Ids << Item.Run->Process.ProcessId();
+    return Ids;
+}
+
+bool TBatchRun::IsTaken(const QString& Path) const
+{
+    // Free of existing entries, and of every name chosen for a run still at work, whose
+    // converter may not have made its file yet.
+    if (FileExists(Path))
+        return true;
+    return std::any_of(Rows.begin(), Rows.end(),
+                       [&](const TRow& Item) { return Item.Run && Item.OutputFile == Path; });
+}
+
+void TBatchRun::StartRuns()
+{
+    while (!StartBroken && NextStart < RowCount() && RunningCount() < Options.MaxRuns)
+        StartConversion(NextStart++);
+}
+
+void TBatchRun::StartConversion(int Row)
+{
+    TRow& Item = Rows[size_t(Row)];
+    if (!Item.InputFile.isEmpty() && FileExists(Item.InputFile))
+        Item.OutputFile = GetOutputFileName(OutputDir, ExtractFileName(Item.InputFile),
+                                            Traits(BatchDirection).OutputExtension,
+                                            [this](const QString& Path) { return IsTaken(Path); });
+    if (Item.OutputFile.isEmpty()) {
+        // Its input has gone, or no name is free: a row without output.
+        Item.State = TRowState::CannotStart;
+        Progress.RowFinished(Row);
+        return;
+    }
+    TConverterStart Started = StartConverter(
+        ConverterProgram, ConverterArguments(Item.InputFile, Traits(BatchDirection).OutputOptions, Item.OutputFile));
+    if (!Started.Started()) {
+        // The user sees the one message; the reason goes to the log.
+        qCWarning(ConverterLog, "cannot start the converter %s: %s", qPrintable(ConverterProgram),
+                  qPrintable(Started.Error));
+        Item.State = TRowState::StartFailed;
+        Item.OutputFile.clear();
+        StartBroken = true;
+        return;
+    }
+    Item.State = TRowState::Running;
+    Progress.RowStarted(Row);
+    Item.StatusText = ExtractFileName(Item.InputFile) + QStringLiteral(": start to decode video ...");
+    Item.Run = std::make_unique<TConverterRun>();
+    Item.Run->Process = std::move(Started.Process);
+    Item.Run->Output = std::move(Started.Output);
+    Item.Run->Input = std::move(Started.Input);
+    if (Item.Run->Process.ExitFd() >= 0) {
+        Item.Run->Watch = new QSocketNotifier(Item.Run->Process.ExitFd(), QSocketNotifier::Read, this);
+        connect(Item.Run->Watch, &QSocketNotifier::activated, this, [this, Row] { ConverterWatchActivated(Row); });
+    }
+    emit RowStarted(Row);
+    if (Row == Front)
+        emit StatusTextChanged(Item.StatusText);
+}
+
+void TBatchRun::ReadConverterOutput(int Row)
+{
+    TRow& Item = Rows[size_t(Row)];
+    // Every chunk tells how far the converter is; the status line shows the last one's size.
+    const QString Text = ReadLastChunk(*Item.Run->Output, ReadBufSize,
+                                       [&](const QString& Chunk) { Progress.RowOutput(Row, Chunk); });
+    if (Text.isEmpty())
+        return;
+    emit ProgressChanged();
+    const std::optional<QString> Status = ::ProgressText(ExtractFileName(Item.InputFile), Text);
+    if (!Status || *Status == Item.StatusText)
+        return;
+    Item.StatusText = *Status;
+    if (Row == Front)
+        emit StatusTextChanged(Item.StatusText);
+}
+
+void TBatchRun::TimerTimer()
+{
+    for (int Row = 0; Row < RowCount(); ++Row) {
+        TRow& Item = Rows[size_t(Row)];
+        if (!Item.Run)
+            continue;
+        // What came is shown; the end is noticed by a look that reads nothing, or by the
+        // converter's exit watch.
+        if (Item.Run->Output->WaitingBytes() > 0)
+            ReadConverterOutput(Row);
+        else if (!Item.Run->Process.IsRunning())
+            FinishRow(Row);
+    }
+    // The time left moves on by itself.
+    if (Busy)
+        emit ProgressChanged();
+}
+
+void TBatchRun::ConverterWatchActivated(int Row)
+{
+    TRow& Item = Rows[size_t(Row)];
+    if (!Item.Run)
+        return;
+    // The watch stays readable once the converter has ended; finishing the row ends it.
+    if (Item.Run->Process.IsRunning())
+        return; // cannot be: a pidfd wakes only at the end; the timer looks again
+    ReadConverterOutput(Row);
+    FinishRow(Row);
+}
+
+void TBatchRun::FinishRow(int Row)
+{
+    TRow& Item = Rows[size_t(Row)];
+    // A run that failed made no output, whatever it left: what it left at the name chosen
+    // free for it goes, as does an empty output. When its exit status is unknown (its parent
+    // let the system reap it), the file decides. An output whose size cannot be read counts
+    // as not empty.
+    const bool Failed = Item.Run->Process.Failed();
+    Item.Run.reset();
+    const bool Empty = FileSizeOf(Item.OutputFile).value_or(-1) == 0;
+    if (FileExists(Item.OutputFile) && (Failed || !RegularFileExists(Item.OutputFile) || Empty))
+        DeleteFile(Item.OutputFile);
+    // An empty output is no output, even when it could not be deleted.
+    const bool Made = !Failed && !Empty && RegularFileExists(Item.OutputFile);
+    Item.State = Made ? TRowState::Made : TRowState::Failed;
+    Progress.RowFinished(Row);
+    emit RowEnded(Row);
+    emit ProgressChanged();
+    StartRuns();
+    ShowResults();
+}
+
+void TBatchRun::EndRun(TRow& Item)
+{
+    if (!Item.Run)
+        return;
+    Item.Run->Process.Terminate();
+    Item.Run.reset();
+    // What a cut-off converter left at the name chosen free for it is no result.
+    if (FileExists(Item.OutputFile))
+        DeleteFile(Item.OutputFile);
+    Item.State = TRowState::Failed;
+}
+
+void TBatchRun::ShowResults()
+{
+    if (Showing)
+        return; // the result being told goes on with these once its box is closed
+    Showing = true;
+    while (Busy && Front < RowCount()) {
+        const TRow& Item = Rows[size_t(Front)];
+        if (Item.State == TRowState::Waiting || Item.State == TRowState::Running)
+            break;
+        if (Item.State == TRowState::StartFailed) {
+            Showing = false;
+            EndBatch(TBatchEnd::StartFailed);
+            return;
+        }
+        if (Item.State == TRowState::Made)
+            emit RowMade(Front, Item.OutputFile);
+        else
+            emit RowFailed(Front);
+        if (!Busy)
+            break; // stopped or closed while its box was open
+        if (Front == RowCount() - 1) {
+            if (Item.State == TRowState::Made)
+                emit Completed();
+            if (Busy)
+                EndBatch(TBatchEnd::Finished);
+            break;
+        }
+        ++Front;
+        emit CurrentRowChanged(Front);
+        emit ProgressChanged();
+        // A row that could not start has no text of its own: the last one stays.
+        if (!Rows[size_t(Front)].StatusText.isEmpty())
+            emit StatusTextChanged(Rows[size_t(Front)].StatusText);
+    }
+    Showing = false;
+}
+
+void TBatchRun::EndBatch(TBatchEnd End)
+{
+    Busy = false;
+    EndedBy = End;
+    Timer.stop();
+    emit Ended(End);
+}

@@ -1,0 +1,130 @@
+#pragma once
+#include "batch/BatchProgress.h"
+#include "batch/Direction.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <memory>
+#include <vector>
+
+class TConverterRun;
+
+// How a batch came to its end.
+enum class TBatchEnd {
+    Finished,    // every row has shown its result
+    StartFailed, // a converter could not be started: the rows after it were left alone
+    Stopped,     // stopped by the user: running converters ended, their partial outputs gone
+    Closed,      // the window is closing: as stopped, and nothing more is shown
+};
+
+struct TBatchOptions {
+    int MaxRuns = 1;           // converters at once
+    int PollInterval = 1000;   // ms between looks at the converters' output
+};
+
+// One batch: the inputs of a list converted into one folder, up to MaxRuns converters at
+// once. Runs may end in any order, but results are told in list order: a row's result comes
+// only after every row above it has had its own, and the current row (the one the status
+// line speaks of) is the first row whose result is not yet told. A slot may open a modal box
+// on RowFailed, RowMade or Completed: the converters go on meanwhile, and the results that
+// came in the meantime follow once it returns.
+class TBatchRun : public QObject {
+    Q_OBJECT
+public:
+    TBatchRun(const QString& Converter, TDirection Direction, const QString& OutputFolder,
+              const QStringList& InputFiles, const TBatchOptions& Options, QObject* Parent = nullptr);
+    // Ends every running converter and deletes what it had written: a cut-off file is not a
+    // result.
+    ~TBatchRun() override;
+
+    // Starts the first rows. False, with nothing started and nothing told but the current row,
+    // when the first row cannot be started at all (its input has gone, or no name is free).
+    bool Start();
+    // Ends the batch now: running converters are ended and their partial outputs deleted;
+    // finished rows keep their outputs. Stopped tells the paths of made rows not yet told,
+    // without any failure box; Closed tells nothing more.
+    void Stop(TBatchEnd End = TBatchEnd::Stopped);
+
+    bool IsBusy() const { return Busy; }
+    TDirection Direction() const { return BatchDirection; }
+    QString OutputFolder() const { return OutputDir; }
+    int RowCount() const { return int(Rows.size()); }
+    // The first row whose result is not yet told; once the batch is over, -1, or the row whose
+    // converter could not be started.
+    int CurrentIndex() const { return Busy || EndedBy == TBatchEnd::StartFailed ? Front : -1; }
+    // The row's output path: chosen when its converter starts, kept once it was made.
+    QString OutputFile(int Row) const { return Rows.at(size_t(Row)).OutputFile; }
+    // Converters running now.
+    int RunningCount() const;
+    QList<qint64> RunningProcessIds() const;
+
+    // How far the batch has come, 0 to 1, from the durations and times its converters tell.
+    double Fraction() const { return Progress.Fraction(); }
+    // Which file of how many, and the time left once it can be estimated: "2 of 5 · about 1
+    // min left".
+    QString ProgressText() const;
+    // Rows not yet done with.
+    int FilesLeft() const;
+
+    // A look at every running converter, as the poll timer does it each interval.
+    void TimerTimer();
+
+signals:
+    // The current row moved on (the row to select, the one the status line speaks of).
+    void CurrentRowChanged(int Row);
+    // The status line for the current row: its start, then the size its converter reached.
+    void StatusTextChanged(const QString& Text);
+    // A row's converter started (any row; rows start in list order).
+    void RowStarted(int Row);
+    // A row's converter has ended, whatever became of it (any row, as it happens).
+    void RowEnded(int Row);
+    // In list order: a row made its output; or it made none (its run failed, its output was
+    // empty, or it could not be started at all).
+    void RowMade(int Row, const QString& OutputFile);
+    void RowFailed(int Row);
+    // The fraction done or the progress text may have changed.
+    void ProgressChanged();
+    // After the last row, when it made its output; the batch is still busy while this is told.
+    void Completed();
+    // The batch is over; told last.
+    void Ended(TBatchEnd End);
+
+private:
+    enum class TRowState { Waiting, Running, Made, Failed, CannotStart, StartFailed };
+    struct TRow {
+        QString InputFile;
+        QString OutputFile;
+        QString StatusText;
+        TRowState State = TRowState::Waiting;
+        std::unique_ptr<TConverterRun> Run;
+    };
+
+    void StartRuns();
+    void StartConversion(int Row);
+    void ReadConverterOutput(int Row);
+    void ConverterWatchActivated(int Row);
+    void FinishRow(int Row);
+    void EndRun(TRow& Item);
+    void ShowResults();
+    void EndBatch(TBatchEnd End);
+    bool IsTaken(const QString& Path) const;
+
+    QString ConverterProgram;
+    TDirection BatchDirection;
+    QString OutputDir;
+    TBatchOptions Options;
+    std::vector<TRow> Rows;
+    QTimer Timer;
+    TBatchProgress Progress;
+    QElapsedTimer Clock; // since the start
+    int NextStart = 0;   // the next row to start
+    int Front = 0;       // the first row whose result is not yet told
+    bool Busy = false;
+    bool Showing = false;      // a result is being told (its box may be open)
+    bool StartBroken = false;  // a converter could not be started: start nothing more
+    TBatchEnd EndedBy = TBatchEnd::Finished;
+};

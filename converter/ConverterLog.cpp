@@ -1,0 +1,3 @@
+#include "converter/ConverterLog.h"
+
+Q_LOGGING_CATEGORY(ConverterLog, "tavrelo.converter")

@@ -1,0 +1,283 @@
+// A batch as the window shows it: results in list order while several converters work, the
+// selection and the status line on the first row not yet shown, boxes that hold up no
+// converter, clicks and closes around the start, and as many converters as cores.
+#include "app/MOVUnit.h"
+#include "app/VideoListRows.h"
+#include "tests/support/WindowSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTableWidget>
+#include <QTest>
+#include <QThread>
+#include <QToolButton>
+#include <sched.h>
+
+namespace {
+const TShownMessage CantDecode{"Can't decode file.", "INFORMATION", TMessageIcon::Error};
+const TShownMessage Success{"Success conversion, Output files save in the output folder.", "INFORMATION",
+                            TMessageIcon::Information};
+
+struct TFixture : TWindowFixture {
+    explicit TFixture(int MaxRuns = 1)
+    {
+        WriteBehavingConverter(ConverterDir);
+        Form->SetBatchOptions({MaxRuns, 3600 * 1000});
+    }
+    void Add(const QStringList& Names)
+    {
+        for (const QString& Name : Names)
+            Form->AddMOVFile(Input(Name), true);
+    }
+    void Convert()
+    {
+        Dialogs.FolderAnswers = {OutputDir};
+        Parts(*Form).MOVConvertToolButton->click();
+    }
+    void Open(const QString& Name) { WriteFile(Root.filePath("open-" + Name)); }
+    int Selected() const { return SelectedRow(Parts(*Form).MOVListView); }
+    QStringList Expected(const QStringList& Names) const
+    {
+        QStringList Paths;
+        for (const QString& Name : Names)
+            Paths << (Name.isEmpty() ? QString() : Output(Name));
+        return Paths;
+    }
+    static bool SpinUntil(const std::function<bool()>& Done, int TimeoutMs = 10000)
+    {
+        QElapsedTimer Clock;
+        Clock.start();
+        while (!Done() && Clock.elapsed() < TimeoutMs)
+            QTest::qWait(5);
+        return Done();
+    }
+};
+}
+
+class TBatchWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Three converters at once finish out of order; the window still shows their results in
+    // list order, with the selection and the status line on the first row not yet shown.
+    void ResultsShownInListOrder()
+    {
+        TFixture Fixture(3);
+        Fixture.Add({"gate-a.mov", "gate-b.mov", "gate-c.mov"});
+        Fixture.Convert();
+        QCOMPARE(Fixture.Form->Batch()->RunningCount(), 3);
+        QCOMPARE(Fixture.Selected(), 0);
+        QCOMPARE(Fixture.StatusText(), QStringLiteral("gate-a.mov: start to decode video ..."));
+        Fixture.Open("gate-c.mov");
+        Fixture.Open("gate-b.mov");
+        QVERIFY(TFixture::SpinUntil([&] { return Fixture.Form->Batch()->RunningCount() == 1; }));
+        Fixture.Form->Batch()->TimerTimer();
+        QCOMPARE(Fixture.OutputColumn(), (QStringList{"", "", ""}));
+        QCOMPARE(Fixture.Selected(), 0);
+        QCOMPARE(Fixture.StatusText(), QStringLiteral("gate-a.mov: start to decode video ..."));
+        QVERIFY(Fixture.Form->IsBusy());
+        QStringList SelectedAtTheEnd;
+        Fixture.Dialogs.WhileMessageShown = [&](const TShownMessage&) {
+            SelectedAtTheEnd = {QString::number(Fixture.Selected()), Fixture.StatusText()};
+        };
+        Fixture.Open("gate-a.mov");
+        QVERIFY(TFixture::SpinUntil([&] { return !Fixture.Form->IsBusy(); }));
+        QCOMPARE(Fixture.OutputColumn(), Fixture.Expected({"gate-a.wmv", "gate-b.wmv", "gate-c.wmv"}));
+        QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{Success});
+        // The last row was current, with its own progress, when the completion came.
+        QCOMPARE(SelectedAtTheEnd, (QStringList{"2", "gate-c.mov: decoding video 5KB"}));
+    }
+
+    // While the failure box of row 1 waits for its OK, rows 2 and 3 end; their paths appear
+    // only after the box, in order.
+    void AFailureBoxHoldsUpNoConverter()
+    {
+        TFixture Fixture(3);
+        Fixture.Add({"a.mov", "fail.mov", "c.mov", "d.mov"});
+        QStringList ColumnInTheBox;
+        bool EndedInTheBox = false;
+        Fixture.Dialogs.WhileMessageShown = [&](const TShownMessage& Message) {
+            if (Message != CantDecode)
+                return;
+            // Row 3 started when row 0 or 1 ended, before this box; now every converter ends.
+            EndedInTheBox = TFixture::SpinUntil([&] { return Fixture.Form->Batch()->RunningCount() == 0; });
+            ColumnInTheBox = Fixture.OutputColumn();
+            QCOMPARE(Fixture.Selected(), 1);
+        };
+        Fixture.Convert();
+        QVERIFY(TFixture::SpinUntil([&] { return !Fixture.Form->IsBusy(); }));
+        QVERIFY(EndedInTheBox);
+        QCOMPARE(ColumnInTheBox, Fixture.Expected({"a.wmv", "", "", ""}));
+        QCOMPARE(Fixture.OutputColumn(), Fixture.Expected({"a.wmv", "", "c.wmv", "d.wmv"}));
+        QCOMPARE(Fixture.Dialogs.Messages, (std::vector<TShownMessage>{CantDecode, Success}));
+    }
+
+    // Closing the window in the middle of a batch of several runs leaves no converter and no
+    // cut-off output; the outputs already shown stay.
+    void ClosingMidBatch()
+    {
+        TFixture Fixture(2);
+        Fixture.Form->show();
+        Fixture.Add({"a.mov", "long-b.mov", "long-c.mov", "d.mov"});
+        Fixture.Convert();
+        QVERIFY(TFixture::SpinUntil([&] {
+            return QFileInfo::exists(Fixture.Output("long-b.wmv")) && QFileInfo::exists(Fixture.Output("long-c.wmv"));
+        }));
+        QCOMPARE(Fixture.Form->Batch()->RunningCount(), 2);
+        QCOMPARE(Fixture.OutputColumn(), Fixture.Expected({"a.wmv", "", "", ""}));
+        Fixture.Form->close();
+        QVERIFY(ChildProcesses().isEmpty());
+        QTest::qWait(50);
+        QVERIFY(ChildProcesses().isEmpty());
+        QCOMPARE(QDir(Fixture.OutputDir).entryList(QDir::Files), QStringList{"a.wmv"});
+        QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{});
+        QVERIFY(!Fixture.Form->IsBusy());
+    }
+
+    // A click queued before Convert acts only once the list is locked: the rows converted are
+    // the rows the batch started with, and each output lands in its own row.
+    void AClickQueuedBeforeTheFirstRow()
+    {
+        TFixture Fixture;
+        Fixture.Add({"a.mov", "b.mov"});
+        SelectRow(Parts(*Fixture.Form).MOVListView, 0);
+        QMetaObject::invokeMethod(Parts(*Fixture.Form).MOVDelToolButton, "click", Qt::QueuedConnection);
+        Fixture.Convert();
+        QVERIFY(RunBatch(*Fixture.Form));
+        QCOMPARE(Parts(*Fixture.Form).MOVListView->rowCount(), 2);
+        QCOMPARE(Fixture.OutputColumn(), Fixture.Expected({"a.wmv", "b.wmv"}));
+        QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{Success});
+    }
+
+    // A close queued before Convert: no converter outlives it and nothing is left.
+    void ACloseQueuedBeforeTheFirstRow()
+    {
+        TFixture Fixture;
+        Fixture.Form->show();
+        Fixture.Add({"long-a.mov", "b.mov"});
+        QMetaObject::invokeMethod(Fixture.Form.get(), "close", Qt::QueuedConnection);
+        Fixture.Convert();
+        QTest::qWait(100);
+        QVERIFY(ChildProcesses().isEmpty());
+        QVERIFY(!Fixture.Form->IsBusy());
+        QCOMPARE(QDir(Fixture.OutputDir).entryList(QDir::Files), QStringList{});
+        QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{});
+        // And a Convert after the close starts nothing.
+        Fixture.Convert();
+        QVERIFY(!Fixture.Form->IsBusy());
+        QVERIFY(ChildProcesses().isEmpty());
+    }
+
+    // Stop, by its button or by Esc, with three converters at work: none is left, nothing
+    // cut off stays, the rows done keep their paths, nothing more is said, all is unlocked.
+    void Stop_data()
+    {
+        QTest::addColumn<bool>("ByKey");
+        QTest::newRow("Stop") << false;
+        QTest::newRow("Esc") << true;
+    }
+    void Stop()
+    {
+        QFETCH(bool, ByKey);
+        TFixture Fixture(3);
+        Fixture.Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Fixture.Form.get()));
+        QToolButton* Stop = Fixture.Form->findChild<QToolButton*>("StopToolButton");
+        QVERIFY(Stop);
+        QVERIFY(!Stop->isVisible()); // not there when no batch runs
+        Fixture.Add({"a.mov", "long-b.mov", "gate-c.mov", "long-d.mov", "e.mov"});
+        Fixture.Convert();
+        QVERIFY(Stop->isVisible());
+        // Row 0 is done and shown; rows 1 to 3 are at work, two of them with half an output.
+        QVERIFY(TFixture::SpinUntil([&] {
+            return QFileInfo::exists(Fixture.Output("long-b.wmv")) && QFileInfo::exists(Fixture.Output("long-d.wmv"));
+        }));
+        QCOMPARE(Fixture.Form->Batch()->RunningCount(), 3);
+        QCOMPARE(Fixture.OutputColumn(0).constFirst(), Fixture.Output("a.wmv"));
+        // The status line's text keeps clear of the button.
+        QVERIFY(Stop->geometry().left() >= Parts(*Fixture.Form).StatusBar->mapTo(Fixture.Form->centralWidget(), QPoint(0, 0)).x() +
+                                              Parts(*Fixture.Form).StatusBar->PanelRect(0).Left);
+        if (ByKey)
+            QTest::keyClick(Fixture.Form.get(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(Stop, Qt::LeftButton);
+        QVERIFY(!Fixture.Form->IsBusy());
+        QVERIFY(ChildProcesses().isEmpty());
+        QCOMPARE(QDir(Fixture.OutputDir).entryList(QDir::Files), QStringList{"a.wmv"});
+        QCOMPARE(Fixture.OutputColumn(), Fixture.Expected({"a.wmv", "", "", "", ""}));
+        QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{});
+        for (QWidget* Control : LockedControls(*Fixture.Form))
+            QVERIFY(Control->isEnabled());
+        QCOMPARE(Fixture.StatusText(), QString());
+        QVERIFY(!Stop->isVisible());
+        // Esc with no batch does nothing.
+        QTest::keyClick(Fixture.Form.get(), Qt::Key_Escape);
+        QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{});
+    }
+
+    // Rows done behind a row still at work keep their outputs when the batch is stopped.
+    void StopKeepsRowsDoneOutOfOrder()
+    {
+        TFixture Fixture(3);
+        Fixture.Add({"gate-a.mov", "b.mov", "c.mov"});
+        Fixture.Convert();
+        QVERIFY(TFixture::SpinUntil([&] { return Fixture.Form->Batch()->RunningCount() == 1; }));
+        Fixture.Form->StopToolButtonClick();
+        QVERIFY(ChildProcesses().isEmpty());
+        QCOMPARE(Fixture.OutputColumn(), Fixture.Expected({"", "b.wmv", "c.wmv"}));
+        QCOMPARE(QDir(Fixture.OutputDir).entryList(QDir::Files), (QStringList{"b.wmv", "c.wmv"}));
+        QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{});
+    }
+
+    // With one core available the window runs one converter at a time; with more, as many as
+    // there are cores (never more than the rows).
+    void OneConverterPerCore_data()
+    {
+        QTest::addColumn<int>("Cores");
+        QTest::newRow("one core") << 1;
+        QTest::newRow("every core") << 0;
+    }
+    void OneConverterPerCore()
+    {
+        QFETCH(int, Cores);
+        cpu_set_t Old;
+        QCOMPARE(sched_getaffinity(0, sizeof Old, &Old), 0);
+        if (Cores == 1) {
+            cpu_set_t One;
+            CPU_ZERO(&One);
+            for (int Cpu = 0; Cpu < CPU_SETSIZE; ++Cpu)
+                if (CPU_ISSET(Cpu, &Old)) {
+                    CPU_SET(Cpu, &One);
+                    break;
+                }
+            QCOMPARE(sched_setaffinity(0, sizeof One, &One), 0);
+        }
+        const int Expected = QThread::idealThreadCount();
+        int Most = 0;
+        {
+            TWindowFixture Fixture; // with the window's own batch options
+            WriteBehavingConverter(Fixture.ConverterDir);
+            Fixture.Form->FormCreate();
+            Fixture.Form->SetProgramFolder(Fixture.ConverterDir);
+            QStringList Names;
+            for (int Row = 0; Row < Expected + 2; ++Row)
+                Names << QString("gate-%1.mov").arg(Row);
+            for (const QString& Name : Names)
+                Fixture.Form->AddMOVFile(Fixture.Input(Name), true);
+            Fixture.Dialogs.FolderAnswers = {Fixture.OutputDir};
+            Parts(*Fixture.Form).MOVConvertToolButton->click();
+            for (const QString& Name : Names) {
+                Most = std::max(Most, Fixture.Form->Batch()->RunningCount());
+                WriteFile(Fixture.Root.filePath("open-" + Name));
+                QTest::qWait(50);
+            }
+            QVERIFY(RunBatch(*Fixture.Form));
+        }
+        sched_setaffinity(0, sizeof Old, &Old);
+        if (Cores == 1)
+            QCOMPARE(Expected, 1);
+        QCOMPARE(Most, Expected);
+    }
+};
+
+QTEST_MAIN(TBatchWindowTest)
+#include "tst_batchwindow.moc"
