@@ -323,6 +323,31 @@ private slots:
         QCOMPARE(Form.OutputDir, Folder.path());
     }
 
+    // A path too long for its column can be read whole from its tooltip, the output's too.
+    void CellTooltipsFollowTheirText_data()
+    {
+        QTest::addColumn<int>("Column");
+        QTest::newRow("video") << int(VideoColumn);
+        QTest::newRow("size") << int(SizeColumn);
+        QTest::newRow("output") << int(OutputColumn);
+    }
+    void CellTooltipsFollowTheirText()
+    {
+        QFETCH(int, Column);
+        TScriptedDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        QTemporaryDir Folder;
+        Form.AddMOVFile(WriteFile(Folder.filePath("clip.mov")), true);
+        QTableWidget* List = Form.MOVListView;
+        const auto Cell = TVideoColumn(Column);
+        const QString Long = QStringLiteral("/a/very/long/folder/name/that/does/not/fit/its/column/clip.wmv");
+
+        SetRowText(List, 0, Cell, Long);
+        QCOMPARE(List->item(0, Cell)->toolTip(), Long);
+        SetRowText(List, 0, Cell, QString());
+        QCOMPARE(List->item(0, Cell)->toolTip(), QString());
+    }
+
     void DeletingRemovesTheSelectedRow()
     {
         TScriptedDialogs Dialogs;
