@@ -6,7 +6,6 @@
 #include "batch/SizeText.h"
 #include "platform/Files.h"
 
-#include <QDir>
 #include <QKeyEvent>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -62,8 +61,8 @@ void TMOVForm::AddFilesFromCommandLine(const QStringList& FileNames)
     std::optional<TDirection> FirstDirection;
     for (const QString& Name : FileNames) {
         // A relative name means the folder the program was started in, as the shell meant it;
-        // the lists hold whole, clean paths, as the Add dialog gives them.
-        const QString FileName = Name.isEmpty() ? Name : QDir::cleanPath(QDir::current().absoluteFilePath(Name));
+        // the lists hold whole paths, as the Add dialog gives them.
+        const QString FileName = AbsoluteFileName(Name);
         const std::optional<TDirection> Direction = DirectionOfFile(FileName);
         if (!FindEntrySize(FileName))
             Missing << Name;

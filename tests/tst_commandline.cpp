@@ -7,6 +7,8 @@
 #include "tests/support/WindowSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -130,6 +132,47 @@ private slots:
         if (!Message.isEmpty())
             Expected.push_back({InFolder(Message, In), QStringLiteral("INFORMATION"), TMessageIcon::Information});
         QCOMPARE(Fixture.Dialogs.Messages, Expected);
+    }
+
+    // "in/link" leads to "far/inner"; "in/clip-link.mov" to "far/clip.mov". Links in the folder
+    // part are followed, one in the last part is kept. "{root}" stands for
+    // the folder holding "in" and "far".
+    void NamesGoWhereTheSystemLeads_data()
+    {
+        QTest::addColumn<QString>("Argument");
+        QTest::addColumn<QString>("Row"); // empty: not added
+        QTest::newRow("up out of a linked folder") << "link/../only-far.mov" << "{root}/far/only-far.mov";
+        QTest::newRow("a name in both folders") << "link/../a.mov" << "{root}/far/a.mov";
+        QTest::newRow("whole path through the link") << "{root}/in/link/../a.mov" << "{root}/far/a.mov";
+        QTest::newRow("into the linked folder") << "link/b.mov" << "{root}/far/inner/b.mov";
+        QTest::newRow("a linked file keeps its name") << "./clip-link.mov" << "{root}/in/clip-link.mov";
+        QTest::newRow("up without links") << "sub/../a.mov" << "{root}/in/a.mov";
+        QTest::newRow("up from a folder that is not there") << "gone/../a.mov" << "{root}/in/a.mov";
+        QTest::newRow("back through the link") << "link/../inner/b.mov" << "{root}/far/inner/b.mov";
+        QTest::newRow("not where the system leads") << "link/../b.mov" << ""; // in/b.mov as text
+    }
+    void NamesGoWhereTheSystemLeads()
+    {
+        QFETCH(QString, Argument);
+        QFETCH(QString, Row);
+        TWindowFixture Fixture;
+        const QString Root = QFileInfo(Fixture.Root.path()).canonicalFilePath();
+        QVERIFY(QDir(Root).mkpath(QStringLiteral("in/sub")) && QDir(Root).mkpath(QStringLiteral("far/inner")));
+        for (const char* Name : {"in/a.mov", "in/b.mov", "far/a.mov", "far/only-far.mov", "far/clip.mov",
+                                 "far/inner/b.mov"})
+            WriteFile(Root + u'/' + QString::fromLatin1(Name));
+        QVERIFY(QFile::link(Root + QStringLiteral("/far/inner"), Root + QStringLiteral("/in/link")));
+        QVERIFY(QFile::link(Root + QStringLiteral("/far/clip.mov"), Root + QStringLiteral("/in/clip-link.mov")));
+        const QString StartFolder = QDir::currentPath();
+        QDir::setCurrent(Root + QStringLiteral("/in"));
+
+        Fixture.Form->AddFilesFromCommandLine({QString(Argument).replace(QStringLiteral("{root}"), Root)});
+        QDir::setCurrent(StartFolder);
+
+        const QStringList Expected =
+            Row.isEmpty() ? QStringList() : QStringList{QString(Row).replace(QStringLiteral("{root}"), Root)};
+        QCOMPARE(Rows(Fixture.Form->MOVListView), Expected);
+        QCOMPARE(Fixture.Dialogs.Messages.size(), size_t(Row.isEmpty() ? 1 : 0));
     }
 
     // Run as the shell would in a session without any display.
