@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -132,6 +133,55 @@ private slots:
         if (!Message.isEmpty())
             Expected.push_back({InFolder(Message, In), QStringLiteral("INFORMATION"), TMessageIcon::Information});
         QCOMPARE(Fixture.Dialogs.Messages, Expected);
+    }
+
+    // A long list of left-out files: each group shows its first ten names and how many more, and
+    // the details hold every name.
+    void LongListsOfLeftOutFilesAreCut_data()
+    {
+        QTest::addColumn<int>("Missing");
+        QTest::addColumn<int>("OtherKind");
+        QTest::addColumn<QString>("Text");
+        QTest::addColumn<bool>("Details"); // every name in the details
+        QTest::newRow("ten") << 10 << 0 << "Not found:\n{gone 1-10}" << false;
+        QTest::newRow("eleven") << 11 << 0 << "Not found:\n{gone 1-10}\nand 1 more" << true;
+        QTest::newRow("300 and 2 others")
+            << 300 << 2 << "Not found:\n{gone 1-10}\nand 290 more\n\nNot a MOV, WMV or ASF video:\n{text 1-2}" << true;
+        QTest::newRow("3 and 12 others")
+            << 3 << 12 << "Not found:\n{gone 1-3}\n\nNot a MOV, WMV or ASF video:\n{text 1-10}\nand 2 more" << true;
+    }
+    void LongListsOfLeftOutFilesAreCut()
+    {
+        QFETCH(int, Missing);
+        QFETCH(int, OtherKind);
+        QFETCH(QString, Text);
+        QFETCH(bool, Details);
+        TWindowFixture Fixture;
+        const auto Names = [&Fixture](const char* Pattern, int Count) {
+            QStringList Result;
+            for (int Number = 1; Number <= Count; ++Number)
+                Result << Fixture.Root.filePath(QString::fromLatin1(Pattern).arg(Number));
+            return Result;
+        };
+        const QStringList Gone = Names("gone-%1.mov", Missing);
+        const QStringList Texts = Names("notes-%1.txt", OtherKind);
+        for (const QString& Name : Texts)
+            WriteFile(Name);
+        // "{gone 1-10}": those names, one a line.
+        const QRegularExpression Range(QStringLiteral("\\{(gone|text) 1-(\\d+)\\}"));
+        for (QRegularExpressionMatch Match = Range.match(Text); Match.hasMatch(); Match = Range.match(Text))
+            Text.replace(Match.captured(0), (Match.captured(1) == u"gone" ? Gone : Texts)
+                                                .first(Match.captured(2).toInt()).join(u'\n'));
+
+        Fixture.Form->AddFilesFromCommandLine(Gone + Texts);
+
+        QCOMPARE(Fixture.Dialogs.Messages.size(), size_t(1));
+        const TShownMessage& Shown = Fixture.Dialogs.Messages.front();
+        QCOMPARE(Shown.Text, QStringLiteral("Some files were not added.\n\n") + Text);
+        const QString All = QStringLiteral("Not found:\n") + Gone.join(u'\n') +
+                            (Texts.isEmpty() ? QString()
+                                             : QStringLiteral("\n\nNot a MOV, WMV or ASF video:\n") + Texts.join(u'\n'));
+        QCOMPARE(Shown.Details, Details ? All : QString());
     }
 
     // "in/link" leads to "far/inner"; "in/clip-link.mov" to "far/clip.mov". Links in the folder
