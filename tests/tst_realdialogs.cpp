@@ -380,8 +380,8 @@ void TRealDialogsTest::ALongListOfLeftOutFilesStaysOnScreen()
 
     QVERIFY(*Acted);
     const QRect Screen = QGuiApplication::primaryScreen()->availableGeometry();
-    QVERIFY2(Box.height() <= Screen.height(), qPrintable(QStringLiteral("%1 high on a screen %2 high")
-                                                             .arg(Box.height()).arg(Screen.height())));
+    QVERIFY2(Box.height() <= Screen.height(),
+             qPrintable(QStringLiteral("%1 high on a screen %2 high").arg(Box.height()).arg(Screen.height())));
     QVERIFY(!Ok.isEmpty());
     QVERIFY(Screen.contains(Ok));
     for (const QString& Name : Names)

@@ -78,6 +78,11 @@ QRect InkOf(const QString& Text, const QFont& Font)
     return Ink;
 }
 
+QString RectText(const QRect& Rect)
+{
+    return QStringLiteral("%1x%2 at %3,%4").arg(Rect.width()).arg(Rect.height()).arg(Rect.x()).arg(Rect.y());
+}
+
 // Why Button's caption is not drawn whole at its font, or nothing when it is.
 QString CaptionCut(QToolButton* Button)
 {
@@ -91,11 +96,10 @@ QString CaptionCut(QToolButton* Button)
     const QRect Whole = InkOf(Button->text(), Button->font());
     if (Drawn.isEmpty() || !Room.contains(Drawn) || qAbs(Drawn.width() - Whole.width()) > 1 ||
         qAbs(Drawn.height() - Whole.height()) > 1)
-        return QStringLiteral("'%1' drawn %2x%3 at %4,%5 in %6x%7 at %8,%9; whole it is %10x%11")
-            .arg(Button->text())
-            .arg(Drawn.width()).arg(Drawn.height()).arg(Drawn.x()).arg(Drawn.y())
-            .arg(Room.width()).arg(Room.height()).arg(Room.x()).arg(Room.y())
-            .arg(Whole.width()).arg(Whole.height());
+        return QStringLiteral("'%1' drawn as %2 in %3; whole it is %4x%5")
+            .arg(Button->text(), RectText(Drawn), RectText(Room))
+            .arg(Whole.width())
+            .arg(Whole.height());
     return {};
 }
 }
