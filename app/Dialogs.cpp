@@ -5,10 +5,13 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-void TQtDialogs::ShowMessage(QWidget* Owner, const QString& Text, const QString& Caption, TMessageIcon Icon)
+void TQtDialogs::ShowMessage(QWidget* Owner, const QString& Text, const QString& Caption, TMessageIcon Icon,
+                             const QString& Details)
 {
     QMessageBox Box(Icon == TMessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information,
                     Caption, Text, QMessageBox::Ok, Owner);
+    if (!Details.isEmpty())
+        Box.setDetailedText(Details);
     Box.exec();
 }
 

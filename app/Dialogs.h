@@ -18,8 +18,10 @@ struct TOpenFileOptions {
 class TDialogs {
 public:
     virtual ~TDialogs() = default;
-    // A modal message owned by Owner, with one OK button.
-    virtual void ShowMessage(QWidget* Owner, const QString& Text, const QString& Caption, TMessageIcon Icon) = 0;
+    // A modal message owned by Owner, with one OK button; Details, when given, are there to be
+    // unfolded for a list too long for the message itself.
+    virtual void ShowMessage(QWidget* Owner, const QString& Text, const QString& Caption, TMessageIcon Icon,
+                             const QString& Details = QString()) = 0;
     // One file; a typed name need not exist. False when cancelled.
     virtual bool OpenFile(QWidget* Owner, const TOpenFileOptions& Options, QString& FileName) = 0;
     // A folder, opening at Folder; a path may be typed. False when cancelled.
@@ -30,7 +32,8 @@ public:
 
 class TQtDialogs : public TDialogs {
 public:
-    void ShowMessage(QWidget* Owner, const QString& Text, const QString& Caption, TMessageIcon Icon) override;
+    void ShowMessage(QWidget* Owner, const QString& Text, const QString& Caption, TMessageIcon Icon,
+                     const QString& Details = QString()) override;
     bool OpenFile(QWidget* Owner, const TOpenFileOptions& Options, QString& FileName) override;
     bool BrowseFolder(QWidget* Owner, const QString& Title, const QString& Folder, QString& Chosen) override;
     void OpenUrl(const QUrl& Address) override;

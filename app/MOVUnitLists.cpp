@@ -2,11 +2,11 @@
 // deleting them on either page.
 #include "app/MOVUnit.h"
 
+#include "app/Messages.h"
 #include "app/VideoListRows.h"
 #include "batch/SizeText.h"
 #include "platform/Files.h"
 
-#include <QDir>
 #include <QKeyEvent>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -43,15 +43,28 @@ void TMOVForm::AddFile(QTableWidget* List, const QString& FileName, bool Select)
 }
 
 namespace {
-// One message for every file of the command line that was left out, by reason.
-QString NotAddedText(const QStringList& Missing, const QStringList& OtherKind)
+// A message box stays within the screen: each group shows this many names, the details all.
+constexpr qsizetype ShownNames = 10;
+
+// One group of left-out files under its reason; Whole gives every name, otherwise the first
+// few and how many more.
+QString NotAddedGroup(const QString& Reason, const QStringList& Names, bool Whole)
 {
-    QString Text = QStringLiteral("Some files were not added.");
-    if (!Missing.isEmpty())
-        Text += QStringLiteral("\n\nNot found:\n") + Missing.join(u'\n');
-    if (!OtherKind.isEmpty())
-        Text += QStringLiteral("\n\nNot a MOV, WMV or ASF video:\n") + OtherKind.join(u'\n');
-    return Text;
+    if (Names.isEmpty())
+        return {};
+    QString Text = Reason + u'\n';
+    if (Whole || Names.size() <= ShownNames)
+        return Text + Names.join(u'\n');
+    return Text + Names.first(ShownNames).join(u'\n') + QStringLiteral("\nand %1 more").arg(Names.size() - ShownNames);
+}
+
+// Every file of the command line that was left out, by reason.
+QString NotAddedList(const QStringList& Missing, const QStringList& OtherKind, bool Whole)
+{
+    QStringList Groups{NotAddedGroup(QStringLiteral("Not found:"), Missing, Whole),
+                       NotAddedGroup(QStringLiteral("Not a MOV, WMV or ASF video:"), OtherKind, Whole)};
+    Groups.removeAll(QString());
+    return Groups.join(QStringLiteral("\n\n"));
 }
 }
 
@@ -62,8 +75,8 @@ void TMOVForm::AddFilesFromCommandLine(const QStringList& FileNames)
     std::optional<TDirection> FirstDirection;
     for (const QString& Name : FileNames) {
         // A relative name means the folder the program was started in, as the shell meant it;
-        // the lists hold whole, clean paths, as the Add dialog gives them.
-        const QString FileName = Name.isEmpty() ? Name : QDir::cleanPath(QDir::current().absoluteFilePath(Name));
+        // the lists hold whole paths, as the Add dialog gives them.
+        const QString FileName = AbsoluteFileName(Name);
         const std::optional<TDirection> Direction = DirectionOfFile(FileName);
         if (!FindEntrySize(FileName))
             Missing << Name;
@@ -76,8 +89,12 @@ void TMOVForm::AddFilesFromCommandLine(const QStringList& FileNames)
     }
     if (FirstDirection)
         PageControl->setCurrentIndex(Traits(*FirstDirection).PageIndex);
-    if (!Missing.isEmpty() || !OtherKind.isEmpty())
-        ShowInformation(NotAddedText(Missing, OtherKind), TMessageIcon::Information);
+    if (Missing.isEmpty() && OtherKind.isEmpty())
+        return;
+    const QString Text = QStringLiteral("Some files were not added.\n\n") + NotAddedList(Missing, OtherKind, false);
+    const bool Cut = Missing.size() > ShownNames || OtherKind.size() > ShownNames;
+    Dialogs.ShowMessage(this, Text, Messages::Information(), TMessageIcon::Information,
+                        Cut ? NotAddedList(Missing, OtherKind, true) : QString());
 }
 
 bool TMOVForm::FindItem(QTableWidget* List, const QString& FileName)

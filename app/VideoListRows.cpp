@@ -19,14 +19,15 @@ QString RowText(const QTableWidget* List, int Row, TVideoColumn Column)
 
 void SetRowText(QTableWidget* List, int Row, TVideoColumn Column, const QString& Text)
 {
-    if (QTableWidgetItem* Cell = List->item(Row, Column)) {
-        Cell->setText(Text);
-        return;
+    QTableWidgetItem* Cell = List->item(Row, Column);
+    if (!Cell) {
+        Cell = new QTableWidgetItem;
+        Cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        List->setItem(Row, Column, Cell);
     }
-    auto* Cell = new QTableWidgetItem(Text);
-    Cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    // A long path is cut in its column: the tooltip shows it whole, and never an old one.
+    Cell->setText(Text);
     Cell->setToolTip(Text);
-    List->setItem(Row, Column, Cell);
 }
 
 int SelectedRow(const QTableWidget* List)

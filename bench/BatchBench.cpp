@@ -42,7 +42,7 @@ double Seconds(TClock::duration Span)
 class TBenchDialogs : public TDialogs {
 public:
     explicit TBenchDialogs(QString Folder) : OutputFolder(std::move(Folder)) {}
-    void ShowMessage(QWidget*, const QString& Text, const QString&, TMessageIcon) override
+    void ShowMessage(QWidget*, const QString& Text, const QString&, TMessageIcon, const QString& = QString()) override
     {
         if (Text == Messages::BatchDone())
             Done = true;

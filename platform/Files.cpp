@@ -1,6 +1,8 @@
 #include "platform/Files.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +26,19 @@ QString ExtractFileFolder(const QString& Path)
     if (Folder.size() > 1 && Folder.at(Folder.size() - 2) != u'/')
         Folder.chop(1);
     return Folder;
+}
+
+QString AbsoluteFileName(const QString& Name)
+{
+    if (Name.isEmpty())
+        return Name;
+    const QString Whole = QDir::current().absoluteFilePath(Name);
+    const qsizetype Slash = Whole.lastIndexOf(u'/');
+    // The system resolves the folder part; ".." after a link leads out of the link's target.
+    const QString Folder = QFileInfo(Whole.left(Slash + 1)).canonicalFilePath();
+    if (Folder.isEmpty())
+        return QDir::cleanPath(Whole);
+    return QDir::cleanPath(JoinPath(Folder, Whole.mid(Slash + 1)));
 }
 
 QString JoinPath(const QString& Folder, const QString& Name)

@@ -11,6 +11,11 @@ QString ExtractFileName(const QString& Path);
 // "/v/clip.mov" gives "/v", "/clip.mov" gives "/", a bare name gives "".
 QString ExtractFileFolder(const QString& Path);
 
+// Name as the system takes it from the working folder, whole: ".." goes up from where the
+// folders before it lead, links included; a link in the last part stays as named. A folder
+// part that does not exist is cleaned as text.
+QString AbsoluteFileName(const QString& Name);
+
 // Path and name joined by exactly one "/".
 QString JoinPath(const QString& Folder, const QString& Name);
 

@@ -7,6 +7,9 @@
 #include "tests/support/WindowSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -130,6 +133,96 @@ private slots:
         if (!Message.isEmpty())
             Expected.push_back({InFolder(Message, In), QStringLiteral("INFORMATION"), TMessageIcon::Information});
         QCOMPARE(Fixture.Dialogs.Messages, Expected);
+    }
+
+    // A long list of left-out files: each group shows its first ten names and how many more, and
+    // the details hold every name.
+    void LongListsOfLeftOutFilesAreCut_data()
+    {
+        QTest::addColumn<int>("Missing");
+        QTest::addColumn<int>("OtherKind");
+        QTest::addColumn<QString>("Text");
+        QTest::addColumn<bool>("Details"); // every name in the details
+        QTest::newRow("ten") << 10 << 0 << "Not found:\n{gone 1-10}" << false;
+        QTest::newRow("eleven") << 11 << 0 << "Not found:\n{gone 1-10}\nand 1 more" << true;
+        QTest::newRow("300 and 2 others")
+            << 300 << 2 << "Not found:\n{gone 1-10}\nand 290 more\n\nNot a MOV, WMV or ASF video:\n{text 1-2}" << true;
+        QTest::newRow("3 and 12 others")
+            << 3 << 12 << "Not found:\n{gone 1-3}\n\nNot a MOV, WMV or ASF video:\n{text 1-10}\nand 2 more" << true;
+    }
+    void LongListsOfLeftOutFilesAreCut()
+    {
+        QFETCH(int, Missing);
+        QFETCH(int, OtherKind);
+        QFETCH(QString, Text);
+        QFETCH(bool, Details);
+        TWindowFixture Fixture;
+        const auto Names = [&Fixture](const char* Pattern, int Count) {
+            QStringList Result;
+            for (int Number = 1; Number <= Count; ++Number)
+                Result << Fixture.Root.filePath(QString::fromLatin1(Pattern).arg(Number));
+            return Result;
+        };
+        const QStringList Gone = Names("gone-%1.mov", Missing);
+        const QStringList Texts = Names("notes-%1.txt", OtherKind);
+        for (const QString& Name : Texts)
+            WriteFile(Name);
+        // "{gone 1-10}": those names, one a line.
+        const QRegularExpression Range(QStringLiteral("\\{(gone|text) 1-(\\d+)\\}"));
+        for (QRegularExpressionMatch Match = Range.match(Text); Match.hasMatch(); Match = Range.match(Text))
+            Text.replace(Match.captured(0), (Match.captured(1) == u"gone" ? Gone : Texts)
+                                                .first(Match.captured(2).toInt()).join(u'\n'));
+
+        Fixture.Form->AddFilesFromCommandLine(Gone + Texts);
+
+        QCOMPARE(Fixture.Dialogs.Messages.size(), size_t(1));
+        const TShownMessage& Shown = Fixture.Dialogs.Messages.front();
+        QCOMPARE(Shown.Text, QStringLiteral("Some files were not added.\n\n") + Text);
+        const QString All = QStringLiteral("Not found:\n") + Gone.join(u'\n') +
+                            (Texts.isEmpty() ? QString()
+                                             : QStringLiteral("\n\nNot a MOV, WMV or ASF video:\n") + Texts.join(u'\n'));
+        QCOMPARE(Shown.Details, Details ? All : QString());
+    }
+
+    // "in/link" leads to "far/inner"; "in/clip-link.mov" to "far/clip.mov". Links in the folder
+    // part are followed, one in the last part is kept. "{root}" stands for
+    // the folder holding "in" and "far".
+    void NamesGoWhereTheSystemLeads_data()
+    {
+        QTest::addColumn<QString>("Argument");
+        QTest::addColumn<QString>("Row"); // empty: not added
+        QTest::newRow("up out of a linked folder") << "link/../only-far.mov" << "{root}/far/only-far.mov";
+        QTest::newRow("a name in both folders") << "link/../a.mov" << "{root}/far/a.mov";
+        QTest::newRow("whole path through the link") << "{root}/in/link/../a.mov" << "{root}/far/a.mov";
+        QTest::newRow("into the linked folder") << "link/b.mov" << "{root}/far/inner/b.mov";
+        QTest::newRow("a linked file keeps its name") << "./clip-link.mov" << "{root}/in/clip-link.mov";
+        QTest::newRow("up without links") << "sub/../a.mov" << "{root}/in/a.mov";
+        QTest::newRow("up from a folder that is not there") << "gone/../a.mov" << "{root}/in/a.mov";
+        QTest::newRow("back through the link") << "link/../inner/b.mov" << "{root}/far/inner/b.mov";
+        QTest::newRow("not where the system leads") << "link/../b.mov" << ""; // in/b.mov as text
+    }
+    void NamesGoWhereTheSystemLeads()
+    {
+        QFETCH(QString, Argument);
+        QFETCH(QString, Row);
+        TWindowFixture Fixture;
+        const QString Root = QFileInfo(Fixture.Root.path()).canonicalFilePath();
+        QVERIFY(QDir(Root).mkpath(QStringLiteral("in/sub")) && QDir(Root).mkpath(QStringLiteral("far/inner")));
+        for (const char* Name : {"in/a.mov", "in/b.mov", "far/a.mov", "far/only-far.mov", "far/clip.mov",
+                                 "far/inner/b.mov"})
+            WriteFile(Root + u'/' + QString::fromLatin1(Name));
+        QVERIFY(QFile::link(Root + QStringLiteral("/far/inner"), Root + QStringLiteral("/in/link")));
+        QVERIFY(QFile::link(Root + QStringLiteral("/far/clip.mov"), Root + QStringLiteral("/in/clip-link.mov")));
+        const QString StartFolder = QDir::currentPath();
+        QDir::setCurrent(Root + QStringLiteral("/in"));
+
+        Fixture.Form->AddFilesFromCommandLine({QString(Argument).replace(QStringLiteral("{root}"), Root)});
+        QDir::setCurrent(StartFolder);
+
+        const QStringList Expected =
+            Row.isEmpty() ? QStringList() : QStringList{QString(Row).replace(QStringLiteral("{root}"), Root)};
+        QCOMPARE(Rows(Parts(*Fixture.Form).MOVListView), Expected);
+        QCOMPARE(Fixture.Dialogs.Messages.size(), size_t(Row.isEmpty() ? 1 : 0));
     }
 
     // Run as the shell would in a session without any display.

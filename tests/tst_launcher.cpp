@@ -234,33 +234,53 @@ void TLauncherTest::ProgramCallBecomesFfmpeg()
 void TLauncherTest::OnlyProgramCallsGainOptions_data()
 {
     QTest::addColumn<QStringList>("Arguments");
-    QTest::addColumn<bool>("Gains");
+    QTest::addColumn<QStringList>("Added"); // before the output; none: the call passes unchanged
+    // The options the launcher adds to the program's calls, as FFmpeg receives them.
+    const QStringList Fit{"-vf", "scale=max(2\\,trunc(iw/2)*2):max(2\\,trunc(ih/2)*2),format=yuv420p", "-af",
+                          "aformat=channel_layouts=stereo|mono:sample_rates=48000|44100|32000|22050|16000|11025|8000"};
+    const QStringList WmvAdded = Fit + QStringList{"-q:v", "4"};
+    const QStringList None;
     const QString Odd = QStringLiteral("/a dir/it's \"$HOME\" `id` *\n-y ");
-    QTest::newRow("program to WMV") << ToWmv(Odd + "in.mov", Odd + "out.wmv") << true;
-    QTest::newRow("program to MOV") << ToMov(Odd + "in.wmv", Odd + "out.mov") << true;
-    QTest::newRow("program to WMV, dashed names") << ToWmv("-y", "-i") << true;
-    QTest::newRow("version") << QStringList{"-version"} << false;
-    QTest::newRow("nothing") << QStringList{} << false;
-    QTest::newRow("empty arguments") << QStringList{"", "", "", ""} << false;
-    QTest::newRow("WMV call with one option more") << QStringList{"-nostdin"} + ToWmv("/in.mov", "/out.wmv") << false;
-    QTest::newRow("WMV call with a second output") << ToWmv("/in.mov", "/out.wmv") + QStringList{"/second.wmv"} << false;
+    QTest::newRow("program to WMV") << ToWmv(Odd + "in.mov", Odd + "out.wmv") << WmvAdded;
+    QTest::newRow("program to MOV") << ToMov(Odd + "in.wmv", Odd + "out.mov") << Fit;
+    QTest::newRow("program to WMV, dashed names") << ToWmv("-y", "-i") << WmvAdded;
+    QTest::newRow("program to MOV, dashed names") << ToMov("-acodec", "-y.mov") << Fit;
+    QTest::newRow("version") << QStringList{"-version"} << None;
+    QTest::newRow("nothing") << QStringList{} << None;
+    QTest::newRow("empty arguments") << QStringList{"", "", "", ""} << None;
+    QTest::newRow("WMV call with one option more") << QStringList{"-nostdin"} + ToWmv("/in.mov", "/out.wmv") << None;
+    QTest::newRow("WMV call with a second output") << ToWmv("/in.mov", "/out.wmv") + QStringList{"/second.wmv"} << None;
     QTest::newRow("WMV call with one option less")
-        << QStringList{"-i", "/in.mov", "-y", "-f", "asf", "-vcodec", "wmv2", "/out.wmv"} << false;
-    QTest::newRow("WMV call with another encoder")
-        << QStringList{"-i", "/in.mov", "-y", "-f", "asf", "-vcodec", "mpeg4", "-acodec", "wmav2", "/out.wmv"} << false;
+        << QStringList{"-i", "/in.mov", "-y", "-f", "asf", "-vcodec", "wmv2", "/out.wmv"} << None;
     QTest::newRow("WMV call with options joined")
-        << QStringList{"-i", "/in.mov", "-y -f", "asf", "-vcodec", "wmv2", "-acodec", "wmav2", "", "/out.wmv"} << false;
-    QTest::newRow("MOV call to another format") << ToMov("/in.wmv", "/out.mp4") << false;
-    QTest::newRow("MOV call without overwriting") << QStringList{"-i", "/in.wmv", "-n", "/out.mov"} << false;
-    QTest::newRow("MOV call with one option more") << QStringList{"-i", "/in.wmv", "-y", "-an", "/out.mov"} << false;
-    QTest::newRow("MOV call with a second output") << ToMov("/in.wmv", "/out.mov") + QStringList{"/second.mov"} << false;
+        << QStringList{"-i", "/in.mov", "-y -f", "asf", "-vcodec", "wmv2", "-acodec", "wmav2", "", "/out.wmv"} << None;
+    // Every word of the program's WMV call but the two names, changed one at a time.
+    const QStringList Wmv = ToWmv("/in.mov", "/out.wmv");
+    const std::pair<int, const char*> WmvWords[] = {{0, "-j"},     {2, "-x"},      {3, "-c"},      {4, "avi"},
+                                                    {5, "-scodec"}, {6, "wmv1"},   {7, "-scodec"}, {8, "wmav1"}};
+    for (const auto& [Index, Word] : WmvWords) {
+        QStringList Changed = Wmv;
+        Changed[Index] = QString::fromLatin1(Word);
+        QTest::addRow("WMV call with %s for %s", Word, qPrintable(Wmv.at(Index))) << Changed << None;
+    }
+    // The same for the MOV call, and outputs that do not end in ".mov".
+    const QStringList Mov = ToMov("/in.wmv", "/out.mov");
+    const std::pair<int, const char*> MovWords[] = {{0, "-j"}, {2, "-x"}, {2, "-n"}, {3, "/out.mp4"},
+                                                    {3, "/out.movie"}, {3, "/outmov"}};
+    for (const auto& [Index, Word] : MovWords) {
+        QStringList Changed = Mov;
+        Changed[Index] = QString::fromLatin1(Word);
+        QTest::addRow("MOV call with %s for %s", Word, qPrintable(Mov.at(Index))) << Changed << None;
+    }
+    QTest::newRow("MOV call with one option more") << QStringList{"-i", "/in.wmv", "-y", "-an", "/out.mov"} << None;
+    QTest::newRow("MOV call with a second output") << ToMov("/in.wmv", "/out.mov") + QStringList{"/second.mov"} << None;
 }
 
 // A launcher written by the same script around a stand-in FFmpeg that records what it gets.
 void TLauncherTest::OnlyProgramCallsGainOptions()
 {
     QFETCH(QStringList, Arguments);
-    QFETCH(bool, Gains);
+    QFETCH(QStringList, Added);
     const QString Recorded = Work.filePath(QStringLiteral("recorded"));
     if (RecordingLauncher.isEmpty()) {
         const QString Cmake = QStandardPaths::findExecutable(QStringLiteral("cmake"));
@@ -286,15 +306,11 @@ void TLauncherTest::OnlyProgramCallsGainOptions()
     QFile::remove(Recorded);
     const TRunResult Run = RunProgram(RecordingLauncher, Arguments);
     QVERIFY2(Run.ExitCode == 0, qPrintable(Run.Output));
-    const QStringList Received = RecordedArguments(Recorded);
-    if (!Gains) {
-        QCOMPARE(Received, Arguments);
-        return;
-    }
-    // The program's arguments, in order and each whole, with options added before the output.
-    QVERIFY2(Received.size() > Arguments.size(), qPrintable(Received.join(u' ')));
-    QCOMPARE(Received.first(Arguments.size() - 1), Arguments.first(Arguments.size() - 1));
-    QCOMPARE(Received.last(), Arguments.last());
+    // The program's arguments, in order and each whole, with the options added before the output.
+    QStringList Expected = Arguments;
+    if (!Added.isEmpty())
+        Expected = Arguments.first(Arguments.size() - 1) + Added + QStringList{Arguments.last()};
+    QCOMPARE(RecordedArguments(Recorded), Expected);
 }
 
 QTEST_MAIN(TLauncherTest)

@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -155,6 +157,7 @@ private slots:
     void ShowMessageShowsOneOkButton();
     void ConvertAsksForFolderInRealDialog_data();
     void ConvertAsksForFolderInRealDialog();
+    void ALongListOfLeftOutFilesStaysOnScreen();
 
 private:
     std::unique_ptr<QTemporaryDir> Work;
@@ -349,6 +352,40 @@ void TRealDialogsTest::ShowMessageShowsOneOkButton()
     QCOMPARE(State.Parent, Owner.get());
     QVERIFY(State.Modal);
     QCOMPARE(State.Buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+}
+
+// 300 names that are not there: the message box and its OK button stay on the screen, and its
+// details name every file.
+void TRealDialogsTest::ALongListOfLeftOutFilesStaysOnScreen()
+{
+    QStringList Names;
+    for (int Number = 1; Number <= 300; ++Number)
+        Names << Path(QStringLiteral("start/gone-%1.mov").arg(Number));
+    TQtDialogs Dialogs;
+    TMOVForm Form(Dialogs);
+    Form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form));
+    QRect Box;
+    QRect Ok;
+    QString Details;
+    const auto Acted = WhenShown<QMessageBox>([&](QMessageBox* Shown) {
+        Box = Shown->frameGeometry();
+        QAbstractButton* Button = Shown->button(QMessageBox::Ok);
+        Ok = Button ? QRect(Button->mapToGlobal(QPoint(0, 0)), Button->size()) : QRect();
+        Details = Shown->detailedText();
+        Shown->accept();
+    });
+
+    Form.AddFilesFromCommandLine(Names);
+
+    QVERIFY(*Acted);
+    const QRect Screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(Box.height() <= Screen.height(),
+             qPrintable(QStringLiteral("%1 high on a screen %2 high").arg(Box.height()).arg(Screen.height())));
+    QVERIFY(!Ok.isEmpty());
+    QVERIFY(Screen.contains(Ok));
+    for (const QString& Name : Names)
+        QVERIFY2(Details.contains(Name + u'\n') || Details.endsWith(Name), qPrintable(Name));
 }
 
 void TRealDialogsTest::ConvertAsksForFolderInRealDialog_data()

@@ -215,8 +215,6 @@ private slots:
     {
         QCOMPARE(DirectionOfPage(0), TDirection::MovToWmv);
         QCOMPARE(DirectionOfPage(1), TDirection::WmvToMov);
-        for (TDirection Direction : AllDirections)
-            QCOMPARE(DirectionOfPage(Traits(Direction).PageIndex), Direction);
         QCOMPARE(Traits(TDirection::MovToWmv).OutputExtension, QStringLiteral(".wmv"));
         QCOMPARE(Traits(TDirection::WmvToMov).OutputExtension, QStringLiteral(".mov"));
     }

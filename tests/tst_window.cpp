@@ -323,6 +323,65 @@ private slots:
         QCOMPARE(Form.OutputDir, Folder.path());
     }
 
+    // A file named on the command line shows its direction's page, and that page is the one
+    // the window acts on: its list, visible, holds the file.
+    void ThePageShownHoldsItsDirectionsList_data()
+    {
+        QTest::addColumn<QString>("Name");
+        QTest::addColumn<bool>("MOV");
+        QTest::newRow("a MOV") << "clip.mov" << true;
+        QTest::newRow("a WMV") << "clip.wmv" << false;
+    }
+    void ThePageShownHoldsItsDirectionsList()
+    {
+        QFETCH(QString, Name);
+        QFETCH(bool, MOV);
+        TScriptedDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        QTemporaryDir Folder;
+        Form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Form));
+        // Start on the other page, so that the page has to change.
+        Parts(Form).PageControl->setCurrentIndex(MOV ? 1 : 0);
+        const QString File = WriteFile(Folder.filePath(Name));
+
+        Form.AddFilesFromCommandLine({File});
+
+        QTableWidget* Holding = MOV ? Parts(Form).MOVListView : Parts(Form).WMVListView;
+        QTableWidget* Other = MOV ? Parts(Form).WMVListView : Parts(Form).MOVListView;
+        QCOMPARE(Captions(Holding), QStringList{File});
+        QVERIFY(Parts(Form).PageControl->currentWidget()->isAncestorOf(Holding));
+        QVERIFY(Holding->isVisible());
+        QVERIFY(!Other->isVisible());
+        QCOMPARE(Form.ActiveList(), Holding);
+        QCOMPARE(Form.ActiveDirection(), MOV ? TDirection::MovToWmv : TDirection::WmvToMov);
+    }
+
+    // A path too long for its column can be read whole from its tooltip, the output's too.
+    void CellTooltipsFollowTheirText_data()
+    {
+        QTest::addColumn<int>("Column");
+        QTest::newRow("video") << int(VideoColumn);
+        QTest::newRow("size") << int(SizeColumn);
+        QTest::newRow("output") << int(OutputColumn);
+    }
+    void CellTooltipsFollowTheirText()
+    {
+        QFETCH(int, Column);
+        TScriptedDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        QTemporaryDir Folder;
+        Form.AddMOVFile(WriteFile(Folder.filePath("clip.mov")), true);
+        QTableWidget* List = Parts(Form).MOVListView;
+        const auto Cell = TVideoColumn(Column);
+        const QString Long = QStringLiteral("/a/very/long/folder/name/that/does/not/fit/its/column/clip.wmv");
+
+        SetRowText(List, 0, Cell, Long);
+        QCOMPARE(List->item(0, Cell)->toolTip(), Long);
+        SetRowText(List, 0, Cell, QString());
+        QCOMPARE(List->item(0, Cell)->toolTip(), QString());
+    }
+
     void DeletingRemovesTheSelectedRow()
     {
         TScriptedDialogs Dialogs;

@@ -11,9 +11,10 @@
 #include <QTimer>
 #include <QToolButton>
 
-void TScriptedDialogs::ShowMessage(QWidget*, const QString& Text, const QString& Caption, TMessageIcon Icon)
+void TScriptedDialogs::ShowMessage(QWidget*, const QString& Text, const QString& Caption, TMessageIcon Icon,
+                                   const QString& Details)
 {
-    Messages.push_back({Text, Caption, Icon});
+    Messages.push_back({Text, Caption, Icon, Details});
     if (WhileMessageShown)
         WhileMessageShown(Messages.back());
 }

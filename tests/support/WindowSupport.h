@@ -25,6 +25,7 @@ struct TShownMessage {
     QString Text;
     QString Caption;
     TMessageIcon Icon;
+    QString Details = QString();
     bool operator==(const TShownMessage&) const = default;
 };
 
@@ -41,7 +42,8 @@ public:
     // Runs while a message is "open", as a modal loop would let events through.
     std::function<void(const TShownMessage&)> WhileMessageShown;
 
-    void ShowMessage(QWidget* Owner, const QString& Text, const QString& Caption, TMessageIcon Icon) override;
+    void ShowMessage(QWidget* Owner, const QString& Text, const QString& Caption, TMessageIcon Icon,
+                     const QString& Details = QString()) override;
     bool OpenFile(QWidget* Owner, const TOpenFileOptions& Options, QString& FileName) override;
     bool BrowseFolder(QWidget* Owner, const QString& Title, const QString& Folder, QString& Chosen) override;
     void OpenUrl(const QUrl& Address) override;
