@@ -78,6 +78,7 @@ public:
     // How batches run: converters at once (one per core available by default) and the poll
     // interval.
     void SetBatchOptions(const TBatchOptions& Options) { BatchOptions = Options; }
+    TBatchOptions GetBatchOptions() const { return BatchOptions; }
     // The batch now at work, or the last one until the next starts; none before the first.
     TBatchRun* Batch() const { return BatchRun.get(); }
 

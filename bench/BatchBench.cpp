@@ -38,6 +38,16 @@ double Seconds(TClock::duration Span)
     return std::chrono::duration<double>(Span).count();
 }
 
+// A component of the window, found by its name as the tests find it.
+template <class T>
+T* Component(const TMOVForm& Form, const char* Name)
+{
+    T* Found = Form.findChild<T*>(QLatin1String(Name));
+    if (!Found)
+        qFatal("the window has no component %s", Name);
+    return Found;
+}
+
 // Answers the folder dialog with the output folder and notes the messages.
 class TBenchDialogs : public TDialogs {
 public:
@@ -180,8 +190,8 @@ int main(int argc, char* argv[])
     const QStringList Files = Arguments.mid(3);
     TBenchDialogs Dialogs(QDir(Arguments.at(2)).absolutePath());
     TMOVForm Form(Dialogs);
-    Form.AppDir = QStringLiteral(TAVRELO_BENCH_PROGRAM_DIR);
-    Parts(Form).PageControl->setCurrentIndex(Traits(Direction).PageIndex);
+    Form.SetProgramFolder(QStringLiteral(TAVRELO_BENCH_PROGRAM_DIR));
+    Component<QTabWidget>(Form, "PageControl")->setCurrentIndex(Traits(Direction).PageIndex);
     for (const QString& File : Files) {
         const QString Path = QDir(File).absolutePath();
         if (Direction == TDirection::MovToWmv)
@@ -194,11 +204,11 @@ int main(int argc, char* argv[])
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QApplication::processEvents();
 
-    // The batch is over when its controls are unlocked and its timer is off; right after the
+    // The batch is over when it is no longer busy (its timer is off with it); right after the
     // closing message this is looked at on every pass of the event loop.
     TClock::time_point Ended{};
     std::function<void()> CheckEnd = [&] {
-        if (!Form.IsBusy() && !Form.Timer->isActive()) {
+        if (!Form.IsBusy()) {
             Ended = TClock::now();
             QApplication::quit();
         } else if (Dialogs.Done) {
@@ -213,7 +223,8 @@ int main(int argc, char* argv[])
 
     TChildWatch Watch;
     const TClock::time_point Clicked = TClock::now();
-    (Direction == TDirection::MovToWmv ? Parts(Form).MOVConvertToolButton : Parts(Form).WMVtoMOVToolButton)->click();
+    Component<QToolButton>(Form, Direction == TDirection::MovToWmv ? "MOVConvertToolButton" : "WMVtoMOVToolButton")
+        ->click();
     QApplication::exec();
     Watch.Stop();
 

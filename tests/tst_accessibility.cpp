@@ -67,7 +67,7 @@ QStringList Captions(const QTableWidget* List)
 struct TFixture : TWindowFixture {
     TFixture()
     {
-        Form->Timer->setInterval(3600 * 1000); // ticked by hand
+        Form->SetBatchOptions({1, 3600 * 1000}); // ticked by hand
         WriteFakeConverter(ConverterDir,
                            "for Last; do :; done\n"
                            "echo 'frame=  9 fps=0.0 q=2.0 size=    1234kB time=00:00:00.36 bitrate=1.0kbits/s'\n"
@@ -88,7 +88,8 @@ struct TFixture : TWindowFixture {
         Clock.start();
         while (Clock.elapsed() < 10000 && StatusText() != Text) {
             QTest::qWait(10);
-            Form->TimerTimer();
+            if (Form->Batch())
+                Form->Batch()->TimerTimer();
         }
         return StatusText() == Text;
     }

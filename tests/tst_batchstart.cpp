@@ -1,5 +1,6 @@
 // Pressing Convert: the list check, the converter check, the output folder and the first output.
 #include "app/MOVUnit.h"
+#include "batch/OutputName.h"
 #include "platform/Files.h"
 #include "app/VideoListRows.h"
 #include "tests/support/WindowSupport.h"
@@ -81,12 +82,14 @@ private slots:
         QCOMPARE(Fixture.Dialogs.FolderRequests.size(), size_t(1));
         QCOMPARE(Fixture.Dialogs.FolderRequests[0].Title, Title);
         QCOMPARE(Fixture.Dialogs.FolderRequests[0].Folder, Fixture.InputDir);
-        QCOMPARE(Fixture.Form->OutputDir, Fixture.OutputDir);
-        QCOMPARE(Fixture.Form->CurrentIndex, 0);
-        QCOMPARE(Fixture.Form->InputFile, Path);
-        QCOMPARE(Fixture.Form->InputName, Input);
-        QCOMPARE(Fixture.Form->OutputFile, Fixture.OutputDir + u'/' + Output);
-        QVERIFY(Fixture.Form->Timer->isActive());
+        QCOMPARE(Fixture.Form->OutputFolder(), Fixture.OutputDir);
+        TBatchRun* Batch = Fixture.Form->Batch();
+        QVERIFY(Batch);
+        QCOMPARE(Batch->CurrentIndex(), 0);
+        QCOMPARE(Fixture.StatusText(), Input + ": start to decode video ...");
+        QCOMPARE(Batch->OutputFile(0), Fixture.OutputDir + u'/' + Output);
+        QCOMPARE(Batch->RunningProcessIds().size(), 1);
+        QVERIFY(Batch->IsBusy());
         QVERIFY(Fixture.Form->IsBusy());
         QVERIFY(Fixture.Dialogs.Messages.empty());
         QVERIFY(RunBatch(*Fixture.Form));
@@ -127,13 +130,15 @@ private slots:
             QVERIFY(QFile::link(Fixture.ConverterDir + "gone", Converter));
         } else if (Case == "no FFmpeg") {
             WriteFile(Converter, Image);
-            Fixture.Form->FfmpegFile = Fixture.ConverterDir + "no-ffmpeg";
-            QTest::ignoreMessage(QtWarningMsg, qPrintable("tavrelo: the converter's FFmpeg " + Fixture.Form->FfmpegFile +
+            const QString Ffmpeg = Fixture.ConverterDir + "no-ffmpeg";
+            Fixture.Form->SetFfmpegFile(Ffmpeg);
+            QTest::ignoreMessage(QtWarningMsg, qPrintable("the converter's FFmpeg " + Ffmpeg +
                                                           " is missing or not executable"));
         } else if (Case == "FFmpeg not executable") {
             WriteFile(Converter, Image);
-            Fixture.Form->FfmpegFile = WriteFile(Fixture.ConverterDir + "ffmpeg", "#!/bin/sh\n");
-            QTest::ignoreMessage(QtWarningMsg, qPrintable("tavrelo: the converter's FFmpeg " + Fixture.Form->FfmpegFile +
+            const QString Ffmpeg = WriteFile(Fixture.ConverterDir + "ffmpeg", "#!/bin/sh\n");
+            Fixture.Form->SetFfmpegFile(Ffmpeg);
+            QTest::ignoreMessage(QtWarningMsg, qPrintable("the converter's FFmpeg " + Ffmpeg +
                                                           " is missing or not executable"));
         } else if (Case != "missing") {
             Image[Case.toInt()] = char(Image[Case.toInt()] ^ 0x20);
@@ -145,7 +150,7 @@ private slots:
         QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{CodecError});
         QVERIFY(Fixture.Dialogs.FolderRequests.empty());
         QVERIFY(!Fixture.Form->IsBusy());
-        QCOMPARE(Fixture.Form->CurrentIndex, -1);
+        QCOMPARE(Fixture.Form->Batch(), nullptr);
     }
 
     void ConverterCheckClosesTheFile()
@@ -167,11 +172,11 @@ private slots:
         Fixture.Dialogs.FolderAnswers = {std::nullopt};
         Fixture.Convert(0);
         QCOMPARE(Fixture.Dialogs.FolderRequests.size(), size_t(1));
-        QCOMPARE(Fixture.Form->OutputDir, Fixture.InputDir);
+        QCOMPARE(Fixture.Form->OutputFolder(), Fixture.InputDir);
         QCOMPARE(Fixture.OutputColumn(0), QStringList{"/earlier/clip.wmv"});
         QVERIFY(Fixture.Dialogs.Messages.empty());
         QVERIFY(!Fixture.Form->IsBusy());
-        QCOMPARE(Fixture.Form->CurrentIndex, -1);
+        QCOMPARE(Fixture.Form->Batch(), nullptr);
     }
 
     void DialogOpensAtTheFolderOfTheFileAddedLast()
@@ -200,7 +205,7 @@ private slots:
         Fixture.Convert(0);
         QCOMPARE(Fixture.Dialogs.Messages,
                  (std::vector<TShownMessage>{{"Directory \"" + Missing + "\" don't exists.", "ERROR", TMessageIcon::Error}}));
-        QCOMPARE(Fixture.Form->OutputDir, Missing);
+        QCOMPARE(Fixture.Form->OutputFolder(), Missing);
         QCOMPARE(Fixture.OutputColumn(0), QStringList{"/earlier/clip.wmv"});
         QVERIFY(!Fixture.Form->IsBusy());
         // A file of that name is no folder either.
@@ -219,8 +224,10 @@ private slots:
         QCOMPARE(SelectedRow(Parts(*Fixture.Form).MOVListView), 1);
         Fixture.Dialogs.FolderAnswers = {Fixture.OutputDir};
         Fixture.Convert(0);
-        QCOMPARE(Fixture.Form->InputFile, First);
-        QCOMPARE(Fixture.Form->OutputFile, Fixture.OutputDir + "/first.wmv");
+        QCOMPARE(Fixture.Form->Batch()->CurrentIndex(), 0);
+        QCOMPARE(Fixture.StatusText(), "first.mov: start to decode video ...");
+        QCOMPARE(Fixture.Form->Batch()->OutputFile(0), Fixture.OutputDir + "/first.wmv");
+        QCOMPARE(Fixture.Form->Batch()->OutputFile(1), QString()); // one converter at a time here
         QCOMPARE(SelectedRow(Parts(*Fixture.Form).MOVListView), 0);
         QVERIFY(RunBatch(*Fixture.Form));
     }
@@ -237,7 +244,7 @@ private slots:
         Fixture.Convert(0);
         // The column is emptied before the first run starts.
         QCOMPARE(Fixture.OutputColumn(0), (QStringList{"", ""}));
-        QCOMPARE(Fixture.Form->OutputFile, Fixture.OutputDir + "/a(1).wmv");
+        QCOMPARE(Fixture.Form->Batch()->OutputFile(0), Fixture.OutputDir + "/a(1).wmv");
         QVERIFY(RunBatch(*Fixture.Form));
         QCOMPARE(Fixture.OutputColumn(0),
                  (QStringList{Fixture.OutputDir + "/a(1).wmv", Fixture.OutputDir + "/b(1).wmv"}));
@@ -247,10 +254,12 @@ private slots:
     {
         TFixture Fixture;
         Fixture.Add(0, Fixture.Input("clip.mov"));
-        Fixture.Form->OutputDir = "/";
-        QCOMPARE(Fixture.Form->GetOutputFileName("clip.mov"), QStringLiteral("/clip.wmv"));
+        const auto OutputName = [&](const QString& Name) {
+            return GetOutputFileName("/", Name, Traits(Fixture.Form->ActiveDirection()).OutputExtension, FileExists);
+        };
+        QCOMPARE(OutputName("clip.mov"), QStringLiteral("/clip.wmv"));
         Parts(*Fixture.Form).PageControl->setCurrentIndex(1);
-        QCOMPARE(Fixture.Form->GetOutputFileName("clip.wmv"), QStringLiteral("/clip.mov"));
+        QCOMPARE(OutputName("clip.wmv"), QStringLiteral("/clip.mov"));
     }
 
     void NoFreeNameStartsNothing()
@@ -268,10 +277,12 @@ private slots:
         Fixture.Dialogs.FolderAnswers = {Fixture.OutputDir};
         Fixture.Convert(0);
         QCOMPARE(Fixture.OutputColumn(0), QStringList{""});
-        QCOMPARE(Fixture.Form->OutputFile, QString());
+        QVERIFY(Fixture.Form->Batch());
+        QCOMPARE(Fixture.Form->Batch()->OutputFile(0), QString());
         QVERIFY(!Fixture.Form->IsBusy());
-        QVERIFY(!Fixture.Form->Timer->isActive());
-        QVERIFY(Fixture.Form->ProcessInfo.IsNone());
+        QVERIFY(!Fixture.Form->Batch()->IsBusy());
+        QCOMPARE(Fixture.Form->Batch()->RunningProcessIds(), QList<qint64>());
+        QCOMPARE(ChildProcesses(), QList<pid_t>());
         QVERIFY(Fixture.Dialogs.Messages.empty());
     }
 };

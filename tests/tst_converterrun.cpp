@@ -1,8 +1,9 @@
-// One converter run: its command line, its start and failed start, reading its output, and
-// the ends of its process and descriptors.
+// One converter run: its command line, its start and failed start for a row of a batch,
+// reading its output, how its process ended, and the ends of its process and descriptors.
 #include "app/MOVUnit.h"
 #include "app/VideoListRows.h"
 #include "converter/ConverterCommand.h"
+#include "converter/ConverterOutput.h"
 #include "converter/ConverterRun.h"
 #include "tests/support/WindowSupport.h"
 
@@ -95,6 +96,9 @@ const QByteArray LastArgument = "for Last; do :; done";
 // event loop, or some drained and the rest still in the pipe.
 enum TReadPath { InPipe, Drained, PartlyDrained };
 
+// The size of the chunks a batch reads its converters' output in.
+constexpr quint32 ChunkSize = 1024;
+
 // A window whose converter is a fake in a program folder of its own.
 struct TWindow : TWindowFixture {
     QString Dir = Root.path() + u'/'; // the temporary folder, ending in "/"
@@ -102,28 +106,33 @@ struct TWindow : TWindowFixture {
     TWindow()
     {
         // A program folder with a space and letters beyond ASCII in its path.
-        Form->AppDir = Dir + QStringLiteral("program dir \u00fc/");
-        QDir().mkpath(Form->AppDir);
+        Form->SetProgramFolder(Dir + QStringLiteral("program dir \u00fc/"));
+        QDir().mkpath(Form->ProgramFolder());
     }
 
-    QString Converter() const { return ConverterPath(Form->AppDir); }
-    void SetConverter(const QByteArray& Text) { WriteFakeConverter(Form->AppDir, Text); }
+    QString Converter() const { return ConverterPath(Form->ProgramFolder()); }
+    void SetConverter(const QByteArray& Text) { WriteFakeConverter(Form->ProgramFolder(), Text); }
 
-    // Starts a run the way a batch does: the input on the page's list, that row current.
-    void Start(int Page, const QString& Input, const QString& Output)
+    // Adds the input to the page's list and converts that list into Folder, as the user does;
+    // returns the batch.
+    TBatchRun* Start(int Page, const QString& Input, const QString& Folder)
     {
         Parts(*Form).PageControl->setCurrentIndex(Page);
         if (Page == 0)
             Form->AddMOVFile(Input, true);
         else
             Form->AddWMVFile(Input, true);
-        Form->CurrentIndex = Form->ActiveList()->rowCount() - 1;
-        Form->InputFile = Input;
-        Form->OutputFile = Output;
-        Form->StartConversion();
+        Dialogs.FolderAnswers = {Folder};
+        (Page == 0 ? Parts(*Form).MOVConvertToolButton : Parts(*Form).WMVtoMOVToolButton)->click();
+        return Form->Batch();
     }
 
-    pid_t Pid() const { return Form->ProcessInfo.ProcessId(); }
+    // The converter the batch runs now (one at a time here), 0 when none runs.
+    pid_t Pid() const
+    {
+        const QList<qint64> Ids = Form->Batch() ? Form->Batch()->RunningProcessIds() : QList<qint64>();
+        return Ids.isEmpty() ? 0 : pid_t(Ids.front());
+    }
 
     bool ControlsEnabled() const
     {
@@ -184,9 +193,11 @@ private slots:
     void MissingInputOnlySelectsItsRow();
     void ReadsTheLastChunkOfWhatWaits_data();
     void ReadsTheLastChunkOfWhatWaits();
-    void StartingAgainEndsThePreviousRun();
-    void ClosingTheWindowEndsTheConverterAndKeepsItsOutput_data();
-    void ClosingTheWindowEndsTheConverterAndKeepsItsOutput();
+    void TheNextRunFollowsAnEndedOne();
+    void ClosingTheWindowEndsTheConverterAndDeletesItsOutput_data();
+    void ClosingTheWindowEndsTheConverterAndDeletesItsOutput();
+    void ExitStatusTellsSuccessOrFailure_data();
+    void ExitStatusTellsSuccessOrFailure();
     void ConverterDiesWithTheProgram();
     void OnlyStandardDescriptorsReachTheConverter();
     void ManyRunsLeaveNothingBehind_data();
@@ -199,19 +210,21 @@ void TConverterRunTest::ArgumentsReachTheConverterUnchanged_data()
 {
     QTest::addColumn<int>("Page");
     QTest::addColumn<QString>("InputName");
+    QTest::addColumn<QString>("Taken");      // an output of that name is there already
     QTest::addColumn<QString>("OutputName");
-    QTest::newRow("MOV to WMV") << 0 << "clip.mov" << "clip.wmv";
-    QTest::newRow("WMV to MOV") << 1 << "clip.wmv" << "clip.mov";
-    QTest::newRow("spaces") << 0 << "my holiday  clip .mov" << "my holiday  clip .wmv";
-    QTest::newRow("spaces, WMV to MOV") << 1 << " lead and trail .wmv" << " lead and trail .mov";
-    QTest::newRow("double quote") << 0 << "say \"hi\".mov" << "say \"hi\"(1).wmv";
-    QTest::newRow("single quote and backslash") << 1 << "it's a \\ clip.wmv" << "it's a \\ clip.mov";
-    QTest::newRow("leading dash") << 0 << "-y.mov" << "-i.wmv";
-    QTest::newRow("leading dash, WMV to MOV") << 1 << "-f.wmv" << "--help.mov";
-    QTest::newRow("colon and percent") << 0 << "a:b %20%s%n%%.mov" << "c:d %1 %2.wmv";
-    QTest::newRow("newline") << 0 << "two\nlines.mov" << "two\nlines.wmv";
-    QTest::newRow("shell words") << 1 << "$HOME `id` $(id) *;|&.wmv" << "$HOME `id` $(id) *;|&.mov";
-    QTest::newRow("non-ASCII") << 0 << QStringLiteral("Gr\u00f6\u00dfe \u0432\u0438\u0434\u0435\u043e \u52d5\u753b.mov")
+    QTest::newRow("MOV to WMV") << 0 << "clip.mov" << "" << "clip.wmv";
+    QTest::newRow("WMV to MOV") << 1 << "clip.wmv" << "" << "clip.mov";
+    QTest::newRow("spaces") << 0 << "my holiday  clip .mov" << "" << "my holiday  clip .wmv";
+    QTest::newRow("spaces, WMV to MOV") << 1 << " lead and trail .wmv" << "" << " lead and trail .mov";
+    QTest::newRow("double quote") << 0 << "say \"hi\".mov" << "say \"hi\".wmv" << "say \"hi\"(1).wmv";
+    QTest::newRow("single quote and backslash") << 1 << "it's a \\ clip.wmv" << "" << "it's a \\ clip.mov";
+    QTest::newRow("leading dash") << 0 << "-y.mov" << "" << "-y.wmv";
+    QTest::newRow("leading dash, WMV to MOV") << 1 << "--help.wmv" << "" << "--help.mov";
+    QTest::newRow("colon and percent") << 0 << "a:b %20%s%n%%.mov" << "" << "a:b %20%s%n%%.wmv";
+    QTest::newRow("newline") << 0 << "two\nlines.mov" << "" << "two\nlines.wmv";
+    QTest::newRow("shell words") << 1 << "$HOME `id` $(id) *;|&.wmv" << "" << "$HOME `id` $(id) *;|&.mov";
+    QTest::newRow("non-ASCII") << 0
+                               << QStringLiteral("Gr\u00f6\u00dfe \u0432\u0438\u0434\u0435\u043e \u52d5\u753b.mov") << ""
                                << QStringLiteral("Gr\u00f6\u00dfe \u0432\u0438\u0434\u0435\u043e \u52d5\u753b.wmv");
 }
 
@@ -219,19 +232,26 @@ void TConverterRunTest::ArgumentsReachTheConverterUnchanged()
 {
     QFETCH(int, Page);
     QFETCH(QString, InputName);
+    QFETCH(QString, Taken);
     QFETCH(QString, OutputName);
     TWindow Window;
     const QString Recorded = Window.Dir + QStringLiteral("arguments");
-    // $0 is the path the program was started by; the rest are its arguments.
-    Window.SetConverter("printf '%s\\0' \"$0\" \"$@\" > " + ShellQuoted(Recorded));
+    // $0 is the path the program was started by; the rest are its arguments. The output is
+    // made, so that the row ends well.
+    Window.SetConverter(Script({"printf '%s\\0' \"$0\" \"$@\" > " + ShellQuoted(Recorded), LastArgument,
+                                "printf 'video' > \"$Last\""}));
     QDir().mkpath(Window.Dir + QStringLiteral("in"));
     QDir().mkpath(Window.Dir + QStringLiteral("out dir"));
     const QString Input = WriteFile(Window.Dir + QStringLiteral("in/") + InputName, "video");
     const QString Output = Window.Dir + QStringLiteral("out dir/") + OutputName;
+    if (!Taken.isEmpty())
+        WriteFile(Window.Dir + QStringLiteral("out dir/") + Taken, "earlier");
 
-    Window.Start(Page, Input, Output);
-    QVERIFY(!Window.Form->ProcessInfo.IsNone());
-    QVERIFY(WaitFor([&] { return !Window.Form->ProcessInfo.IsRunning(); }));
+    TBatchRun* Batch = Window.Start(Page, Input, Window.Dir + QStringLiteral("out dir"));
+    QVERIFY(Batch && Batch->IsBusy());
+    QCOMPARE(Batch->OutputFile(0), Output);
+    QVERIFY(Window.Dialogs.Messages.empty());
+    QVERIFY(RunBatch(*Window.Form));
 
     QStringList Expected{Window.Converter(), QStringLiteral("-i"), Input, QStringLiteral("-y")};
     if (Page == 0)
@@ -239,7 +259,7 @@ void TConverterRunTest::ArgumentsReachTheConverterUnchanged()
                  << QStringLiteral("wmv2") << QStringLiteral("-acodec") << QStringLiteral("wmav2");
     Expected << Output;
     QCOMPARE(RecordedArguments(Recorded), Expected);
-    QVERIFY(Window.Dialogs.Messages.empty());
+    QCOMPARE(Window.OutputColumn(Page), QStringList{Output});
 }
 
 void TConverterRunTest::StartShowsTheFileAndLocksTheWindow_data()
@@ -258,16 +278,21 @@ void TConverterRunTest::StartShowsTheFileAndLocksTheWindow()
     Window.SetConverter("exec sleep 30");
     const QString Input = WriteFile(Window.Dir + InputName, "video");
 
-    Window.Start(Page, Input, Window.Dir + QStringLiteral("output"));
+    TBatchRun* Batch = Window.Start(Page, Input, Window.OutputDir);
 
     TMOVForm& Form = *Window.Form;
     QCOMPARE(Parts(Form).StatusBar->Panel(0).Text, InputName + QStringLiteral(": start to decode video ..."));
     QVERIFY(Form.IsBusy());
     QVERIFY(Window.ControlsDisabled());
     QVERIFY(QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
-    QVERIFY(Form.Timer->isActive());
-    QVERIFY(Form.ProcessInfo.IsRunning());
-    QVERIFY(Form.StdOutRead);
+    QVERIFY(Batch && Batch->IsBusy());
+    const pid_t Pid = Window.Pid();
+    QVERIFY(Pid > 0);
+    QVERIFY(ProcessState(Pid) != 0);
+    // The program holds the read end of the pipe the converter writes into.
+    const QByteArray Written = Descriptors(Pid).value(1);
+    QVERIFY(Written.startsWith("pipe:"));
+    QVERIFY(Descriptors(::getpid()).values().contains(Written));
     QVERIFY(Window.Dialogs.Messages.empty());
 }
 
@@ -287,24 +312,30 @@ void TConverterRunTest::FailedStartUnlocksAndSaysSo()
     QFETCH(QString, Reason);
     TWindow Window;
     // The user sees one message; the log keeps why.
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^tavrelo: cannot start the converter ") +
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot start the converter ") +
                                                           QRegularExpression::escape(Window.Converter()) +
                                                           QStringLiteral(": ") + Reason + u'$'));
-    if (Converter == u"not executable") {
-        Window.SetConverter("exit 0");
-        QFile::setPermissions(Window.Converter(), QFile::ReadOwner | QFile::WriteOwner);
-    } else if (Converter == u"bad interpreter") {
-        WriteFile(Window.Converter(), ConverterImage("#!/nonexistent/interpreter\nexit 0\n", BuildSignature()));
-        QFile::setPermissions(Window.Converter(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    } else if (Converter == u"folder") {
-        QDir().mkpath(Window.Converter());
-    }
+    // The converter passes the check at Convert, and is changed while the folder dialog is open.
+    Window.SetConverter("exit 0");
+    Window.Dialogs.WhileFolderAsked = [&] {
+        if (Converter == u"none") {
+            QFile::remove(Window.Converter());
+        } else if (Converter == u"not executable") {
+            QFile::setPermissions(Window.Converter(), QFile::ReadOwner | QFile::WriteOwner);
+        } else if (Converter == u"bad interpreter") {
+            WriteFile(Window.Converter(), ConverterImage("#!/nonexistent/interpreter\nexit 0\n", BuildSignature()));
+            QFile::setPermissions(Window.Converter(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        } else if (Converter == u"folder") {
+            QFile::remove(Window.Converter());
+            QDir().mkpath(Window.Converter());
+        }
+    };
     const QString Input = WriteFile(Window.Dir + QStringLiteral("clip.mov"), "video");
     const qsizetype DescriptorsBefore = OwnDescriptorCount();
 
     QElapsedTimer Clock;
     Clock.start();
-    Window.Start(0, Input, Window.Dir + QStringLiteral("clip.wmv"));
+    TBatchRun* Batch = Window.Start(0, Input, Window.OutputDir);
     QVERIFY2(Clock.elapsed() < 3000, "a failed start is known at once");
 
     TMOVForm& Form = *Window.Form;
@@ -316,9 +347,10 @@ void TConverterRunTest::FailedStartUnlocksAndSaysSo()
     QVERIFY(Window.ControlsEnabled());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QCOMPARE(Parts(Form).StatusBar->Panel(0).Text, QString());
-    QVERIFY(!Form.Timer->isActive());
-    QVERIFY(Form.ProcessInfo.IsNone());
-    QVERIFY(!Form.StdOutRead);
+    QVERIFY(Batch && !Batch->IsBusy());
+    QCOMPARE(Batch->RunningProcessIds(), QList<qint64>());
+    QCOMPARE(Batch->OutputFile(0), QString());
+    QCOMPARE(Window.OutputColumn(0), QStringList{QString()});
     QCOMPARE(ChildProcesses(), QList<pid_t>());
     QCOMPARE(OwnDescriptorCount(), DescriptorsBefore);
 }
@@ -349,18 +381,16 @@ void TConverterRunTest::MissingInputOnlySelectsItsRow()
         QVERIFY(QFile::remove(Missing));
 
     Parts(Form).PageControl->setCurrentIndex(0);
-    Form.CurrentIndex = 0;
-    Form.InputFile = Missing;
-    Form.OutputFile = Window.Dir + QStringLiteral("gone.wmv");
-    Form.StartConversion();
+    Window.Dialogs.FolderAnswers = {Window.OutputDir};
+    Parts(Form).MOVConvertToolButton->click();
 
     QCOMPARE(SelectedRow(Parts(Form).MOVListView), 0);
     QVERIFY(Window.Dialogs.Messages.empty());
     QCOMPARE(Parts(Form).StatusBar->Panel(0).Text, QString());
     QVERIFY(!Form.IsBusy());
     QVERIFY(Window.ControlsEnabled());
-    QVERIFY(!Form.Timer->isActive());
-    QVERIFY(Form.ProcessInfo.IsNone());
+    QVERIFY(Form.Batch() && !Form.Batch()->IsBusy());
+    QCOMPARE(Form.Batch()->RunningProcessIds(), QList<qint64>());
     QCOMPARE(ChildProcesses(), QList<pid_t>());
     QVERIFY(!QFile::exists(Ran));
 }
@@ -401,92 +431,148 @@ void TConverterRunTest::ReadsTheLastChunkOfWhatWaits()
     QFETCH(QByteArray, Output);
     QFETCH(QString, Expected);
     QFETCH(int, Path);
-    TWindow Window;
+    QTemporaryDir Temp;
+    const QString Dir = Temp.path() + u'/';
     // Partly drained: the first half is drained before the second half is written.
     const qsizetype Split = Path == PartlyDrained ? Output.size() / 2 : Output.size();
-    const QString First = WriteFile(Window.Dir + QStringLiteral("first"), Output.first(Split));
-    const QString Second = WriteFile(Window.Dir + QStringLiteral("second"), Output.sliced(Split));
-    const QString Go = Window.Dir + QStringLiteral("go");
+    const QString First = WriteFile(Dir + QStringLiteral("first"), Output.first(Split));
+    const QString Second = WriteFile(Dir + QStringLiteral("second"), Output.sliced(Split));
+    const QString Go = Dir + QStringLiteral("go");
     // Stays alive after writing, so the pipe stays open.
-    Window.SetConverter(Script({"cat " + ShellQuoted(First),
-                                "while [ ! -e " + ShellQuoted(Go) + " ]; do sleep 0.01; done",
-                                "cat " + ShellQuoted(Second), "exec sleep 30"}));
-    Window.Start(0, WriteFile(Window.Dir + QStringLiteral("clip.mov"), "video"), Window.Dir + QStringLiteral("clip.wmv"));
-    TMOVForm& Form = *Window.Form;
-    Form.Timer->stop(); // no tick reads before the test does
-    QVERIFY(Form.StdOutRead);
-    TOutputPipe& Pipe = *Form.StdOutRead;
+    const QString Converter =
+        WriteFakeConverter(Dir, Script({"cat " + ShellQuoted(First),
+                                        "while [ ! -e " + ShellQuoted(Go) + " ]; do sleep 0.01; done",
+                                        "cat " + ShellQuoted(Second), "exec sleep 30"}));
+    TConverterStart Run = StartConverter(Converter, {});
+    QVERIFY2(Run.Started(), qPrintable(Run.Error));
+    TOutputPipe& Pipe = *Run.Output;
 
     QVERIFY(WaitFor([&] { return Pipe.WaitingBytes() == Split; }));
     if (Path != InPipe)
         QTRY_COMPARE_WITH_TIMEOUT(BytesInPipe(Pipe.Fd()), 0, 2000);
     WriteFile(Go);
-    QVERIFY(WaitFor([&] { return ProcessName(Window.Pid()) == "sleep"; }));
+    QVERIFY(WaitFor([&] { return ProcessName(Run.Process.ProcessId()) == "sleep"; }));
     if (Path == InPipe)
         QCOMPARE(Pipe.WaitingBytes(), qint64(Output.size()));
 
     QElapsedTimer Clock;
     Clock.start();
-    const QString Text = Form.ReadConverterOutput(&Pipe);
+    const QString Text = ReadLastChunk(Pipe, ChunkSize);
     QVERIFY2(Clock.elapsed() < 1000, "reading waits for nothing more");
     QCOMPARE(Text, Expected);
     QCOMPARE(Pipe.WaitingBytes(), qint64(0));
-    QCOMPARE(Form.ReadConverterOutput(&Pipe), QString());
-    QVERIFY(Form.ProcessInfo.IsRunning());
+    QCOMPARE(ReadLastChunk(Pipe, ChunkSize), QString());
+    QVERIFY(Run.Process.IsRunning());
 }
 
-void TConverterRunTest::StartingAgainEndsThePreviousRun()
+void TConverterRunTest::TheNextRunFollowsAnEndedOne()
 {
     TWindow Window;
-    Window.SetConverter("exec sleep 30");
-    const QString Input = WriteFile(Window.Dir + QStringLiteral("clip.mov"), "video");
-    Window.Start(0, Input, Window.Dir + QStringLiteral("clip.wmv"));
+    const QString Go = Window.Dir + QStringLiteral("go");
+    // The first row's converter makes its output once told to; the second's runs on.
+    Window.SetConverter(Script({LastArgument, "case \"$Last\" in */first.wmv)",
+                                "  while [ ! -e " + ShellQuoted(Go) + " ]; do sleep 0.01; done",
+                                "  printf 'video' > \"$Last\"; exit 0;;", "esac", "exec sleep 30"}));
+    TMOVForm& Form = *Window.Form;
+    Form.AddMOVFile(Window.Input(QStringLiteral("first.mov")), true);
+    TBatchRun* Batch = Window.Start(0, Window.Input(QStringLiteral("second.mov")), Window.OutputDir);
+    QVERIFY(Batch);
     const pid_t First = Window.Pid();
-    QVERIFY(WaitFor([&] { return ProcessName(First) == "sleep"; }));
+    QVERIFY(First > 0);
+    TProcessGuard FirstGuard{First};
+    QCOMPARE(Batch->CurrentIndex(), 0);
     const qsizetype DescriptorsOfOneRun = OwnDescriptorCount();
 
-    QElapsedTimer Clock;
-    Clock.start();
-    Window.Start(0, Input, Window.Dir + QStringLiteral("clip(1).wmv"));
-    QVERIFY(Clock.elapsed() < 5000);
+    WriteFile(Go);
+    QVERIFY(QTest::qWaitFor([&] { return Batch->CurrentIndex() == 1 && Window.Pid() > 0; }, 5000));
 
     const pid_t Second = Window.Pid();
-    QVERIFY(Second > 0 && Second != First);
-    // Gone from /proc altogether: killed and reaped, no zombie.
+    TProcessGuard SecondGuard{Second};
+    QVERIFY(Second != First);
+    // Gone from /proc altogether: reaped, no zombie.
     QCOMPARE(ProcessState(First), char(0));
-    QVERIFY(Window.Form->ProcessInfo.IsRunning());
+    QCOMPARE(Batch->RunningProcessIds(), QList<qint64>{Second});
     QCOMPARE(OwnDescriptorCount(), DescriptorsOfOneRun);
     QCOMPARE(ChildProcesses(), QList<pid_t>{Second});
+    QCOMPARE(Window.OutputColumn(0), (QStringList{Window.Output(QStringLiteral("first.wmv")), QString()}));
 }
 
-void TConverterRunTest::ClosingTheWindowEndsTheConverterAndKeepsItsOutput_data()
+void TConverterRunTest::ClosingTheWindowEndsTheConverterAndDeletesItsOutput_data()
 {
-    QTest::addColumn<bool>("DeleteWindow");
-    QTest::newRow("FormDestroy") << false;
-    QTest::newRow("window deleted") << true;
+    QTest::addColumn<QString>("Ending");
+    QTest::newRow("FormDestroy") << "FormDestroy";
+    QTest::newRow("window deleted") << "deleted";
+    QTest::newRow("window closed") << "closed";
 }
 
-void TConverterRunTest::ClosingTheWindowEndsTheConverterAndKeepsItsOutput()
+void TConverterRunTest::ClosingTheWindowEndsTheConverterAndDeletesItsOutput()
 {
-    QFETCH(bool, DeleteWindow);
+    QFETCH(QString, Ending);
     TWindow Window;
     Window.SetConverter(Script({LastArgument, "printf 'partial output' > \"$Last\"", "exec sleep 30"}));
-    const QString Output = Window.Dir + QStringLiteral("clip.wmv");
-    Window.Start(0, WriteFile(Window.Dir + QStringLiteral("clip.mov"), "video"), Output);
+    const QString Output = Window.Output(QStringLiteral("clip.wmv"));
+    Window.Start(0, WriteFile(Window.Dir + QStringLiteral("clip.mov"), "video"), Window.OutputDir);
     const pid_t Pid = Window.Pid();
+    QVERIFY(Pid > 0);
     TProcessGuard Guard{Pid};
     QVERIFY(WaitFor([&] { return ProcessName(Pid) == "sleep"; }));
+    QVERIFY(QFile::exists(Output));
 
-    if (DeleteWindow)
+    if (Ending == u"deleted")
         Window.Form.reset();
+    else if (Ending == u"closed")
+        Window.Form->close();
     else
         Window.Form->FormDestroy();
 
     QCOMPARE(ProcessState(Pid), char(0));
-    QFile Written(Output);
-    QVERIFY(Written.open(QIODevice::ReadOnly));
-    QCOMPARE(Written.readAll(), QByteArray("partial output"));
+    // A cut-off file is not a result.
+    QVERIFY(!QFile::exists(Output));
     QVERIFY(Window.Dialogs.Messages.empty());
+}
+
+void TConverterRunTest::ExitStatusTellsSuccessOrFailure_data()
+{
+    QTest::addColumn<QByteArray>("Body");
+    QTest::addColumn<bool>("Kill");
+    QTest::addColumn<bool>("SystemReaps"); // this process lets SIGCHLD be ignored
+    QTest::addColumn<bool>("Succeeded");
+    QTest::addColumn<bool>("Failed");
+    QTest::newRow("exit 0") << QByteArray("exit 0") << false << false << true << false;
+    QTest::newRow("exit 1") << QByteArray("exit 1") << false << false << false << true;
+    QTest::newRow("killed") << QByteArray("exec sleep 30") << true << false << false << true;
+    QTest::newRow("exit 0, reaped by the system") << QByteArray("exit 0") << false << true << false << false;
+}
+
+void TConverterRunTest::ExitStatusTellsSuccessOrFailure()
+{
+    QFETCH(QByteArray, Body);
+    QFETCH(bool, Kill);
+    QFETCH(bool, SystemReaps);
+    QFETCH(bool, Succeeded);
+    QFETCH(bool, Failed);
+    QTemporaryDir Temp;
+    const QString Converter = WriteFakeConverter(Temp.path() + u'/', Body);
+
+    // With SIGCHLD ignored the kernel reaps the child itself, and waitpid finds none (ECHILD).
+    struct sigaction Before {};
+    if (SystemReaps) {
+        struct sigaction Ignore {};
+        Ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGCHLD, &Ignore, &Before);
+    }
+    TConverterStart Run = StartConverter(Converter, {});
+    const bool Started = Run.Started();
+    if (Started && Kill)
+        ::kill(Run.Process.ProcessId(), SIGKILL);
+    const bool Ended = Started && WaitFor([&] { return !Run.Process.IsRunning(); }, 5000);
+    if (SystemReaps)
+        ::sigaction(SIGCHLD, &Before, nullptr);
+
+    QVERIFY2(Started, qPrintable(Run.Error));
+    QVERIFY(Ended);
+    QCOMPARE(Run.Process.Succeeded(), Succeeded);
+    QCOMPARE(Run.Process.Failed(), Failed);
 }
 
 void TConverterRunTest::ConverterDiesWithTheProgram()
@@ -626,6 +712,8 @@ void TConverterRunTest::ChattyConverterStaysSmallAndRunsOn()
     Window.SetConverter(Script({LastArgument, "printf 'video' > \"$Last\"", Chatter}));
     const QString Input = WriteFile(Window.Dir + QStringLiteral("clip.mov"), "video");
     TMOVForm& Form = *Window.Form;
+    if (!Ticks)
+        Form.SetBatchOptions({1, 3600 * 1000}); // no tick comes while the test runs
 
     // Start counting the peak from here.
     QFile ClearRefs(QStringLiteral("/proc/self/clear_refs"));
@@ -636,12 +724,13 @@ void TConverterRunTest::ChattyConverterStaysSmallAndRunsOn()
 
     QElapsedTimer Clock;
     Clock.start();
-    Window.Start(0, Input, Window.Dir + QStringLiteral("clip.wmv"));
-    QVERIFY(Form.Timer->isActive());
-    if (!Ticks)
-        Form.Timer->stop();
-    // The event loop runs, and with ticks the window's one-second timer reads, as in the program.
-    while (Form.ProcessInfo.IsRunning() && Clock.elapsed() < 15000) {
+    TBatchRun* Batch = Window.Start(0, Input, Window.OutputDir);
+    QVERIFY(Batch && Batch->IsBusy());
+    const pid_t Pid = Window.Pid();
+    QVERIFY(Pid > 0);
+    TProcessGuard Guard{Pid};
+    // The event loop runs, and with ticks the batch's one-second timer reads, as in the program.
+    while (Batch->RunningCount() > 0 && Clock.elapsed() < 15000) {
         QTest::qWait(20);
         Peak = qMax(Peak, MemoryFigure("VmRSS"));
     }
@@ -651,12 +740,12 @@ void TConverterRunTest::ChattyConverterStaysSmallAndRunsOn()
     qInfo("40 MB of output in %lld ms; resident memory %lld KiB before, peak %lld KiB (growth %lld KiB%s)",
           Elapsed, Before, Peak, Peak - Before, PeakReset ? "" : ", sampled");
 
-    QVERIFY2(!Form.ProcessInfo.IsRunning(), "the converter is held up by its output");
+    QVERIFY2(Batch->RunningCount() == 0, "the converter is held up by its output");
+    QCOMPARE(ProcessState(Pid), char(0));
     QVERIFY(Elapsed < 10000);
     QVERIFY2(Peak - Before < 1536, "output piles up in memory");
-    if (!Ticks)
-        Form.Timer->start();
     QVERIFY(RunBatch(Form));
+    QCOMPARE(Window.OutputColumn(0), QStringList{Window.Output(QStringLiteral("clip.wmv"))});
 }
 
 QTEST_MAIN(TConverterRunTest)

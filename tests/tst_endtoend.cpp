@@ -97,17 +97,26 @@ void AddThroughButton(TScriptedDialogs& Dialogs, QToolButton* AddButton, const Q
     }
 }
 
-// The status texts seen while a batch runs, polled as often as a user might glance at it.
+// The status texts seen while a batch runs, polled as often as a user might glance at it,
+// and told by the batch: with several converters at once, a row that ended before its turn
+// has its text on the status line for an instant only.
 class TStatusWatch {
 public:
-    explicit TStatusWatch(TMOVForm& Watched) : Form(Watched) {}
+    explicit TStatusWatch(TMOVForm& Watched) : Form(Watched)
+    {
+        QObject::connect(Form.Batch(), &TBatchRun::StatusTextChanged, &Form,
+                         [this](const QString& Text) { Note(Text); });
+    }
     // Notes the current text; true when the batch is over.
     bool PollDone()
     {
-        const QString Text = Parts(Form).StatusBar->Panel(0).Text;
+        Note(Parts(Form).StatusBar->Panel(0).Text);
+        return !Form.IsBusy();
+    }
+    void Note(const QString& Text)
+    {
         if (!Text.isEmpty() && !Seen.contains(Text))
             Seen << Text;
-        return !Form.IsBusy() && !Form.Timer->isActive();
     }
     QStringList Seen;
 
@@ -144,15 +153,16 @@ void CheckStatusTexts(const QStringList& Seen, const QStringList& InputNames)
 void CheckUnlocked(TMOVForm& Form)
 {
     QVERIFY(!Form.IsBusy());
-    QVERIFY(!Form.Timer->isActive());
+    QVERIFY(Form.Batch() && !Form.Batch()->IsBusy());
     QCOMPARE(Parts(Form).StatusBar->Panel(0).Text, QString());
-    QCOMPARE(Form.CurrentIndex, -1);
+    QCOMPARE(Form.Batch()->CurrentIndex(), -1);
     QVERIFY(Parts(Form).PageControl->isEnabled());
     for (QToolButton* Button : {Parts(Form).MOVAddToolButton, Parts(Form).MOVDelToolButton, Parts(Form).MOVConvertToolButton,
                                 Parts(Form).WMVAddToolButton, Parts(Form).WMVDelToolButton, Parts(Form).WMVtoMOVToolButton})
         QVERIFY(Button->isEnabled());
     QVERIFY(QApplication::overrideCursor() == nullptr);
-    QVERIFY(!Form.ProcessInfo.IsRunning());
+    QCOMPARE(Form.Batch()->RunningProcessIds(), QList<qint64>());
+    QCOMPARE(ChildProcesses(), QList<pid_t>());
 }
 
 // The output is a whole clip of the expected container, with the expected codecs (any
@@ -262,7 +272,7 @@ void TEndToEndTest::BatchThroughTheWindow()
 
     TScriptedDialogs Dialogs;
     TMOVForm Form(Dialogs);
-    Form.AppDir = BuiltProgramDir();
+    Form.SetProgramFolder(BuiltProgramDir());
     Form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Form));
     Parts(Form).PageControl->setCurrentIndex(Batch.Page);
@@ -321,12 +331,12 @@ void TEndToEndTest::BatchGoesOnPastClipFfmpegCannotRead()
 
     TScriptedDialogs Dialogs;
     TMOVForm Form(Dialogs);
-    Form.AppDir = BuiltProgramDir();
+    Form.SetProgramFolder(BuiltProgramDir());
     AddThroughButton(Dialogs, Parts(Form).MOVAddToolButton, {Good1, Broken, Good2});
     QCOMPARE(Parts(Form).MOVListView->rowCount(), 3);
     Dialogs.FolderAnswers.push_back(Outputs);
     QTest::mouseClick(Parts(Form).MOVConvertToolButton, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!Form.IsBusy() && !Form.Timer->isActive(), BatchTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!Form.IsBusy(), BatchTimeoutMs);
 
     QCOMPARE(Dialogs.Messages,
              (std::vector<TShownMessage>{
@@ -356,7 +366,7 @@ void TEndToEndTest::AnOutputCutShortIsAFailedRow()
 
     TScriptedDialogs Dialogs;
     TMOVForm Form(Dialogs);
-    Form.AppDir = BuiltProgramDir();
+    Form.SetProgramFolder(BuiltProgramDir());
     AddThroughButton(Dialogs, Parts(Form).MOVAddToolButton, {Clip});
     Dialogs.FolderAnswers.push_back(Outputs);
     // The converter inherits the limit; writing past it fails with EFBIG instead of a signal.
@@ -369,7 +379,7 @@ void TEndToEndTest::AnOutputCutShortIsAFailedRow()
     QTest::mouseClick(Parts(Form).MOVConvertToolButton, Qt::LeftButton);
     ::setrlimit(RLIMIT_FSIZE, &Before);
     std::signal(SIGXFSZ, OldSignal);
-    QTRY_VERIFY_WITH_TIMEOUT(!Form.IsBusy() && !Form.Timer->isActive(), BatchTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!Form.IsBusy(), BatchTimeoutMs);
 
     QCOMPARE(Dialogs.Messages, (std::vector<TShownMessage>{
                                    {QStringLiteral("Can't decode file."), QStringLiteral("INFORMATION"), TMessageIcon::Error}}));

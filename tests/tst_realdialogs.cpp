@@ -409,7 +409,7 @@ void TRealDialogsTest::ConvertAsksForFolderInRealDialog()
 
     TQtDialogs Dialogs;
     TMOVForm Form(Dialogs);
-    Form.AppDir = AppDir;
+    Form.SetProgramFolder(AppDir);
     Form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Form));
 
@@ -435,17 +435,15 @@ void TRealDialogsTest::ConvertAsksForFolderInRealDialog()
 
     if (Cancel) {
         QVERIFY(!Form.IsBusy());
-        QVERIFY(!Form.Timer->isActive());
-        QVERIFY(Form.OutputFile.isEmpty());
-        QVERIFY(Form.ProcessInfo.IsNone());
+        QCOMPARE(Form.Batch(), nullptr); // no output named, no converter started
         QVERIFY(QApplication::activeModalWidget() == nullptr);
         return;
     }
-    QCOMPARE(Form.OutputDir, Outputs);
-    QCOMPARE(Form.OutputFile, Outputs + QStringLiteral("/clip.wmv"));
+    QCOMPARE(Form.OutputFolder(), Outputs);
     QVERIFY(Form.IsBusy());
-    QVERIFY(Form.Timer->isActive());
-    QVERIFY(!Form.ProcessInfo.IsNone());
+    QVERIFY(Form.Batch() && Form.Batch()->IsBusy());
+    QCOMPARE(Form.Batch()->OutputFile(0), Outputs + QStringLiteral("/clip.wmv"));
+    QCOMPARE(Form.Batch()->RunningProcessIds().size(), 1);
 
     // The batch ends with its message in a real message box, answered with OK.
     TMessageBoxState Message;

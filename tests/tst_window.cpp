@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -44,16 +45,14 @@ private slots:
         QCOMPARE(Parts(Form).WMVListView->rowCount(), 0);
         QCOMPARE(Parts(Form).StatusBar->Panel(0).Text, QString());
         QVERIFY(Parts(Form).StatusBar->Panel(1).OwnerDraw);
-        QVERIFY(!Form.Timer->isActive());
-        QCOMPARE(Form.Timer->interval(), 1000);
+        // No batch, so no poll timer, row or converter, until the first Convert.
+        QCOMPARE(Form.Batch(), nullptr);
+        QCOMPARE(Form.GetBatchOptions().PollInterval, 1000);
+        QCOMPARE(Form.GetBatchOptions().MaxRuns, QThread::idealThreadCount());
         QCOMPARE(QApplication::overrideCursor(), nullptr);
         QVERIFY(!Form.IsBusy());
-        QCOMPARE(Form.CurrentIndex, -1);
-        QCOMPARE(Form.ReadBufSize, 1024u);
-        QCOMPARE(Form.OutputFile, QString());
-        QVERIFY(Form.ProcessInfo.IsNone());
-        QVERIFY(Form.AppDir.endsWith(u'/'));
-        QCOMPARE(Form.AppDir, QCoreApplication::applicationDirPath() + u'/');
+        QVERIFY(Form.ProgramFolder().endsWith(u'/'));
+        QCOMPARE(Form.ProgramFolder(), QCoreApplication::applicationDirPath() + u'/');
         for (QWidget* Control : LockedControls(Form))
             QVERIFY(Control->isEnabled());
     }
@@ -118,7 +117,7 @@ private slots:
         Form.SetControlsEnabled(false);
         for (QWidget* Control : LockedControls(Form))
             QVERIFY(!Control->isEnabled());
-        QVERIFY(Form.IsBusy());
+        QVERIFY(!Form.IsBusy()); // busy is a batch's own state, not the buttons'
         QVERIFY(QApplication::overrideCursor());
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
         QCOMPARE(Parts(Form).StatusBar->Panel(0).Text, QStringLiteral("clip.mov: start to decode video ..."));
@@ -135,14 +134,18 @@ private slots:
 
     void BusyWhileTheOtherPageIsShown()
     {
-        TScriptedDialogs Dialogs;
-        TMOVForm Form(Dialogs);
+        TWindowFixture Fixture;
+        WriteFakeConverter(Fixture.ConverterDir, "exec sleep 30");
+        TMOVForm& Form = *Fixture.Form;
+        Form.AddMOVFile(Fixture.Input("clip.mov"), true);
+        Fixture.Dialogs.FolderAnswers = {Fixture.OutputDir};
         QCOMPARE(Parts(Form).PageControl->currentIndex(), 0);
-        Form.SetControlsEnabled(false);
+        Parts(Form).MOVConvertToolButton->click();
         QVERIFY(!Parts(Form).WMVtoMOVToolButton->isEnabled());
         QVERIFY(Form.IsBusy());
-        Form.SetControlsEnabled(true);
+        Form.Batch()->Stop();
         QVERIFY(Parts(Form).WMVtoMOVToolButton->isEnabled());
+        QVERIFY(!Form.IsBusy());
     }
 
     void StatusPanelsFollowTheWidth_data()
@@ -219,7 +222,7 @@ private slots:
         Form.AddMOVFile(Second, true);
         QCOMPARE(Captions(Parts(Form).MOVListView), (QStringList{First, Second}));
         QCOMPARE(SelectedRow(Parts(Form).MOVListView), 1);
-        QCOMPARE(Form.OutputDir, Folder.filePath("sub"));
+        QCOMPARE(Form.OutputFolder(), Folder.filePath("sub"));
         Form.AddMOVFile(WriteFile(Folder.filePath("c.mov")), false);
         QCOMPARE(SelectedRow(Parts(Form).MOVListView), 1);
         QCOMPARE(Parts(Form).MOVListView->rowCount(), 3);
@@ -238,7 +241,7 @@ private slots:
         Form.AddMOVFile(First, true);
         QCOMPARE(Captions(Parts(Form).MOVListView), (QStringList{First, Second}));
         QCOMPARE(SelectedRow(Parts(Form).MOVListView), 0);
-        QCOMPARE(Form.OutputDir, Folder.filePath("other")); // left alone
+        QCOMPARE(Form.OutputFolder(), Folder.filePath("other")); // left alone
         QVERIFY(Form.FindMOVItem(Second));
         QCOMPARE(SelectedRow(Parts(Form).MOVListView), 1);
         QVERIFY(!Form.FindMOVItem(Folder.filePath("none.mov")));
@@ -304,7 +307,7 @@ private slots:
         TMOVForm Form(Dialogs);
         const QString InRoot = QStringLiteral("/tavrelo-test-%1.mov").arg(QCoreApplication::applicationPid());
         Form.AddMOVFile(InRoot, true); // need not exist: the folder is set first
-        QCOMPARE(Form.OutputDir, QStringLiteral("/"));
+        QCOMPARE(Form.OutputFolder(), QStringLiteral("/"));
         QVERIFY(!QFileInfo::exists(InRoot));
         QCOMPARE(Parts(Form).MOVListView->rowCount(), 0); // a name that is not there adds no row
     }
@@ -317,10 +320,10 @@ private slots:
         Dialogs.OpenAnswers = {Folder.filePath("typed.mov")};
         Parts(Form).MOVAddToolButton->click();
         QCOMPARE(Parts(Form).MOVListView->rowCount(), 0);
-        QCOMPARE(Form.OutputDir, Folder.path());
+        QCOMPARE(Form.OutputFolder(), Folder.path());
         QVERIFY(Dialogs.Messages.empty());
         Form.AddMOVFile(QString(), true); // an empty name changes nothing
-        QCOMPARE(Form.OutputDir, Folder.path());
+        QCOMPARE(Form.OutputFolder(), Folder.path());
     }
 
     // A file named on the command line shows its direction's page, and that page is the one
@@ -353,7 +356,6 @@ private slots:
         QVERIFY(Parts(Form).PageControl->currentWidget()->isAncestorOf(Holding));
         QVERIFY(Holding->isVisible());
         QVERIFY(!Other->isVisible());
-        QCOMPARE(Form.ActiveList(), Holding);
         QCOMPARE(Form.ActiveDirection(), MOV ? TDirection::MovToWmv : TDirection::WmvToMov);
     }
 

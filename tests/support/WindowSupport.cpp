@@ -35,6 +35,8 @@ bool TScriptedDialogs::OpenFile(QWidget*, const TOpenFileOptions& Options, QStri
 bool TScriptedDialogs::BrowseFolder(QWidget*, const QString& Title, const QString& Folder, QString& Chosen)
 {
     FolderRequests.push_back({Title, Folder});
+    if (WhileFolderAsked)
+        WhileFolderAsked();
     if (FolderAnswers.empty())
         return false;
     const std::optional<QString> Answer = FolderAnswers.front();

@@ -41,6 +41,8 @@ public:
     std::vector<QUrl> Urls;
     // Runs while a message is "open", as a modal loop would let events through.
     std::function<void(const TShownMessage&)> WhileMessageShown;
+    // Runs while the folder dialog is "open", before it answers.
+    std::function<void()> WhileFolderAsked;
 
     void ShowMessage(QWidget* Owner, const QString& Text, const QString& Caption, TMessageIcon Icon,
                      const QString& Details = QString()) override;
