@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 void TQtDialogs::ShowMessage(QWidget* Owner, const QString& Text, const QString& Caption, TMessageIcon Icon,
                              const QString& Details)
@@ -13,6 +14,17 @@ void TQtDialogs::ShowMessage(QWidget* Owner, const QString& Text, const QString&
     if (!Details.isEmpty())
         Box.setDetailedText(Details);
     Box.exec();
+}
+
+bool TQtDialogs::AskMessage(QWidget* Owner, const QString& Text, const QString& Caption, TMessageIcon Icon,
+                            const QString& Action)
+{
+    QMessageBox Box(Icon == TMessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information,
+                    Caption, Text, QMessageBox::Ok, Owner);
+    QPushButton* ActionButton = Box.addButton(Action, QMessageBox::ActionRole);
+    Box.setDefaultButton(QMessageBox::Ok);
+    Box.exec();
+    return Box.clickedButton() == ActionButton;
 }
 
 // Qt's own dialogs rather than the desktop's: they behave alike everywhere, typed paths included.

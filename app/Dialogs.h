@@ -22,6 +22,14 @@ public:
     // unfolded for a list too long for the message itself.
     virtual void ShowMessage(QWidget* Owner, const QString& Text, const QString& Caption, TMessageIcon Icon,
                              const QString& Details = QString()) = 0;
+    // A modal message with OK and one more button, Action; true when Action was chosen.
+    virtual bool AskMessage(QWidget* Owner, const QString& Text, const QString& Caption, TMessageIcon Icon,
+                            const QString& Action)
+    {
+        ShowMessage(Owner, Text, Caption, Icon);
+        (void)Action;
+        return false;
+    }
     // One file; a typed name need not exist. False when cancelled.
     virtual bool OpenFile(QWidget* Owner, const TOpenFileOptions& Options, QString& FileName) = 0;
     // A folder, opening at Folder; a path may be typed. False when cancelled.
@@ -32,6 +40,8 @@ public:
 
 class TQtDialogs : public TDialogs {
 public:
+    bool AskMessage(QWidget* Owner, const QString& Text, const QString& Caption, TMessageIcon Icon,
+                    const QString& Action) override;
     void ShowMessage(QWidget* Owner, const QString& Text, const QString& Caption, TMessageIcon Icon,
                      const QString& Details = QString()) override;
     bool OpenFile(QWidget* Owner, const TOpenFileOptions& Options, QString& FileName) override;

@@ -275,6 +275,8 @@ void TMOVForm::FormClose()
 void TMOVForm::FormDestroy()
 {
     // Converters still at work are ended, and their cut-off outputs deleted.
+    if (BatchRun)
+        BatchRun->Stop(TBatchEnd::Closed);
     BatchRun.reset();
 }
 

@@ -109,7 +109,9 @@ void TMOVForm::ShowBatchProgress()
 
 void TMOVForm::BatchCompleted()
 {
-    ShowInformation(Messages::BatchDone(), TMessageIcon::Information);
+    if (Dialogs.AskMessage(this, Messages::BatchDone(), Messages::Information(), TMessageIcon::Information,
+                           QStringLiteral("Open Folder")))
+        Dialogs.OpenUrl(QUrl::fromLocalFile(BatchRun->OutputFolder()));
 }
 
 void TMOVForm::BatchEnded(TBatchEnd End)

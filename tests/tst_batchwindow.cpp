@@ -228,6 +228,27 @@ private slots:
         QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{});
     }
 
+    // The completion box offers to open the output folder; OK opens nothing.
+    void CompletionOpensTheFolder_data()
+    {
+        QTest::addColumn<bool>("Choose");
+        QTest::newRow("Open Folder") << true;
+        QTest::newRow("OK") << false;
+    }
+    void CompletionOpensTheFolder()
+    {
+        QFETCH(bool, Choose);
+        TFixture Fixture;
+        Fixture.Add({"a.mov"});
+        Fixture.Dialogs.ActionAnswers = {Choose};
+        Fixture.Convert();
+        QVERIFY(RunBatch(*Fixture.Form));
+        QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{Success});
+        QCOMPARE(Fixture.Dialogs.ActionsOffered, std::vector<QString>{"Open Folder"});
+        QCOMPARE(Fixture.Dialogs.Urls,
+                 Choose ? std::vector<QUrl>{QUrl::fromLocalFile(Fixture.OutputDir)} : std::vector<QUrl>{});
+    }
+
     // With one core available the window runs one converter at a time; with more, as many as
     // there are cores (never more than the rows).
     void OneConverterPerCore_data()

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -155,6 +156,8 @@ private slots:
     void OpenFileCancelled();
     void ShowMessageShowsOneOkButton_data();
     void ShowMessageShowsOneOkButton();
+    void AskMessageOffersItsAction_data();
+    void AskMessageOffersItsAction();
     void ConvertAsksForFolderInRealDialog_data();
     void ConvertAsksForFolderInRealDialog();
     void ALongListOfLeftOutFilesStaysOnScreen();
@@ -352,6 +355,39 @@ void TRealDialogsTest::ShowMessageShowsOneOkButton()
     QCOMPARE(State.Parent, Owner.get());
     QVERIFY(State.Modal);
     QCOMPARE(State.Buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+}
+
+void TRealDialogsTest::AskMessageOffersItsAction_data()
+{
+    QTest::addColumn<bool>("Choose");
+    QTest::newRow("Open Folder") << true;
+    QTest::newRow("OK") << false;
+}
+
+// The completion box: OK, the default, beside one more button that answers true.
+void TRealDialogsTest::AskMessageOffersItsAction()
+{
+    QFETCH(bool, Choose);
+    TQtDialogs Dialogs;
+    QStringList Buttons;
+    bool OkIsDefault = false;
+    const auto Acted = WhenShown<QMessageBox>([&](QMessageBox* Box) {
+        for (QAbstractButton* Button : Box->buttons())
+            Buttons << Button->text().remove(u'&');
+        OkIsDefault = static_cast<QAbstractButton*>(Box->defaultButton()) == Box->button(QMessageBox::Ok);
+        QAbstractButton* Chosen = Box->button(QMessageBox::Ok);
+        for (QAbstractButton* Button : Box->buttons())
+            if (Choose && Button->text().remove(u'&') == QStringLiteral("Open Folder"))
+                Chosen = Button;
+        QTest::mouseClick(Chosen, Qt::LeftButton);
+    });
+    const bool Answer = Dialogs.AskMessage(Owner.get(), QStringLiteral("Done."), QStringLiteral("INFORMATION"),
+                                           TMessageIcon::Information, QStringLiteral("Open Folder"));
+    QVERIFY(*Acted);
+    Buttons.sort();
+    QCOMPARE(Buttons, (QStringList{"OK", "Open Folder"}));
+    QVERIFY(OkIsDefault);
+    QCOMPARE(Answer, Choose);
 }
 
 // 300 names that are not there: the message box and its OK button stay on the screen, and its

@@ -19,6 +19,18 @@ void TScriptedDialogs::ShowMessage(QWidget*, const QString& Text, const QString&
         WhileMessageShown(Messages.back());
 }
 
+bool TScriptedDialogs::AskMessage(QWidget* Owner, const QString& Text, const QString& Caption, TMessageIcon Icon,
+                                  const QString& Action)
+{
+    ActionsOffered.push_back(Action);
+    ShowMessage(Owner, Text, Caption, Icon);
+    if (ActionAnswers.empty())
+        return false;
+    const bool Chosen = ActionAnswers.front();
+    ActionAnswers.pop_front();
+    return Chosen;
+}
+
 bool TScriptedDialogs::OpenFile(QWidget*, const TOpenFileOptions& Options, QString& FileName)
 {
     OpenRequests.push_back(Options);

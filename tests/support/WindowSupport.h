@@ -41,11 +41,17 @@ public:
     std::vector<QUrl> Urls;
     // Runs while a message is "open", as a modal loop would let events through.
     std::function<void(const TShownMessage&)> WhileMessageShown;
+    // The extra buttons offered beside OK, in turn, and the answers to them (true: chosen;
+    // none left: OK).
+    std::vector<QString> ActionsOffered;
+    std::deque<bool> ActionAnswers;
     // Runs while the folder dialog is "open", before it answers.
     std::function<void()> WhileFolderAsked;
 
     void ShowMessage(QWidget* Owner, const QString& Text, const QString& Caption, TMessageIcon Icon,
                      const QString& Details = QString()) override;
+    bool AskMessage(QWidget* Owner, const QString& Text, const QString& Caption, TMessageIcon Icon,
+                    const QString& Action) override;
     bool OpenFile(QWidget* Owner, const TOpenFileOptions& Options, QString& FileName) override;
     bool BrowseFolder(QWidget* Owner, const QString& Title, const QString& Folder, QString& Chosen) override;
     void OpenUrl(const QUrl& Address) override;
