@@ -129,22 +129,7 @@ struct TFixture {
     }
     void Open(const QString& Name) { WriteFile(Root.filePath("open-" + Name)); }
     void End() { WriteFile(Root.filePath("end")); }
-    // Hands Text to the steered converter and waits until it has been written.
-    bool Say(const QByteArray& Text)
-    {
-        WriteFile(Root.filePath("say.part"), Text);
-        QFile::rename(Root.filePath("say.part"), Root.filePath("say"));
-        QElapsedTimer Clock;
-        Clock.start();
-        while (Clock.elapsed() < 5000) {
-            if (!QFile::exists(Root.filePath("say"))) {
-                QTest::qWait(30); // the converter's cat has written it by now
-                return true;
-            }
-            QTest::qWait(5);
-        }
-        return false;
-    }
+    bool Say(const QByteArray& Text) { return SayToConverter(Root.path(), Text); }
     // Spins the event loop, as a modal box does, until Done or the time runs out.
     static bool SpinUntil(const std::function<bool()>& Done, int TimeoutMs = 10000)
     {

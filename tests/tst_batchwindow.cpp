@@ -2,11 +2,14 @@
 // selection and the status line on the first row not yet shown, boxes that hold up no
 // converter, clicks and closes around the start, and as many converters as cores.
 #include "app/MOVUnit.h"
+#include "app/StatusBar.h"
 #include "app/VideoListRows.h"
 #include "tests/support/WindowSupport.h"
 
 #include <QDir>
+#include <QAccessible>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <QThread>
@@ -247,6 +250,61 @@ private slots:
         QCOMPARE(Fixture.Dialogs.ActionsOffered, std::vector<QString>{"Open Folder"});
         QCOMPARE(Fixture.Dialogs.Urls,
                  Choose ? std::vector<QUrl>{QUrl::fromLocalFile(Fixture.OutputDir)} : std::vector<QUrl>{});
+    }
+
+    // The status line fills with the batch's progress and tells which file of how many and,
+    // once it can be estimated, the time left; all goes when the batch ends.
+    void ProgressFollowsTheConverters()
+    {
+        TFixture Fixture;
+        Fixture.Add({"steered.mov", "b.mov"});
+        QElapsedTimer Clock;
+        Clock.start();
+        Fixture.Convert();
+        TStatusBar* Bar = Parts(*Fixture.Form).StatusBar;
+        QCOMPARE(Bar->Progress().value_or(-1), 0.0);
+        QCOMPARE(Bar->ProgressText(), QStringLiteral("1 of 2"));
+        // FFmpeg's opening words fill several reads; the duration is in the first of them.
+        QVERIFY(SayToConverter(Fixture.Root.path(), "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'steered.mov':\n"
+                                                    "  Duration: 00:00:10.00, start: 0.000000, bitrate: 1 kb/s\n" +
+                                                        QByteArray("  Stream #0:0: Video: h264, 640x360\n").repeated(100)));
+        QVERIFY(SayToConverter(Fixture.Root.path(), "frame= 1 q=2.0 size=   10kB time=00:00:05.00 bitrate=1\r"));
+        Fixture.Form->Batch()->TimerTimer();
+        // Half of the first of two files.
+        QCOMPARE(Bar->Progress().value_or(-1), 0.25);
+        QCOMPARE(Fixture.StatusText(), QStringLiteral("steered.mov: decoding video 10KB"));
+        QCOMPARE(Bar->ProgressText(), QStringLiteral("1 of 2"));
+        QTest::qWait(int(qMax<qint64>(0, 3200 - Clock.elapsed())));
+        Fixture.Form->Batch()->TimerTimer();
+        QVERIFY2(QRegularExpression("^1 of 2 · about \\d+ s left$").match(Bar->ProgressText()).hasMatch(),
+                 qPrintable(Bar->ProgressText()));
+        // The bar's accessible description says the same.
+        QCOMPARE(QAccessible::queryAccessibleInterface(Bar)->text(QAccessible::Description), Bar->ProgressText());
+        double AtTheEnd = -1;
+        Fixture.Dialogs.WhileMessageShown = [&](const TShownMessage&) { AtTheEnd = Bar->Progress().value_or(-1); };
+        WriteFile(Fixture.Root.filePath("end"));
+        QVERIFY(RunBatch(*Fixture.Form));
+        QCOMPARE(AtTheEnd, 1.0);
+        QVERIFY(!Bar->Progress().has_value());
+        QCOMPARE(Bar->ProgressText(), QString());
+    }
+
+    // An input whose duration is unknown counts by files alone.
+    void WithoutADurationByFilesAlone()
+    {
+        TFixture Fixture;
+        Fixture.Add({"steered.mov", "gate-b.mov"});
+        Fixture.Convert();
+        TStatusBar* Bar = Parts(*Fixture.Form).StatusBar;
+        QVERIFY(SayToConverter(Fixture.Root.path(), "frame= 1 q=2.0 size=   10kB time=00:00:05.00 bitrate=1\r"));
+        Fixture.Form->Batch()->TimerTimer();
+        QCOMPARE(Bar->Progress().value_or(-1), 0.0);
+        WriteFile(Fixture.Root.filePath("end"));
+        QVERIFY(TFixture::SpinUntil([&] { return Fixture.Form->Batch()->CurrentIndex() == 1; }));
+        QCOMPARE(Bar->Progress().value_or(-1), 0.5);
+        QCOMPARE(Bar->ProgressText(), QStringLiteral("2 of 2"));
+        Fixture.Open("gate-b.mov");
+        QVERIFY(RunBatch(*Fixture.Form));
     }
 
     // With one core available the window runs one converter at a time; with more, as many as

@@ -3,6 +3,8 @@
 #include "BuildSettings.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTest>
 #include <QFileInfo>
 #include <QProcess>
 #include <QFile>
@@ -85,6 +87,22 @@ QString WriteBehavingConverter(const QString& Folder)
 {
     WriteFile(Folder + "behave.sh", Behaviour);
     return WriteFakeConverter(Folder, "exec /bin/sh \"$(dirname \"$0\")/behave.sh\" \"$@\"\n");
+}
+
+bool SayToConverter(const QString& Root, const QByteArray& Text)
+{
+    WriteFile(Root + "/say.part", Text);
+    QFile::rename(Root + "/say.part", Root + "/say");
+    QElapsedTimer Clock;
+    Clock.start();
+    while (Clock.elapsed() < 5000) {
+        if (!QFile::exists(Root + "/say")) {
+            QTest::qWait(30); // its cat has written it by now
+            return true;
+        }
+        QTest::qWait(5);
+    }
+    return false;
 }
 
 QString WriteFile(const QString& Path, const QByteArray& Contents)

@@ -25,6 +25,9 @@ QString WriteFakeConverter(const QString& Folder, const QByteArray& Script);
 // behaves by its input's name, steered through files in Folder's parent; see the list in
 // TestSupport.cpp. Returns its path.
 QString WriteBehavingConverter(const QString& Folder);
+// Hands Text to the "steered" converter of WriteBehavingConverter, whose folder's parent is
+// Root, and waits until it has written it; false when it never took it.
+bool SayToConverter(const QString& Root, const QByteArray& Text);
 
 // Writes a file with the given contents; returns its path.
 QString WriteFile(const QString& Path, const QByteArray& Contents = QByteArray());
