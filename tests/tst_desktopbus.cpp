@@ -2,7 +2,10 @@
 // one started for the suite in place of the session's, to listeners and a fake notification
 // server on it. Without a server or a bus nothing fails and nothing waits.
 #include "app/DesktopBus.h"
+#include "app/MOVUnit.h"
+#include "tests/support/WindowSupport.h"
 
+#include <QApplication>
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
@@ -15,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <csignal>
 #include <cstdio>
 #include <sys/prctl.h>
@@ -467,6 +471,9 @@ private slots:
         QTRY_COMPARE(Server.Calls.size(), 1);
     }
 
+    void TheWindowsBatchReachesTheDesktop_data();
+    void TheWindowsBatchReachesTheDesktop();
+
     void NoBusIsSilent()
     {
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
@@ -487,6 +494,57 @@ private slots:
     }
 };
 
+// The window's batch on the desktop: the task bar follows it, and a notification tells its end
+// when the window is not the active one, and opens the output folder on request.
+void TDesktopBusTest::TheWindowsBatchReachesTheDesktop_data()
+{
+    QTest::addColumn<bool>("Active");
+    QTest::newRow("the window is not the active one") << false;
+    QTest::newRow("the window is active") << true;
+}
+
+void TDesktopBusTest::TheWindowsBatchReachesTheDesktop()
+{
+    QFETCH(bool, Active);
+    TFakeNotificationServer Server(this->Server());
+    QVERIFY(Server.Registered);
+    QVERIFY(AllUpdatesIn());
+    Dock.Updates.clear();
+    TWindowFixture Window;
+    WriteBehavingConverter(Window.ConverterDir);
+    if (Active) {
+        Window.Form->show();
+        Window.Form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Window.Form.get()));
+    }
+    for (const char* Name : {"a.mov", "fail.mov", "c.mov"})
+        Window.Form->AddMOVFile(Window.Input(Name), true);
+    Window.Dialogs.FolderAnswers = {Window.OutputDir};
+    Parts(*Window.Form).MOVConvertToolButton->click();
+    QVERIFY(RunBatch(*Window.Form));
+    QVERIFY(AllUpdatesIn());
+    // Files left fall from three to none as the fraction grows; the entry is hidden at the end.
+    QCOMPARE(Dock.Updates.constFirst(), QStringLiteral("0 3"));
+    QCOMPARE(Dock.Updates.constLast(), QStringLiteral("hidden"));
+    QVERIFY2(Dock.Updates.contains(QStringLiteral("1 0")), qPrintable(Dock.Updates.join(u',')));
+    for (qsizetype Index = 1; Index + 1 < Dock.Updates.size(); ++Index) {
+        const QStringList Before = Dock.Updates.at(Index - 1).split(u' ');
+        const QStringList Now = Dock.Updates.at(Index).split(u' ');
+        QVERIFY2(Now.at(0).toDouble() >= Before.at(0).toDouble() && Now.at(1).toInt() <= Before.at(1).toInt(),
+                 qPrintable(Dock.Updates.join(u',')));
+    }
+    if (Active) {
+        QTest::qWait(200);
+        QCOMPARE(Server.Calls.size(), 0);
+        return;
+    }
+    QTRY_COMPARE(Server.Calls.size(), 1);
+    QCOMPARE(Server.Calls.constFirst().Body, QStringLiteral("2 files converted, 1 failed."));
+    Server.Emit(QStringLiteral("ActionInvoked"), Server.Calls.constFirst().Id, QStringLiteral("open-folder"));
+    QTRY_COMPARE(Window.Dialogs.Urls.size(), size_t(1));
+    QCOMPARE(Window.Dialogs.Urls.front(), QUrl::fromLocalFile(Window.OutputDir));
+}
+
 int main(int argc, char* argv[])
 {
     // The suite's bus stands for the session's before anything of Qt could reach for one.
@@ -496,7 +554,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     qputenv("DBUS_SESSION_BUS_ADDRESS", Bus.Address.toUtf8());
-    QGuiApplication Application(argc, argv);
+    QApplication Application(argc, argv);
     // As the program names itself.
     QCoreApplication::setApplicationName(QStringLiteral("Tavrelo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tavrelo"));
