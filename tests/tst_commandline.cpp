@@ -7,6 +7,8 @@
 #include "tests/support/WindowSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -251,6 +253,45 @@ private slots:
         QVERIFY2(QRegularExpression(Output, QRegularExpression::DotMatchesEverythingOption).match(Result.Output).hasMatch(),
                  qPrintable(Result.Output));
         QCOMPARE(Result.ExitCode, ExitCode);
+    }
+
+    // A parent that ignores SIGCHLD passes that on through exec; the program takes it back at
+    // once, so that it learns how each converter ended.
+    void AnIgnoredChildSignalIsNotInherited()
+    {
+        // bash passes an ignored SIGCHLD on to what it execs, as a careless parent would.
+        const QString Ignoring = QStringLiteral("trap '' CHLD; exec \"$0\" \"$@\"");
+        const TRunResult Shown =
+            RunProgram(QStringLiteral("/bin/bash"), {"-c", Ignoring, "/bin/grep", "SigIgn", "/proc/self/status"});
+        QVERIFY2(Shown.Output.trimmed().endsWith(QStringLiteral("10000")), qPrintable(Shown.Output));
+        QProcess Program;
+        QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+        Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        Program.setProcessEnvironment(Environment);
+        Program.start(QStringLiteral("/bin/bash"), {QStringLiteral("-c"), Ignoring, BuiltProgramDir() + QStringLiteral("tavrelo")});
+        QVERIFY(Program.waitForStarted());
+        const pid_t Pid = pid_t(Program.processId());
+        // SIGCHLD is signal 17: bit 16 of the mask of ignored signals, once tavrelo runs.
+        const auto ChildSignalIgnored = [Pid]() -> std::optional<bool> {
+            if (ExecutableOf(Pid) != BuiltProgramDir() + QStringLiteral("tavrelo"))
+                return std::nullopt;
+            const QByteArray Status = ProcFile(Pid, "status");
+            const qsizetype At = Status.indexOf("SigIgn:");
+            if (At < 0)
+                return std::nullopt;
+            const quint64 Mask = Status.mid(At + 7, Status.indexOf('\n', At) - At - 7).trimmed().toULongLong(nullptr, 16);
+            return (Mask >> 16) & 1;
+        };
+        QElapsedTimer Clock;
+        Clock.start();
+        std::optional<bool> Ignored;
+        while (Clock.elapsed() < 10000 && Ignored.value_or(true)) {
+            QTest::qWait(5);
+            Ignored = ChildSignalIgnored();
+        }
+        Program.kill();
+        Program.waitForFinished();
+        QCOMPARE(Ignored, std::optional<bool>(false));
     }
 };
 
