@@ -273,6 +273,8 @@ void TEndToEndTest::BatchThroughTheWindow()
     TScriptedDialogs Dialogs;
     TMOVForm Form(Dialogs);
     Form.SetProgramFolder(BuiltProgramDir());
+    // Two converters at once, whatever the machine.
+    Form.SetBatchOptions({2, 1000});
     Form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Form));
     Parts(Form).PageControl->setCurrentIndex(Batch.Page);
@@ -288,6 +290,7 @@ void TEndToEndTest::BatchThroughTheWindow()
     QCOMPARE(Dialogs.FolderRequests[0].Title, Batch.FolderTitle);
     QCOMPARE(Dialogs.FolderRequests[0].Folder, Inputs);
     QVERIFY(Form.IsBusy());
+    QCOMPARE(Form.Batch()->RunningCount(), 2);
     TStatusWatch Watch(Form);
     QTRY_VERIFY_WITH_TIMEOUT(Watch.PollDone(), BatchTimeoutMs);
 
