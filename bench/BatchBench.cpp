@@ -1,21 +1,25 @@
 // One batch through the real window, as a user runs it: the files added to a page, its
 // Convert button clicked, the output folder given in the folder dialog. Prints the time from
 // the click to the end of the batch, and the gaps between one converter's exit and the next
-// one's start, as a thread of its own sees them in /proc (not through the window's timer).
+// one's start, as a thread of its own sees them in /proc (not through the window's timer), and
+// the program's peak memory before the click and after the batch. The window runs as many
+// converters at once as it would for a user.
 //
 //   tavrelo-batch-bench mov|wmv OUTPUT_FOLDER FILE...
-//   prints: batch SECONDS gaps MS MS ...
+//   prints: batch SECONDS idle KIB peak KIB gaps MS MS ...
 #include "app/Dialogs.h"
 #include "app/Messages.h"
 #include "app/MOVUnit.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -32,6 +36,18 @@
 
 namespace {
 using TClock = std::chrono::steady_clock;
+
+// The process's peak resident memory so far, in KiB.
+long PeakMemory()
+{
+    QFile Status(QStringLiteral("/proc/self/status"));
+    if (!Status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& Line : Status.readAll().split('\n'))
+        if (Line.startsWith("VmHWM:"))
+            return Line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
 
 double Seconds(TClock::duration Span)
 {
@@ -221,6 +237,7 @@ int main(int argc, char* argv[])
     QObject::connect(&Fallback, &QTimer::timeout, &Form, CheckEnd);
     Fallback.start(100);
 
+    const long IdlePeak = PeakMemory();
     TChildWatch Watch;
     const TClock::time_point Clicked = TClock::now();
     Component<QToolButton>(Form, Direction == TDirection::MovToWmv ? "MOVConvertToolButton" : "WMVtoMOVToolButton")
@@ -228,11 +245,17 @@ int main(int argc, char* argv[])
     QApplication::exec();
     Watch.Stop();
 
-    std::printf("batch %.4f gaps", Seconds(Ended - Clicked));
+    std::printf("batch %.4f idle %ld peak %ld gaps", Seconds(Ended - Clicked), IdlePeak, PeakMemory());
+    // From each converter's exit to the first start after it: how long a place stood empty.
     const auto& Children = Watch.Children();
-    for (size_t Index = 1; Index < Children.size(); ++Index)
-        if (Children[Index - 1].Exited)
-            std::printf(" %.3f", Seconds(Children[Index].Start - Children[Index - 1].Exit) * 1000);
+    for (const auto& Done : Children) {
+        if (!Done.Exited)
+            continue;
+        const auto Next = std::find_if(Children.begin(), Children.end(),
+                                       [&](const auto& Child) { return Child.Start >= Done.Exit; });
+        if (Next != Children.end())
+            std::printf(" %.3f", Seconds(Next->Start - Done.Exit) * 1000);
+    }
     std::printf("\n");
 
     const qsizetype Outputs = QDir(Dialogs.OutputFolder).entryList(QDir::Files).size();

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The benchmark behind `scripts/tavrelo bench`. In a Release build of its own it times
-# - batches through the real window (bench/BatchBench.cpp) against the bare launcher over the
-#   same files in a shell loop, interleaved, and the gap between one converter's exit and the
-#   next one's start, as seen from /proc;
+# - batches through the real window (bench/BatchBench.cpp), which runs one converter per core,
+#   against the bare launcher over the same files in a shell loop, one after another and as
+#   many at once as there are cores (xargs -P), interleaved; the gap from a converter's exit
+#   to the next start, as seen from /proc; and the program's peak memory against an idle start;
 # - the start-up to the first shown window against a plain Qt Widgets window.
 # Settings: TAVRELO_BENCH_BUILD (folder, build-bench), TAVRELO_BENCH_ROUNDS (batches of each
 # kind, 5), TAVRELO_BENCH_STARTS (start-ups of each window, 20).
@@ -57,12 +58,14 @@ if [ "$(cat "$Clips/recipe" 2>/dev/null)" != "$Recipe" ]; then
 fi
 
 # The three batches: name, page (mov or wmv), output extension, the files.
-Sets=(short-mov short-wmv long-mov)
-declare -A Title=([short-mov]="10 x 1 s, MOV -> WMV" [short-wmv]="10 x 1 s, WMV -> MOV" [long-mov]="3 x 10 s, MOV -> WMV")
-declare -A Page=([short-mov]=mov [short-wmv]=wmv [long-mov]=mov)
+Sets=(short-mov short-wmv long-mov single-mov)
+declare -A Title=([short-mov]="10 x 1 s, MOV -> WMV" [short-wmv]="10 x 1 s, WMV -> MOV" [long-mov]="3 x 10 s, MOV -> WMV"
+                  [single-mov]="1 x 10 s, MOV -> WMV")
+declare -A Page=([short-mov]=mov [short-wmv]=wmv [long-mov]=mov [single-mov]=mov)
 declare -A Files=([short-mov]="$(ls "$Clips"/short*.mov)" [short-wmv]="$(ls "$Clips"/short*.wmv)"
-                  [long-mov]="$(ls "$Clips"/long*.mov)")
-declare -A ProgramTimes LoopTimes Gaps
+                  [long-mov]="$(ls "$Clips"/long*.mov)" [single-mov]="$Clips/long1.mov")
+declare -A ProgramTimes LoopTimes ParallelTimes Gaps MemoryRatios
+Cores=$(nproc)
 
 Runs="$Build/bench-runs"
 rm -rf "$Runs"
@@ -81,7 +84,8 @@ RunProgram() { # set [record]
   rm -rf "$Out"
   [ "${2:-}" = record ] || return 0
   ProgramTimes[$1]+=" $(awk '{print $2}' <<<"$Line")"
-  Gaps[$1]+=" $(awk '{for (i = 4; i <= NF; ++i) printf " %s", $i}' <<<"$Line")"
+  MemoryRatios[$1]+=" $(awk '{printf "%.4f", $6 / $4}' <<<"$Line")"
+  Gaps[$1]+=" $(awk '{for (i = 8; i <= NF; ++i) printf " %s", $i}' <<<"$Line")"
 }
 
 # The bare launcher over the same files, one after another, as a shell loop would run it.
@@ -107,6 +111,30 @@ RunLoop() { # set [record]
   LoopTimes[$1]+=" $(awk -v S="$Start" -v E="$End" 'BEGIN {printf "%.4f", (E - S) / 1e6}')"
 }
 
+# The bare launcher over the same files, as many at once as there are cores.
+RunParallel() { # set [record]
+  local Out Start End Options=() Extension=.mov
+  if [ "${Page[$1]}" = mov ]; then
+    Options=(-f asf -vcodec wmv2 -acodec wmav2)
+    Extension=.wmv
+  fi
+  Out=$(mktemp -d "$Runs/parallel.XXXX")
+  Start=$(Now)
+  # shellcheck disable=SC2086 # the clip paths have no blanks
+  printf '%s\n' ${Files[$1]} | xargs -P "$Cores" -I{} sh -c \
+    'File=$1; Out=$2; Ext=$3; Launcher=$4; shift 4; Name=${File##*/}
+     "$Launcher" -i "$File" -y "$@" "$Out/${Name%.*}$Ext" </dev/null >/dev/null 2>&1' \
+    sh {} "$Out" "$Extension" "$Launcher" "${Options[@]}"
+  End=$(Now)
+  if [ "$(ls "$Out" | wc -l)" != "$(wc -w <<<"${Files[$1]}")" ]; then
+    echo "tavrelo bench: the parallel shell loop did not make every output ($1)" >&2
+    exit 1
+  fi
+  rm -rf "$Out"
+  [ "${2:-}" = record ] || return 0
+  ParallelTimes[$1]+=" $(awk -v S="$Start" -v E="$End" 'BEGIN {printf "%.4f", (E - S) / 1e6}')"
+}
+
 # Min, median and max of numbers.
 Stats() { tr ' ' '\n' | grep . | sort -g | awk '{V[NR] = $1}
   END {M = NR % 2 ? V[(NR + 1) / 2] : (V[NR / 2] + V[NR / 2 + 1]) / 2; print V[1], M, V[NR]}'; }
@@ -119,6 +147,7 @@ LoadBefore=$(Load)
 echo "Warming up ..."
 for Set in "${Sets[@]}"; do
   RunLoop "$Set"
+  RunParallel "$Set"
 done
 RunProgram short-mov
 
@@ -127,6 +156,7 @@ for Round in $(seq 1 "$Rounds"); do
   for Set in "${Sets[@]}"; do
     RunProgram "$Set" record
     RunLoop "$Set" record
+    RunParallel "$Set" record
   done
 done
 
@@ -156,17 +186,23 @@ LoadAfter=$(Load)
 echo
 BuildType=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$Build/CMakeCache.txt")
 echo "Tavrelo benchmark: commit $Commit, $BuildType build, $(nproc) cores, load $LoadBefore before, $LoadAfter after"
-echo "Batches: $Rounds of each, interleaved; window = Convert click to the end of the batch"
-printf '%-22s %-22s %-22s %-14s %s\n' "" "window (s)" "shell loop (s)" "ratio" "gap (ms)"
-printf '%-22s %-22s %-22s %-14s %s\n' "" "min    median max" "min    median max" "median min" "median max"
+echo "Batches: $Rounds of each, interleaved; window = Convert click to the end of the batch, $Cores converters at once;"
+echo "loop = the launcher one file after another; parallel = xargs -P $Cores; ratios of the medians (of the minimums)"
+printf '%-22s %-22s %-22s %-22s %-14s %-14s %-12s %s\n' "" "window (s)" "shell loop (s)" "parallel loop (s)" \
+  "/ loop" "/ parallel" "gap (ms)" "memory"
+printf '%-22s %-22s %-22s %-22s %-14s %-14s %-12s %s\n' "" "min    median max" "min    median max" \
+  "min    median max" "median min" "median min" "median max" "peak/idle max"
 Ratio() { awk -v P="$1" -v L="$2" 'BEGIN {print P / L}'; }
 for Set in "${Sets[@]}"; do
   read -r PMin PMed PMax <<<"$(Stats <<<"${ProgramTimes[$Set]}")"
   read -r LMin LMed LMax <<<"$(Stats <<<"${LoopTimes[$Set]}")"
-  read -r _ GMed GMax <<<"$(Stats <<<"${Gaps[$Set]}")"
-  printf '%-22s %-6.3f %-6.3f %-8.3f %-6.3f %-6.3f %-8.3f %-6.3f %-7.3f %-6.1f %.1f\n' "${Title[$Set]}" \
-    "$PMin" "$PMed" "$PMax" "$LMin" "$LMed" "$LMax" "$(Ratio "$PMed" "$LMed")" "$(Ratio "$PMin" "$LMin")" \
-    "$GMed" "$GMax"
+  read -r XMin XMed XMax <<<"$(Stats <<<"${ParallelTimes[$Set]}")"
+  read -r GMed GMax <<<"$(Stats <<<"${Gaps[$Set]:- 0}" | awk '{print $2, $3}')"
+  read -r _ _ MMax <<<"$(Stats <<<"${MemoryRatios[$Set]}")"
+  printf '%-22s %-6.3f %-6.3f %-8.3f %-6.3f %-6.3f %-8.3f %-6.3f %-6.3f %-8.3f %-6.3f %-7.3f %-6.3f %-7.3f %-5.1f %-6.1f %.3f\n' \
+    "${Title[$Set]}" "$PMin" "$PMed" "$PMax" "$LMin" "$LMed" "$LMax" "$XMin" "$XMed" "$XMax" \
+    "$(Ratio "$PMed" "$LMed")" "$(Ratio "$PMin" "$LMin")" "$(Ratio "$PMed" "$XMed")" "$(Ratio "$PMin" "$XMin")" \
+    "$GMed" "$GMax" "$MMax"
 done
 echo
 echo "Start-up to the first shown window: $Starts of each, interleaved, QT_QPA_PLATFORM=offscreen"
