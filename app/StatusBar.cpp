@@ -194,24 +194,31 @@ QRect TStatusBar::TextRect(int Index) const
 QString TStatusBar::DrawnText(int Index) const
 {
     const QString Text = OneLine(Panels.at(size_t(Index)).Text);
-    const std::optional<int> Beside = Index == 0 ? StatusWidthBesideExtra() : std::nullopt;
-    return ElidedText(Text, fontMetrics(), Beside ? *Beside : TextRect(Index).width());
+    const std::optional<TExtraFit> Beside = Index == 0 ? FittingExtra() : std::nullopt;
+    return ElidedText(Text, fontMetrics(), Beside ? Beside->StatusWidth : TextRect(Index).width());
 }
 
-std::optional<int> TStatusBar::StatusWidthBesideExtra() const
+std::optional<TStatusBar::TExtraFit> TStatusBar::FittingExtra() const
 {
     if (Extra.isEmpty() || Panels.empty())
         return std::nullopt;
     const QFontMetrics Metrics = fontMetrics();
-    const int Width = TextRect(0).width() - ProgressTextGap - Metrics.horizontalAdvance(OneLine(Extra));
-    if (Width < 0)
-        return std::nullopt;
-    // The progress text goes first: the status line keeps what it shows without it.
+    const QString Whole = OneLine(Extra);
+    const QStringList Parts = Whole.split(QStringLiteral(" · "));
+    QStringList Choices{Whole};
+    if (Parts.size() > 1)
+        Choices << Parts.constLast() << Parts.constFirst();
     const QString Text = OneLine(Panels.front().Text);
-    const QString Drawn = ElidedText(Text, Metrics, Width);
-    if (Metrics.horizontalAdvance(Drawn) > Width || !StillReads(Text, Drawn))
-        return std::nullopt;
-    return Width;
+    for (const QString& Choice : Choices) {
+        const int Width = TextRect(0).width() - ProgressTextGap - Metrics.horizontalAdvance(Choice);
+        if (Width < 0)
+            continue;
+        // The progress text goes first: the status line keeps what it shows without it.
+        const QString Drawn = ElidedText(Text, Metrics, Width);
+        if (Metrics.horizontalAdvance(Drawn) <= Width && StillReads(Text, Drawn))
+            return TExtraFit{Choice, Width};
+    }
+    return std::nullopt;
 }
 
 void TStatusBar::SetProgress(double Done)
@@ -253,7 +260,8 @@ void TStatusBar::SetProgressText(const QString& Text)
 
 QString TStatusBar::DrawnProgressText() const
 {
-    return StatusWidthBesideExtra() ? OneLine(Extra) : QString();
+    const std::optional<TExtraFit> Beside = FittingExtra();
+    return Beside ? Beside->Text : QString();
 }
 
 QString TStatusBar::AccessibleText() const
@@ -313,9 +321,9 @@ void TStatusBar::paintEvent(QPaintEvent*)
         Painter.setPen(palette().color(QPalette::WindowText));
         QRect Room = TextRect(Index);
         if (Index == 0) {
-            if (const std::optional<int> Beside = StatusWidthBesideExtra()) {
-                Painter.drawText(Room, int(Qt::AlignRight | Qt::AlignVCenter) | Qt::TextSingleLine, OneLine(Extra));
-                Room.setWidth(*Beside);
+            if (const std::optional<TExtraFit> Beside = FittingExtra()) {
+                Painter.drawText(Room, int(Qt::AlignRight | Qt::AlignVCenter) | Qt::TextSingleLine, Beside->Text);
+                Room.setWidth(Beside->StatusWidth);
             }
         }
         Painter.drawText(Room, int(Current.Alignment | Qt::AlignVCenter) | Qt::TextSingleLine, DrawnText(Index));

@@ -75,9 +75,14 @@ protected:
 
 private:
     QRect TextRect(int Index) const;
-    // Panel 0's width left for the status line beside the progress text; nothing when the
-    // progress text is dropped for want of room, or there is none.
-    std::optional<int> StatusWidthBesideExtra() const;
+    // The progress text as drawn beside the status line, and the width panel 0 leaves the
+    // status line: the whole text, else its last part (the time left), else its first (which
+    // file of how many); nothing when none of them has room, or there is none.
+    struct TExtraFit {
+        QString Text;
+        int StatusWidth;
+    };
+    std::optional<TExtraFit> FittingExtra() const;
     // Shows a shortened panel's whole text in a tip at GlobalPos; false when it is whole.
     bool ShowTip(int Index, const QPoint& GlobalPos);
 

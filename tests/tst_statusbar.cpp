@@ -104,20 +104,23 @@ private slots:
     {
         QTest::addColumn<int>("Width");
         QTest::addColumn<QString>("Name");
-        QTest::addColumn<bool>("ExtraShown");
-        QTest::newRow("room for both") << 522 << "clip.mov" << true;
-        QTest::newRow("a long name shortened beside it") << 640 << LongName << true;
-        QTest::newRow("a long name would keep too little of itself") << 522 << LongName << false;
-        QTest::newRow("no status line") << 522 << "" << true;
-        QTest::newRow("narrow, a short name") << 450 << "clip.mov" << false;
-        QTest::newRow("narrow, a long name") << 330 << LongName << false;
-        QTest::newRow("narrower than the progress text") << 250 << "" << false;
+        QTest::addColumn<QString>("Shown"); // the part of the progress text drawn
+        const QString TimeLeft = QStringLiteral("about 1 min left");
+        const QString File = QStringLiteral("2 of 5");
+        QTest::newRow("room for both") << 522 << "clip.mov" << Extra;
+        QTest::newRow("a long name shortened beside it") << 640 << LongName << Extra;
+        QTest::newRow("a long name: the time left alone") << 522 << LongName << TimeLeft;
+        QTest::newRow("no status line") << 522 << "" << Extra;
+        QTest::newRow("narrow, a short name: the file alone") << 450 << "clip.mov" << File;
+        QTest::newRow("narrow, a long name") << 330 << LongName << "";
+        QTest::newRow("narrower than the progress text") << 250 << "" << File;
+        QTest::newRow("narrower than any part of it") << 60 << "" << "";
     }
     void ProgressTextBesideTheStatusLine()
     {
         QFETCH(int, Width);
         QFETCH(QString, Name);
-        QFETCH(bool, ExtraShown);
+        QFETCH(QString, Shown);
         TBar Bar(Width);
         const QString Status = Name.isEmpty() ? QString() : Name + Tail;
         Bar.SetPanelText(0, Status);
@@ -125,14 +128,13 @@ private slots:
         Bar.SetProgressText(Extra);
         const QString Drawn = Bar.DrawnText(0);
         QCOMPARE(Bar.ProgressText(), Extra);
-        if (!ExtraShown) {
-            // The progress text goes first: the status line is drawn as it is without it.
-            QCOMPARE(Bar.DrawnProgressText(), QString());
+        QCOMPARE(Bar.DrawnProgressText(), Shown);
+        if (Shown.isEmpty()) {
+            // The progress text gives way first: the status line is drawn as it is without it.
             QCOMPARE(Drawn, Alone);
             return;
         }
-        QCOMPARE(Bar.DrawnProgressText(), Extra);
-        QVERIFY2(Bar.Advance(Drawn) + Bar.Advance(Extra) < Bar.TextWidth(), qPrintable(Drawn));
+        QVERIFY2(Bar.Advance(Drawn) + Bar.Advance(Shown) < Bar.TextWidth(), qPrintable(Drawn));
         if (Name.size() < 20) {
             QCOMPARE(Drawn, Status);
             return;
