@@ -2,6 +2,7 @@
 #include "app/MOVUnit.h"
 
 #include "BuildSettings.h"
+#include "app/CaptionFont.h"
 #include "app/FontConfiguration.h"
 #include "app/Messages.h"
 #include "app/SvgIcon.h"
@@ -35,25 +36,10 @@ QFont WindowFont()
     QFont Font = QApplication::font();
     if (QFontDatabase::families().contains(QStringLiteral("Tahoma")))
         Font.setFamily(QStringLiteral("Tahoma"));
-    // A caption fits when the button, with the room its style keeps around the text, asks
-    // for no more width than it has.
-    QToolButton Probe;
-    Probe.setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    Probe.setIconSize(QSize(24, 24));
-    Probe.setAutoRaise(true);
-    for (qreal Points = 8.0; Points >= 6.0; Points -= 0.5) {
-        Font.setPointSizeF(Points);
-        Probe.setFont(Font);
-        bool Fits = true;
-        for (TDirection Direction : AllDirections)
-            for (const QString& Caption : Traits(Direction).ButtonCaptions) {
-                Probe.setText(Caption);
-                Fits = Fits && Probe.sizeHint().width() <= ButtonWidth;
-            }
-        if (Fits)
-            break;
-    }
-    return Font;
+    QStringList Captions;
+    for (TDirection Direction : AllDirections)
+        Captions << Traits(Direction).ButtonCaptions;
+    return FitCaptionFont(Font, Captions, ButtonWidth);
 }
 
 QWidget* Separator(QWidget* Parent)
