@@ -2,6 +2,7 @@
 #include "app/MOVUnit.h"
 
 #include "BuildSettings.h"
+#include "app/CaptionFont.h"
 #include "app/FontConfiguration.h"
 #include "app/Messages.h"
 #include "app/SvgIcon.h"
@@ -35,25 +36,10 @@ QFont WindowFont()
     QFont Font = QApplication::font();
     if (QFontDatabase::families().contains(QStringLiteral("Tahoma")))
         Font.setFamily(QStringLiteral("Tahoma"));
-    // A caption fits when the button, with the room its style keeps around the text, asks
-    // for no more width than it has.
-    QToolButton Probe;
-    Probe.setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    Probe.setIconSize(QSize(24, 24));
-    Probe.setAutoRaise(true);
-    for (qreal Points = 8.0; Points >= 6.0; Points -= 0.5) {
-        Font.setPointSizeF(Points);
-        Probe.setFont(Font);
-        bool Fits = true;
-        for (TDirection Direction : AllDirections)
-            for (const QString& Caption : Traits(Direction).ButtonCaptions) {
-                Probe.setText(Caption);
-                Fits = Fits && Probe.sizeHint().width() <= ButtonWidth;
-            }
-        if (Fits)
-            break;
-    }
-    return Font;
+    QStringList Captions;
+    for (TDirection Direction : AllDirections)
+        Captions << Traits(Direction).ButtonCaptions;
+    return FitCaptionFont(Font, Captions, ButtonWidth);
 }
 
 QWidget* Separator(QWidget* Parent)
@@ -177,20 +163,11 @@ void TMOVForm::CreateDesign()
     ClientLayout->setContentsMargins(0, 0, 0, 0);
     ClientLayout->setSpacing(0);
 
-    const QFont Font = WindowFont();
+    // Everything up to the pages needs no font, and is built while the font configuration
+    // is still being read on a thread of its own.
     PageControl = new QTabWidget(Client);
-    PageControl->setFont(Font);
     PageControl->setFocusPolicy(Qt::NoFocus);
     PageControl->setIconSize(QSize(24, 24));
-    TabSheet1 = CreatePage(TDirection::MovToWmv, CoolBar, ToolBar, MOVAddToolButton, ToolButton3, MOVDelToolButton,
-                           ToolButton5, MOVConvertToolButton, MOVListView);
-    TabSheet2 = CreatePage(TDirection::WmvToMov, CoolBar1, ToolBar1, WMVAddToolButton, ToolButton7, WMVDelToolButton,
-                           ToolButton9, WMVtoMOVToolButton, WMVListView);
-    // Headers take a font of their own from the desktop unless given one.
-    MOVListView->horizontalHeader()->setFont(Font);
-    WMVListView->horizontalHeader()->setFont(Font);
-    PageControl->addTab(TabSheet1, ImageList5.at(0), Traits(TDirection::MovToWmv).TabCaption);
-    PageControl->addTab(TabSheet2, ImageList5.at(1), Traits(TDirection::WmvToMov).TabCaption);
 
     StatusBar = new TStatusBar(Client);
     StatusBar->setFixedHeight(19);
@@ -203,7 +180,6 @@ void TMOVForm::CreateDesign()
     ClientLayout->addWidget(StatusBar);
 
     WebPanel = new TLinkPanel(QString::fromUtf8(BuildSettings::WebHost), Client);
-    WebPanel->setFont(Font);
     WebPanel->setAlignment(Qt::AlignCenter);
     WebPanel->setFrameShape(QFrame::NoFrame);
     WebPanel->setCursor(Qt::PointingHandCursor);
@@ -215,10 +191,25 @@ void TMOVForm::CreateDesign()
     StopToolButton = new QToolButton(Client);
     StopToolButton->setText(QStringLiteral("Stop"));
     StopToolButton->setToolTip(QStringLiteral("Stop the conversion (Esc)"));
-    StopToolButton->setFont(Font);
     StopToolButton->setFocusPolicy(Qt::NoFocus);
     StopToolButton->setAutoRaise(true);
     StopToolButton->hide();
+
+    const QFont Font = WindowFont();
+    for (QWidget* Widget : {static_cast<QWidget*>(PageControl), static_cast<QWidget*>(WebPanel),
+                            static_cast<QWidget*>(StopToolButton)})
+        Widget->setFont(Font);
+    // A list's header measures its font as it is made.
+    TabSheet1 = CreatePage(TDirection::MovToWmv, CoolBar, ToolBar, MOVAddToolButton, ToolButton3, MOVDelToolButton,
+                           ToolButton5, MOVConvertToolButton, MOVListView);
+    TabSheet2 = CreatePage(TDirection::WmvToMov, CoolBar1, ToolBar1, WMVAddToolButton, ToolButton7, WMVDelToolButton,
+                           ToolButton9, WMVtoMOVToolButton, WMVListView);
+    // Headers take a font of their own from the desktop unless given one.
+    MOVListView->horizontalHeader()->setFont(Font);
+    WMVListView->horizontalHeader()->setFont(Font);
+    PageControl->addTab(TabSheet1, ImageList5.at(0), Traits(TDirection::MovToWmv).TabCaption);
+    PageControl->addTab(TabSheet2, ImageList5.at(1), Traits(TDirection::WmvToMov).TabCaption);
+
     auto* StopKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(StopKey, &QShortcut::activated, this, &TMOVForm::StopToolButtonClick);
 

@@ -2,6 +2,7 @@
 // while the QApplication is made. The window's font still follows its rule: Tahoma 8 pt where
 // installed, else the desktop's sans font at the largest half-point size from 8 down to 6 at
 // which every tool-button caption fits its button, with the room the style keeps around it.
+#include "app/CaptionFont.h"
 #include "app/FontConfiguration.h"
 #include "app/MOVUnit.h"
 #include "tests/support/WindowSupport.h"
@@ -78,6 +79,22 @@ QRect InkOf(const QString& Text, const QFont& Font)
     return Ink;
 }
 
+// The widest of Captions on a button as the window shows them, at Font.
+int WidestButton(const QFont& Font, const QStringList& Captions)
+{
+    QToolButton Probe;
+    Probe.setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    Probe.setIconSize(QSize(24, 24));
+    Probe.setAutoRaise(true);
+    Probe.setFont(Font);
+    int Widest = 0;
+    for (const QString& Caption : Captions) {
+        Probe.setText(Caption);
+        Widest = qMax(Widest, Probe.sizeHint().width());
+    }
+    return Widest;
+}
+
 QString RectText(const QRect& Rect)
 {
     return QStringLiteral("%1x%2 at %3,%4").arg(Rect.width()).arg(Rect.height()).arg(Rect.x()).arg(Rect.y());
@@ -124,6 +141,42 @@ private slots:
         QCOMPARE(Font.family(), QApplication::font().family());
         const qreal Points = Font.pointSizeF();
         QVERIFY2(Points >= 6.0 && Points <= 8.0 && Points * 2 == qRound(Points * 2), qPrintable(QString::number(Points)));
+    }
+
+    // Found from a few sizes, the font is still the one trying every half point from 8 down
+    // would give: wide fonts and narrow buttons walk the estimate down, narrow ones up.
+    void CaptionFontIsTheLargestThatFits_data()
+    {
+        QTest::addColumn<QString>("Family");
+        QTest::addColumn<int>("Width");
+        const QString Sans = QApplication::font().family();
+        const QString Fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+        for (int Width : {40, 90, 95, 100, 105, 111, 115, 120, 125, 140, 200}) {
+            QTest::addRow("%s, %d px", qPrintable(Sans), Width) << Sans << Width;
+            QTest::addRow("%s, %d px", qPrintable(Fixed), Width) << Fixed << Width;
+        }
+    }
+
+    void CaptionFontIsTheLargestThatFits()
+    {
+        QFETCH(QString, Family);
+        QFETCH(int, Width);
+        const QStringList Captions{QStringLiteral("Add MOV Video"), QStringLiteral("Delete WMV Video"),
+                                   QStringLiteral("Convert MOV to WMV")};
+        QFont Base = QApplication::font();
+        Base.setFamily(Family);
+        qreal Expected = 6.0; // when nothing fits
+        for (qreal Points = 8.0; Points >= 6.0; Points -= 0.5) {
+            QFont Font = Base;
+            Font.setPointSizeF(Points);
+            if (WidestButton(Font, Captions) <= Width) {
+                Expected = Points;
+                break;
+            }
+        }
+        const QFont Chosen = FitCaptionFont(Base, Captions, Width);
+        QCOMPARE(Chosen.family(), Base.family());
+        QCOMPARE(Chosen.pointSizeF(), Expected);
     }
 
     // Every tool button shows its caption whole at the window's font, on either page.
