@@ -23,8 +23,8 @@ void TMOVForm::WMVDelToolButtonClick() { DeleteClick(TDirection::WmvToMov); }
 
 void TMOVForm::AddClick(const TOpenFileOptions& Dialog, void (TMOVForm::*Add)(const QString&, bool))
 {
-    QString FileName;
-    if (Dialogs.OpenFile(this, Dialog, FileName))
+    // Each as one Add would add it, in the order the dialog gives them.
+    for (const QString& FileName : Dialogs.OpenFiles(this, Dialog))
         (this->*Add)(FileName, true);
 }
 

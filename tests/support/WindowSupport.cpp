@@ -19,17 +19,14 @@ void TScriptedDialogs::ShowMessage(QWidget*, const QString& Text, const QString&
         WhileMessageShown(Messages.back());
 }
 
-bool TScriptedDialogs::OpenFile(QWidget*, const TOpenFileOptions& Options, QString& FileName)
+QStringList TScriptedDialogs::OpenFiles(QWidget*, const TOpenFileOptions& Options)
 {
     OpenRequests.push_back(Options);
     if (OpenAnswers.empty())
-        return false;
-    const std::optional<QString> Answer = OpenAnswers.front();
+        return {};
+    const QStringList Answer = OpenAnswers.front();
     OpenAnswers.pop_front();
-    if (!Answer)
-        return false;
-    FileName = *Answer;
-    return true;
+    return Answer;
 }
 
 bool TScriptedDialogs::BrowseFolder(QWidget*, const QString& Title, const QString& Folder, QString& Chosen)
