@@ -1,5 +1,6 @@
 #include "app/Dialogs.h"
 
+#include <QAbstractItemView>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFileDialog>
@@ -28,18 +29,22 @@ bool TQtDialogs::AskMessage(QWidget* Owner, const QString& Text, const QString& 
 }
 
 // Qt's own dialogs rather than the desktop's: they behave alike everywhere, typed paths included.
-bool TQtDialogs::OpenFile(QWidget* Owner, const TOpenFileOptions& Options, QString& FileName)
+QStringList TQtDialogs::OpenFiles(QWidget* Owner, const TOpenFileOptions& Options)
 {
     QFileDialog Dialog(Owner);
     Dialog.setOption(QFileDialog::DontUseNativeDialog);
     Dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // ExistingFiles would refuse a typed name that is not there. AnyFile takes one, and its
+    // views, set as ExistingFiles sets them, let several files be picked as well.
     Dialog.setFileMode(QFileDialog::AnyFile);
+    for (QAbstractItemView* View : Dialog.findChildren<QAbstractItemView*>())
+        if (View->objectName() == u"listView" || View->objectName() == u"treeView")
+            View->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Dialog.setNameFilters(Options.Filters);
     Dialog.setDefaultSuffix(Options.DefaultSuffix);
-    if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
-        return false;
-    FileName = Dialog.selectedFiles().constFirst();
-    return true;
+    if (Dialog.exec() != QDialog::Accepted)
+        return {};
+    return Dialog.selectedFiles();
 }
 
 bool TQtDialogs::BrowseFolder(QWidget* Owner, const QString& Title, const QString& Folder, QString& Chosen)

@@ -30,8 +30,9 @@ public:
         (void)Action;
         return false;
     }
-    // One file; a typed name need not exist. False when cancelled.
-    virtual bool OpenFile(QWidget* Owner, const TOpenFileOptions& Options, QString& FileName) = 0;
+    // The files picked, in order: several chosen in the list, or one typed name, which need not
+    // exist. Empty when cancelled.
+    virtual QStringList OpenFiles(QWidget* Owner, const TOpenFileOptions& Options) = 0;
     // A folder, opening at Folder; a path may be typed. False when cancelled.
     virtual bool BrowseFolder(QWidget* Owner, const QString& Title, const QString& Folder, QString& Chosen) = 0;
     // Hands a web address to the desktop; what comes of it is not looked at.
@@ -44,7 +45,7 @@ public:
                     const QString& Action) override;
     void ShowMessage(QWidget* Owner, const QString& Text, const QString& Caption, TMessageIcon Icon,
                      const QString& Details = QString()) override;
-    bool OpenFile(QWidget* Owner, const TOpenFileOptions& Options, QString& FileName) override;
+    QStringList OpenFiles(QWidget* Owner, const TOpenFileOptions& Options) override;
     bool BrowseFolder(QWidget* Owner, const QString& Title, const QString& Folder, QString& Chosen) override;
     void OpenUrl(const QUrl& Address) override;
 };

@@ -94,6 +94,7 @@ TMOVForm::TMOVForm(TDialogs& DialogsToUse, QWidget* Parent) : QMainWindow(Parent
 {
     CreateDesign();
     FormCreate();
+    setAcceptDrops(true); // files from a file manager (MOVUnitLists.cpp)
 }
 
 TMOVForm::~TMOVForm()

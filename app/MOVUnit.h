@@ -13,6 +13,10 @@
 #include <memory>
 
 class QCloseEvent;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QMimeData;
 class QFrame;
 class QTabWidget;
 class QTableWidget;
@@ -61,6 +65,11 @@ public:
     // button would put it, the page of the first is shown, and one message names the files
     // that are missing or of another kind.
     void AddFilesFromCommandLine(const QStringList& FileNames);
+    // Files and folders dragged over the window: whether a drop would be taken (local files,
+    // and no batch at work), and the drop itself, which adds them as the command line does; a
+    // folder gives the videos directly inside it, by name.
+    bool FormDragOver(const QMimeData* Data) const;
+    void FormDragDrop(const QMimeData* Data);
 
     // ---- batch start ----
     void MOVConvertToolButtonClick();
@@ -87,6 +96,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dragMoveEvent(QDragMoveEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
 
 private:
     void CreateDesign();
@@ -96,6 +108,9 @@ private:
     void PlaceStopToolButton();
     void AddFile(QTableWidget* List, const QString& FileName, bool Select);
     bool FindItem(QTableWidget* List, const QString& FileName);
+    // The add step of files from outside the dialogs: each to the list of its kind, the page
+    // of the first shown, one message for those left out.
+    void AddFilesByKind(const QStringList& FileNames);
     void AddClick(const TOpenFileOptions& Dialog, void (TMOVForm::*Add)(const QString&, bool));
     void DeleteClick(TDirection Direction);
     bool ListKeyDown(TDirection Direction, int Key, Qt::KeyboardModifiers Shift);

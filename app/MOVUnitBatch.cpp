@@ -35,7 +35,7 @@ void TMOVForm::ConvertClick(TDirection Direction)
         return;
     QStringList Inputs;
     for (int Row = 0; Row < List->rowCount(); ++Row) {
-        SetRowText(List, Row, OutputColumn, QString());
+        ClearRowOutput(List, Row);
         Inputs << RowText(List, Row, VideoColumn);
     }
     if (!Notifier) {
@@ -94,9 +94,10 @@ void TMOVForm::BatchRowMade(int Row, const QString& OutputFile)
     SetRowText(ListOf(BatchRun->Direction()), Row, OutputColumn, OutputFile);
 }
 
-void TMOVForm::BatchRowFailed(int)
+void TMOVForm::BatchRowFailed(int Row)
 {
     ++BatchFailed;
+    MarkRowFailed(ListOf(BatchRun->Direction()), Row, Messages::CantDecodeFile());
     ShowInformation(Messages::CantDecodeFile(), TMessageIcon::Error);
 }
 

@@ -1,5 +1,5 @@
-// The window's video lists: adding rows (by the Add buttons or from the command line) and
-// deleting them on either page.
+// The window's video lists: adding rows (by the Add buttons, from the command line or dropped
+// on the window) and deleting them on either page.
 #include "app/MOVUnit.h"
 
 #include "app/Messages.h"
@@ -7,7 +7,10 @@
 #include "batch/SizeText.h"
 #include "platform/Files.h"
 
+#include <QDir>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -23,8 +26,8 @@ void TMOVForm::WMVDelToolButtonClick() { DeleteClick(TDirection::WmvToMov); }
 
 void TMOVForm::AddClick(const TOpenFileOptions& Dialog, void (TMOVForm::*Add)(const QString&, bool))
 {
-    QString FileName;
-    if (Dialogs.OpenFile(this, Dialog, FileName))
+    // Each as one Add would add it, in the order the dialog gives them.
+    for (const QString& FileName : Dialogs.OpenFiles(this, Dialog))
         (this->*Add)(FileName, true);
 }
 
@@ -70,6 +73,11 @@ QString NotAddedList(const QStringList& Missing, const QStringList& OtherKind, b
 
 void TMOVForm::AddFilesFromCommandLine(const QStringList& FileNames)
 {
+    AddFilesByKind(FileNames);
+}
+
+void TMOVForm::AddFilesByKind(const QStringList& FileNames)
+{
     QStringList Missing;
     QStringList OtherKind;
     std::optional<TDirection> FirstDirection;
@@ -95,6 +103,91 @@ void TMOVForm::AddFilesFromCommandLine(const QStringList& FileNames)
     const bool Cut = Missing.size() > ShownNames || OtherKind.size() > ShownNames;
     Dialogs.ShowMessage(this, Text, Messages::Information(), TMessageIcon::Information,
                         Cut ? NotAddedList(Missing, OtherKind, true) : QString());
+}
+
+namespace {
+// The local files and folders among what is dragged, in their order; addresses of other
+// places are no files to convert.
+QStringList LocalPaths(const QMimeData* Data)
+{
+    QStringList Paths;
+    if (!Data || !Data->hasUrls())
+        return Paths;
+    for (const QUrl& Url : Data->urls())
+        if (Url.isLocalFile() && !Url.toLocalFile().isEmpty())
+            Paths << QDir::cleanPath(Url.toLocalFile());
+    return Paths;
+}
+
+// The MOV, WMV and ASF files directly inside a folder, by name as a file manager lists them;
+// subfolders are not entered.
+QStringList VideosInFolder(const QString& Folder)
+{
+    QStringList Videos;
+    for (const QString& Name : QDir(Folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+        const QString Path = JoinPath(Folder, Name);
+        if (DirectionOfFile(Path))
+            Videos << Path;
+    }
+    return Videos;
+}
+
+// A dropped file is copied into a list, never moved: the file manager must not delete it.
+void AcceptCopy(QDropEvent* Event, bool Take)
+{
+    if (!Take || !(Event->possibleActions() & Qt::CopyAction)) {
+        Event->ignore(); // Qt shows the drop as refused
+        return;
+    }
+    Event->setDropAction(Qt::CopyAction);
+    Event->accept();
+}
+}
+
+bool TMOVForm::FormDragOver(const QMimeData* Data) const
+{
+    // A batch works through the lists' rows: none may join while it runs.
+    return !IsBusy() && !LocalPaths(Data).isEmpty();
+}
+
+void TMOVForm::FormDragDrop(const QMimeData* Data)
+{
+    if (!FormDragOver(Data))
+        return;
+    QStringList FileNames;
+    for (const QString& Path : LocalPaths(Data)) {
+        // A folder without any video is named itself, so the message says it was left out.
+        const QStringList Videos = FolderExists(Path) ? VideosInFolder(Path) : QStringList();
+        FileNames << (Videos.isEmpty() ? QStringList{Path} : Videos);
+    }
+    AddFilesByKind(FileNames);
+}
+
+void TMOVForm::dragEnterEvent(QDragEnterEvent* Event)
+{
+    AcceptCopy(Event, FormDragOver(Event->mimeData()));
+}
+
+void TMOVForm::dragMoveEvent(QDragMoveEvent* Event)
+{
+    AcceptCopy(Event, FormDragOver(Event->mimeData()));
+}
+
+void TMOVForm::dropEvent(QDropEvent* Event)
+{
+    AcceptCopy(Event, FormDragOver(Event->mimeData()));
+    if (!Event->isAccepted())
+        return;
+    // The file manager waits until the drop returns: the message about left-out files is
+    // shown after it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, Urls = Event->mimeData()->urls()] {
+            QMimeData Dropped;
+            Dropped.setUrls(Urls);
+            FormDragDrop(&Dropped);
+        },
+        Qt::QueuedConnection);
 }
 
 bool TMOVForm::FindItem(QTableWidget* List, const QString& FileName)

@@ -1,5 +1,6 @@
 #include "app/VideoListRows.h"
 #include <QItemSelectionModel>
+#include <QStyle>
 #include <QTableWidget>
 
 void AppendVideoRow(QTableWidget* List, const QString& FileName, const QString& SizeText)
@@ -28,6 +29,23 @@ void SetRowText(QTableWidget* List, int Row, TVideoColumn Column, const QString&
     // A long path is cut in its column: the tooltip shows it whole, and never an old one.
     Cell->setText(Text);
     Cell->setToolTip(Text);
+}
+
+void MarkRowFailed(QTableWidget* List, int Row, const QString& Reason)
+{
+    SetRowText(List, Row, OutputColumn, QString());
+    QTableWidgetItem* Cell = List->item(Row, OutputColumn);
+    Cell->setIcon(List->style()->standardIcon(QStyle::SP_MessageBoxCritical));
+    Cell->setToolTip(Reason);
+    Cell->setData(Qt::AccessibleDescriptionRole, Reason);
+}
+
+void ClearRowOutput(QTableWidget* List, int Row)
+{
+    SetRowText(List, Row, OutputColumn, QString());
+    QTableWidgetItem* Cell = List->item(Row, OutputColumn);
+    Cell->setIcon(QIcon());
+    Cell->setData(Qt::AccessibleDescriptionRole, QVariant());
 }
 
 int SelectedRow(const QTableWidget* List)

@@ -77,7 +77,7 @@ public:
         if (OnMessage)
             OnMessage();
     }
-    bool OpenFile(QWidget*, const TOpenFileOptions&, QString&) override { return false; }
+    QStringList OpenFiles(QWidget*, const TOpenFileOptions&) override { return {}; }
     bool BrowseFolder(QWidget*, const QString&, const QString&, QString& Chosen) override
     {
         Chosen = OutputFolder;

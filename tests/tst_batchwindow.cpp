@@ -90,6 +90,37 @@ private slots:
         QCOMPARE(SelectedAtTheEnd, (QStringList{"2", "gate-c.mov: decoding video 5KB"}));
     }
 
+    // A failed row carries an error mark in its output cell, seen and read before its box
+    // comes; the next Convert takes the marks away with the paths.
+    void AFailedRowIsMarked()
+    {
+        TFixture Fixture;
+        Fixture.Add({"a.mov", "fail-b.mov"});
+        QTableWidget* List = Parts(*Fixture.Form).MOVListView;
+        const auto Mark = [List](int Row) {
+            const QTableWidgetItem* Cell = List->item(Row, OutputColumn);
+            return QStringList{Cell->text(), Cell->icon().isNull() ? "no icon" : "icon", Cell->toolTip(),
+                               Cell->data(Qt::AccessibleDescriptionRole).toString()};
+        };
+        const QStringList Failed{"", "icon", "Can't decode file.", "Can't decode file."};
+        QStringList MarkInTheBox;
+        Fixture.Dialogs.WhileMessageShown = [&](const TShownMessage& Message) {
+            if (Message == CantDecode)
+                MarkInTheBox = Mark(1);
+        };
+        Fixture.Convert();
+        QVERIFY(RunBatch(*Fixture.Form));
+        QCOMPARE(MarkInTheBox, Failed);
+        QCOMPARE(Mark(1), Failed);
+        QCOMPARE(Mark(0), (QStringList{Fixture.Output("a.wmv"), "no icon", Fixture.Output("a.wmv"), ""}));
+
+        Fixture.Convert();
+        QCOMPARE(Mark(0), (QStringList{"", "no icon", "", ""}));
+        QCOMPARE(Mark(1), (QStringList{"", "no icon", "", ""}));
+        QVERIFY(RunBatch(*Fixture.Form));
+        QCOMPARE(Mark(1), Failed);
+    }
+
     // While the failure box of row 1 waits for its OK, rows 2 and 3 end; their paths appear
     // only after the box, in order.
     void AFailureBoxHoldsUpNoConverter()

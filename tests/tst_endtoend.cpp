@@ -92,7 +92,7 @@ QStringList FolderEntries(const QString& Folder)
 void AddThroughButton(TScriptedDialogs& Dialogs, QToolButton* AddButton, const QStringList& Files)
 {
     for (const QString& File : Files) {
-        Dialogs.OpenAnswers.push_back(File);
+        Dialogs.OpenAnswers.push_back({File});
         QTest::mouseClick(AddButton, Qt::LeftButton);
     }
 }

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLineEdit>
@@ -151,9 +152,11 @@ private slots:
     void BrowseFolderReturnsChosenFolder_data();
     void BrowseFolderReturnsChosenFolder();
     void BrowseFolderCancelled();
-    void OpenFileReturnsTypedName_data();
-    void OpenFileReturnsTypedName();
-    void OpenFileCancelled();
+    void OpenFilesReturnsTypedName_data();
+    void OpenFilesReturnsTypedName();
+    void OpenFilesPicksSeveral_data();
+    void OpenFilesPicksSeveral();
+    void OpenFilesCancelled();
     void ShowMessageShowsOneOkButton_data();
     void ShowMessageShowsOneOkButton();
     void AskMessageOffersItsAction_data();
@@ -276,7 +279,7 @@ void TRealDialogsTest::BrowseFolderCancelled()
     QCOMPARE(Chosen, QStringLiteral("unchanged"));
 }
 
-void TRealDialogsTest::OpenFileReturnsTypedName_data()
+void TRealDialogsTest::OpenFilesReturnsTypedName_data()
 {
     QTest::addColumn<bool>("Wmv");
     QTest::addColumn<QString>("Typed"); // in the work folder's "start"
@@ -291,7 +294,7 @@ void TRealDialogsTest::OpenFileReturnsTypedName_data()
     QTest::newRow("existing file without a dot") << false << "noextension" << "noextension.mov";
 }
 
-void TRealDialogsTest::OpenFileReturnsTypedName()
+void TRealDialogsTest::OpenFilesReturnsTypedName()
 {
     QFETCH(bool, Wmv);
     QFETCH(QString, Typed);
@@ -305,11 +308,9 @@ void TRealDialogsTest::OpenFileReturnsTypedName()
         State = StateOf(Dialog);
         TypeAndEnter(Dialog, Full);
     });
-    QString FileName = QStringLiteral("unchanged");
-    const bool Answer = Dialogs.OpenFile(Owner.get(), Options, FileName);
+    const QStringList Files = Dialogs.OpenFiles(Owner.get(), Options);
     QVERIFY(*Acted);
-    QVERIFY(Answer);
-    QCOMPARE(FileName, Path(QStringLiteral("start/") + Expected));
+    QCOMPARE(Files, QStringList{Path(QStringLiteral("start/") + Expected)});
     QCOMPARE(State.Filters, Options.Filters);
     QCOMPARE(State.DefaultSuffix, Options.DefaultSuffix);
     QCOMPARE(State.Mode, QFileDialog::AnyFile);
@@ -319,17 +320,63 @@ void TRealDialogsTest::OpenFileReturnsTypedName()
     QVERIFY(State.NonNative);
 }
 
-void TRealDialogsTest::OpenFileCancelled()
+// Several files picked at once come back in the order they were picked, whether typed in
+// quotes or chosen in the list with Ctrl held.
+void TRealDialogsTest::OpenFilesPicksSeveral_data()
+{
+    QTest::addColumn<bool>("Click");
+    QTest::newRow("typed in quotes") << false;
+    QTest::newRow("clicked with Ctrl") << true;
+}
+
+void TRealDialogsTest::OpenFilesPicksSeveral()
+{
+    QFETCH(bool, Click);
+    const QStringList Names{"c.mov", "a.mov", "b.mov"};
+    QStringList Expected;
+    for (const QString& Name : Names)
+        Expected << WriteFile(Path(QStringLiteral("start/") + Name), "x");
+    TQtDialogs Dialogs;
+    const QString Start = Path("start");
+    const auto Acted = WhenShown<QFileDialog>([&](QFileDialog* Dialog) {
+        Dialog->setDirectory(Start);
+        if (!Click) {
+            TypeAndEnter(Dialog, QStringLiteral("\"c.mov\" \"a.mov\" \"b.mov\""));
+            return;
+        }
+        auto* View = Dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+        auto* Model = View ? qobject_cast<QFileSystemModel*>(View->model()) : nullptr;
+        if (!Model) {
+            Dialog->reject();
+            return;
+        }
+        // The folder is read in the background: wait until its files are listed.
+        QElapsedTimer Clock;
+        Clock.start();
+        while (Model->rowCount(Model->index(Start)) < 5 && Clock.elapsed() < DialogTimeoutMs)
+            QTest::qWait(10);
+        QTest::qWait(50);
+        for (int Index = 0; Index < Names.size(); ++Index) {
+            const QRect Cell = View->visualRect(Model->index(Start + u'/' + Names.at(Index)));
+            QTest::mouseClick(View->viewport(), Qt::LeftButton, Index == 0 ? Qt::NoModifier : Qt::ControlModifier,
+                              Cell.center());
+        }
+        QTest::keyClick(View, Qt::Key_Return);
+    });
+    const QStringList Files = Dialogs.OpenFiles(Owner.get(), MovOptions);
+    QVERIFY(*Acted);
+    QCOMPARE(Files, Expected);
+}
+
+void TRealDialogsTest::OpenFilesCancelled()
 {
     TQtDialogs Dialogs;
     const auto Acted = WhenShown<QFileDialog>([this](QFileDialog* Dialog) {
         NameField(Dialog)->setText(Path("start/existing.mov"));
         QTest::keyClick(Dialog, Qt::Key_Escape);
     });
-    QString FileName = QStringLiteral("unchanged");
-    QVERIFY(!Dialogs.OpenFile(Owner.get(), MovOptions, FileName));
+    QVERIFY(Dialogs.OpenFiles(Owner.get(), MovOptions).isEmpty());
     QVERIFY(*Acted);
-    QCOMPARE(FileName, QStringLiteral("unchanged"));
 }
 
 void TRealDialogsTest::ShowMessageShowsOneOkButton_data()

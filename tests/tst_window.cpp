@@ -193,7 +193,7 @@ private slots:
         QTemporaryDir Folder;
         const QString Mov = WriteFile(Folder.filePath("a.mov"), QByteArray(1005, 'x'));
         const QString Wmv = WriteFile(Folder.filePath("b.wmv"), "x");
-        Dialogs.OpenAnswers = {Mov, Wmv, std::nullopt};
+        Dialogs.OpenAnswers = {{Mov}, {Wmv}, {}};
         Parts(Form).MOVAddToolButton->click();
         Parts(Form).WMVAddToolButton->click();
         Parts(Form).MOVAddToolButton->click(); // cancelled
@@ -207,6 +207,49 @@ private slots:
         QCOMPARE(RowText(Parts(Form).MOVListView, 0, SizeColumn), QStringLiteral("1.01 KB"));
         QCOMPARE(RowText(Parts(Form).WMVListView, 0, SizeColumn), QStringLiteral("1 Bytes"));
         QCOMPARE(RowText(Parts(Form).MOVListView, 0, OutputColumn), QString());
+        QVERIFY(Dialogs.Messages.empty());
+    }
+
+    // Several files from one use of the dialog: each added in turn as one Add adds it.
+    void SeveralFilesFromOneAdd_data()
+    {
+        QTest::addColumn<QStringList>("Listed");
+        QTest::addColumn<QStringList>("Answer");
+        QTest::addColumn<QStringList>("Rows");
+        QTest::addColumn<int>("Selected");
+        QTest::newRow("three new") << QStringList{} << QStringList{"c.mov", "a.mov", "b.mov"}
+                                   << QStringList{"c.mov", "a.mov", "b.mov"} << 2;
+        QTest::newRow("a listed one last") << QStringList{"a.mov", "b.mov"} << QStringList{"c.mov", "d.mov", "a.mov"}
+                                           << QStringList{"a.mov", "b.mov", "c.mov", "d.mov"} << 0;
+        QTest::newRow("a listed one between") << QStringList{"a.mov"} << QStringList{"b.mov", "a.mov", "c.mov"}
+                                              << QStringList{"a.mov", "b.mov", "c.mov"} << 2;
+        QTest::newRow("one not there") << QStringList{} << QStringList{"a.mov", "gone.mov", "b.mov"}
+                                       << QStringList{"a.mov", "b.mov"} << 1;
+    }
+    void SeveralFilesFromOneAdd()
+    {
+        QFETCH(QStringList, Listed);
+        QFETCH(QStringList, Answer);
+        QFETCH(QStringList, Rows);
+        QFETCH(int, Selected);
+        TScriptedDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        QTemporaryDir Folder;
+        const auto Paths = [&Folder](const QStringList& Names) {
+            QStringList Result;
+            for (const QString& Name : Names)
+                Result << Folder.filePath(Name);
+            return Result;
+        };
+        for (const char* Name : {"a.mov", "b.mov", "c.mov", "d.mov"})
+            WriteFile(Folder.filePath(QString::fromLatin1(Name)));
+        for (const QString& File : Paths(Listed))
+            Form.AddMOVFile(File, false);
+        Dialogs.OpenAnswers = {Paths(Answer)};
+        Parts(Form).MOVAddToolButton->click();
+        QCOMPARE(Captions(Parts(Form).MOVListView), Paths(Rows));
+        QCOMPARE(SelectedRow(Parts(Form).MOVListView), Selected);
+        QCOMPARE(Parts(Form).WMVListView->rowCount(), 0);
         QVERIFY(Dialogs.Messages.empty());
     }
 
@@ -317,7 +360,7 @@ private slots:
         TScriptedDialogs Dialogs;
         TMOVForm Form(Dialogs);
         QTemporaryDir Folder;
-        Dialogs.OpenAnswers = {Folder.filePath("typed.mov")};
+        Dialogs.OpenAnswers = {{Folder.filePath("typed.mov")}};
         Parts(Form).MOVAddToolButton->click();
         QCOMPARE(Parts(Form).MOVListView->rowCount(), 0);
         QCOMPARE(Form.OutputFolder(), Folder.path());

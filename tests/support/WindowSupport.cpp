@@ -31,17 +31,14 @@ bool TScriptedDialogs::AskMessage(QWidget* Owner, const QString& Text, const QSt
     return Chosen;
 }
 
-bool TScriptedDialogs::OpenFile(QWidget*, const TOpenFileOptions& Options, QString& FileName)
+QStringList TScriptedDialogs::OpenFiles(QWidget*, const TOpenFileOptions& Options)
 {
     OpenRequests.push_back(Options);
     if (OpenAnswers.empty())
-        return false;
-    const std::optional<QString> Answer = OpenAnswers.front();
+        return {};
+    const QStringList Answer = OpenAnswers.front();
     OpenAnswers.pop_front();
-    if (!Answer)
-        return false;
-    FileName = *Answer;
-    return true;
+    return Answer;
 }
 
 bool TScriptedDialogs::BrowseFolder(QWidget*, const QString& Title, const QString& Folder, QString& Chosen)

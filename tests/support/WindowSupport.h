@@ -32,7 +32,7 @@ struct TShownMessage {
 // Dialogs that answer from a script and record what was asked and shown.
 class TScriptedDialogs : public TDialogs {
 public:
-    std::deque<std::optional<QString>> OpenAnswers;   // nullopt: cancelled
+    std::deque<QStringList> OpenAnswers;              // empty: cancelled
     std::deque<std::optional<QString>> FolderAnswers; // nullopt: cancelled
     std::vector<TShownMessage> Messages;
     std::vector<TOpenFileOptions> OpenRequests;
@@ -52,7 +52,7 @@ public:
                      const QString& Details = QString()) override;
     bool AskMessage(QWidget* Owner, const QString& Text, const QString& Caption, TMessageIcon Icon,
                     const QString& Action) override;
-    bool OpenFile(QWidget* Owner, const TOpenFileOptions& Options, QString& FileName) override;
+    QStringList OpenFiles(QWidget* Owner, const TOpenFileOptions& Options) override;
     bool BrowseFolder(QWidget* Owner, const QString& Title, const QString& Folder, QString& Chosen) override;
     void OpenUrl(const QUrl& Address) override;
 };
