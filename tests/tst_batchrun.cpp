@@ -130,15 +130,6 @@ struct TFixture {
     void Open(const QString& Name) { WriteFile(Root.filePath("open-" + Name)); }
     void End() { WriteFile(Root.filePath("end")); }
     bool Say(const QByteArray& Text) { return SayToConverter(Root.path(), Text); }
-    // Spins the event loop, as a modal box does, until Done or the time runs out.
-    static bool SpinUntil(const std::function<bool()>& Done, int TimeoutMs = 10000)
-    {
-        QElapsedTimer Clock;
-        Clock.start();
-        while (!Done() && Clock.elapsed() < TimeoutMs)
-            QTest::qWait(5);
-        return Done();
-    }
     // Exit watches of the batch still there: each could wake the program, or pile up.
     qsizetype WatchesLeft() const
     {
@@ -214,7 +205,7 @@ private slots:
         QVERIFY(Fixture.Start({"a.mov", "gate-b.mov", "c.mov"}));
         QCOMPARE(Fixture.Batch->CurrentIndex(), 0);
         // Row 0's path is told as soon as it is finished, before the others.
-        QVERIFY(TFixture::SpinUntil([&] { return Fixture.Log.contains("made 0"); }));
+        QVERIFY(WaitUntil([&] { return Fixture.Log.contains("made 0"); }));
         QCOMPARE(Fixture.Batch->CurrentIndex(), 1);
         QVERIFY(!Fixture.Log.contains("ended 1"));
         Fixture.Open("gate-b.mov");
@@ -301,7 +292,7 @@ private slots:
         const TWithoutFileOverride AsAnyUser;
         QVERIFY(Fixture.Start({"empty-then-gate.mov"}));
         // The converter makes its empty file; then the folder is closed to deletion.
-        QVERIFY(TFixture::SpinUntil([&] { return QFileInfo::exists(Fixture.Output("empty-then-gate.wmv")); }));
+        QVERIFY(WaitUntil([&] { return QFileInfo::exists(Fixture.Output("empty-then-gate.wmv")); }));
         QVERIFY(QFile::setPermissions(Fixture.OutputDir, QFile::ReadOwner | QFile::ExeOwner));
         Fixture.Open("empty-then-gate.mov");
         QVERIFY(Fixture.Finish());
@@ -352,12 +343,12 @@ private slots:
             if (Word != Box)
                 return;
             // The next converter starts and ends while the box is open; nothing more is told.
-            EndedInTheBox = TFixture::SpinUntil([&] { return Fixture.Log.contains("ended 1"); });
+            EndedInTheBox = WaitUntil([&] { return Fixture.Log.contains("ended 1"); });
             QCOMPARE(Fixture.Results().constLast(), Box);
             QCOMPARE(Fixture.Batch->CurrentIndex(), 0);
         };
         QVERIFY(Fixture.Start(Inputs));
-        QVERIFY(TFixture::SpinUntil([&] { return !Fixture.Batch->IsBusy(); }));
+        QVERIFY(WaitUntil([&] { return !Fixture.Batch->IsBusy(); }));
         QVERIFY(EndedInTheBox);
         QCOMPARE(Fixture.Results(), Results);
         QCOMPARE(Fixture.Log.indexOf("ended 1") < Fixture.Log.indexOf("closed " + Box), true);
@@ -375,7 +366,7 @@ private slots:
                 StatusAtTheEnd = Fixture.Statuses.constLast();
         };
         QVERIFY(Fixture.Start({"a.mov", "b.mov", "c.mov"}));
-        QVERIFY(TFixture::SpinUntil([&] { return !Fixture.Batch->IsBusy(); }));
+        QVERIFY(WaitUntil([&] { return !Fixture.Batch->IsBusy(); }));
         QCOMPARE(Fixture.Outputs(), Fixture.Expected({"a.wmv", "b.wmv", "c.wmv"}));
         QCOMPARE(Fixture.Results(), (QStringList{"made 0", "made 1", "made 2", "completed", "end finished"}));
         // The last progress line the converter wrote was read and shown before its row was
@@ -402,7 +393,7 @@ private slots:
         QElapsedTimer Clock;
         Clock.start();
         QVERIFY(Fixture.Start({Input}));
-        QVERIFY(TFixture::SpinUntil([&] { return !Fixture.Batch->IsBusy(); }, WithinMs));
+        QVERIFY(WaitUntil([&] { return !Fixture.Batch->IsBusy(); }, WithinMs));
         QVERIFY2(Clock.elapsed() >= NotBeforeMs, qPrintable(QString::number(Clock.elapsed())));
         QCOMPARE(Fixture.Outputs(), Fixture.Expected({QString(Input).replace(".mov", ".wmv")}));
         QCOMPARE(Fixture.Results(), (QStringList{"made 0", "completed", "end finished"}));
@@ -432,13 +423,13 @@ private slots:
                 return;
             // Rows 1 and 2 have ended unseen by any tick; row 3 is at work with half an output,
             // row 4 waits at its gate.
-            QVERIFY(TFixture::SpinUntil([&] { return Fixture.Log.contains("ended 2"); }));
-            QVERIFY(TFixture::SpinUntil([&] { return QFileInfo::exists(Fixture.Output("long.wmv")); }));
+            QVERIFY(WaitUntil([&] { return Fixture.Log.contains("ended 2"); }));
+            QVERIFY(WaitUntil([&] { return QFileInfo::exists(Fixture.Output("long.wmv")); }));
             Fixture.Batch->Stop(TBatchEnd::Closed);
             Closed = Fixture.Log.size();
         };
         QVERIFY(Fixture.Start({"fail.mov", "b.mov", "c.mov", "long.mov", "gate-e.mov", "f.mov"}, 2));
-        QVERIFY(TFixture::SpinUntil([&] { return !Fixture.Batch->IsBusy(); }));
+        QVERIFY(WaitUntil([&] { return !Fixture.Batch->IsBusy(); }));
         QTest::qWait(100);
         QCOMPARE(Fixture.Results(), (QStringList{"failed 0", "end closed"}));
         QCOMPARE(Fixture.Log.mid(Closed), QStringList{"closed failed 0"});
@@ -525,10 +516,10 @@ private slots:
     {
         TFixture Fixture;
         QVERIFY(Fixture.Start({"slow.mov", "b.mov"}, 1, 1000));
-        QVERIFY(TFixture::SpinUntil(
+        QVERIFY(WaitUntil(
             [&] { return Fixture.Statuses.constLast() == QStringLiteral("slow.mov: decoding video 34KB"); }, 1900));
         QCOMPARE(Fixture.Batch->CurrentIndex(), 0);
-        QVERIFY(TFixture::SpinUntil([&] { return !Fixture.Batch->IsBusy(); }, 15000));
+        QVERIFY(WaitUntil([&] { return !Fixture.Batch->IsBusy(); }, 15000));
         QCOMPARE(Fixture.Outputs(), Fixture.Expected({"slow.wmv", "b.wmv"}));
     }
 
@@ -541,16 +532,16 @@ private slots:
         QCOMPARE(Fixture.Batch->RunningCount(), 3);
         QCOMPARE(Fixture.Statuses, QStringList{"gate-a.mov: start to decode video ..."});
         Fixture.Open("gate-c.mov");
-        QVERIFY(TFixture::SpinUntil([&] { return Fixture.Log.contains("started 3"); }));
+        QVERIFY(WaitUntil([&] { return Fixture.Log.contains("started 3"); }));
         Fixture.Open("gate-b.mov");
-        QVERIFY(TFixture::SpinUntil([&] { return Fixture.Log.contains("ended 1") && Fixture.Log.contains("ended 3"); }));
+        QVERIFY(WaitUntil([&] { return Fixture.Log.contains("ended 1") && Fixture.Log.contains("ended 3"); }));
         // Rows 1 to 3 are done, row 0 still works: nothing is told, row 0 stays current.
         QCOMPARE(Fixture.Results(), QStringList{});
         QCOMPARE(Fixture.Batch->CurrentIndex(), 0);
         Fixture.Batch->TimerTimer();
         QCOMPARE(Fixture.Statuses, QStringList{"gate-a.mov: start to decode video ..."});
         Fixture.Open("gate-a.mov");
-        QVERIFY(TFixture::SpinUntil([&] { return !Fixture.Batch->IsBusy(); }));
+        QVERIFY(WaitUntil([&] { return !Fixture.Batch->IsBusy(); }));
         QCOMPARE(Fixture.Results(), (QStringList{"made 0", "made 1", "made 2", "made 3", "completed", "end finished"}));
         QCOMPARE(Fixture.Outputs(), Fixture.Expected({"gate-a.wmv", "gate-b.wmv", "gate-c.wmv", "d.wmv"}));
         // Each current row is announced before its result, with the row's own last status.
@@ -570,11 +561,11 @@ private slots:
         Fixture.WhileTold = [&](const QString& Word) {
             if (Word != "failed 1")
                 return;
-            QVERIFY(TFixture::SpinUntil([&] { return Fixture.Log.contains("ended 2") && Fixture.Log.contains("ended 3"); }));
+            QVERIFY(WaitUntil([&] { return Fixture.Log.contains("ended 2") && Fixture.Log.contains("ended 3"); }));
             LogWhenClosed = Fixture.Results();
         };
         QVERIFY(Fixture.Start({"a.mov", "fail.mov", "c.mov", "d.mov"}, 3));
-        QVERIFY(TFixture::SpinUntil([&] { return !Fixture.Batch->IsBusy(); }));
+        QVERIFY(WaitUntil([&] { return !Fixture.Batch->IsBusy(); }));
         QCOMPARE(LogWhenClosed, (QStringList{"made 0", "failed 1"}));
         QCOMPARE(Fixture.Results(), (QStringList{"made 0", "failed 1", "made 2", "made 3", "completed", "end finished"}));
     }
@@ -619,7 +610,7 @@ private slots:
         for (int Row = 0; Row < Rows; ++Row) {
             Most = std::max(Most, Fixture.Batch->RunningCount());
             Fixture.Open(Names.at(Row));
-            QVERIFY(TFixture::SpinUntil([&] { return Fixture.Log.contains(QString("ended %1").arg(Row)); }));
+            QVERIFY(WaitUntil([&] { return Fixture.Log.contains(QString("ended %1").arg(Row)); }));
         }
         QVERIFY(Fixture.Finish());
         QCOMPARE(Most, Expected);
@@ -630,7 +621,7 @@ private slots:
     {
         TFixture Fixture;
         QVERIFY(Fixture.Start({"long-a.mov", "long-b.mov", "c.mov"}, 2));
-        QVERIFY(TFixture::SpinUntil([&] {
+        QVERIFY(WaitUntil([&] {
             return QFileInfo::exists(Fixture.Output("long-a.wmv")) && QFileInfo::exists(Fixture.Output("long-b.wmv"));
         }));
         const QList<qint64> Converters = Fixture.Batch->RunningProcessIds();

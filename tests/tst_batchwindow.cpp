@@ -46,14 +46,6 @@ struct TFixture : TWindowFixture {
             Paths << (Name.isEmpty() ? QString() : Output(Name));
         return Paths;
     }
-    static bool SpinUntil(const std::function<bool()>& Done, int TimeoutMs = 10000)
-    {
-        QElapsedTimer Clock;
-        Clock.start();
-        while (!Done() && Clock.elapsed() < TimeoutMs)
-            QTest::qWait(5);
-        return Done();
-    }
 };
 }
 
@@ -72,7 +64,7 @@ private slots:
         QCOMPARE(Fixture.StatusText(), QStringLiteral("gate-a.mov: start to decode video ..."));
         Fixture.Open("gate-c.mov");
         Fixture.Open("gate-b.mov");
-        QVERIFY(TFixture::SpinUntil([&] { return Fixture.Form->Batch()->RunningCount() == 1; }));
+        QVERIFY(WaitUntil([&] { return Fixture.Form->Batch()->RunningCount() == 1; }));
         Fixture.Form->Batch()->TimerTimer();
         QCOMPARE(Fixture.OutputColumn(), (QStringList{"", "", ""}));
         QCOMPARE(Fixture.Selected(), 0);
@@ -83,7 +75,7 @@ private slots:
             SelectedAtTheEnd = {QString::number(Fixture.Selected()), Fixture.StatusText()};
         };
         Fixture.Open("gate-a.mov");
-        QVERIFY(TFixture::SpinUntil([&] { return !Fixture.Form->IsBusy(); }));
+        QVERIFY(WaitUntil([&] { return !Fixture.Form->IsBusy(); }));
         QCOMPARE(Fixture.OutputColumn(), Fixture.Expected({"gate-a.wmv", "gate-b.wmv", "gate-c.wmv"}));
         QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{Success});
         // The last row was current, with its own progress, when the completion came.
@@ -133,12 +125,12 @@ private slots:
             if (Message != CantDecode)
                 return;
             // Row 3 started when row 0 or 1 ended, before this box; now every converter ends.
-            EndedInTheBox = TFixture::SpinUntil([&] { return Fixture.Form->Batch()->RunningCount() == 0; });
+            EndedInTheBox = WaitUntil([&] { return Fixture.Form->Batch()->RunningCount() == 0; });
             ColumnInTheBox = Fixture.OutputColumn();
             QCOMPARE(Fixture.Selected(), 1);
         };
         Fixture.Convert();
-        QVERIFY(TFixture::SpinUntil([&] { return !Fixture.Form->IsBusy(); }));
+        QVERIFY(WaitUntil([&] { return !Fixture.Form->IsBusy(); }));
         QVERIFY(EndedInTheBox);
         QCOMPARE(ColumnInTheBox, Fixture.Expected({"a.wmv", "", "", ""}));
         QCOMPARE(Fixture.OutputColumn(), Fixture.Expected({"a.wmv", "", "c.wmv", "d.wmv"}));
@@ -153,7 +145,7 @@ private slots:
         Fixture.Form->show();
         Fixture.Add({"a.mov", "long-b.mov", "long-c.mov", "d.mov"});
         Fixture.Convert();
-        QVERIFY(TFixture::SpinUntil([&] {
+        QVERIFY(WaitUntil([&] {
             return QFileInfo::exists(Fixture.Output("long-b.wmv")) && QFileInfo::exists(Fixture.Output("long-c.wmv"));
         }));
         QCOMPARE(Fixture.Form->Batch()->RunningCount(), 2);
@@ -222,7 +214,7 @@ private slots:
         Fixture.Convert();
         QVERIFY(Stop->isVisible());
         // Row 0 is done and shown; rows 1 to 3 are at work, two of them with half an output.
-        QVERIFY(TFixture::SpinUntil([&] {
+        QVERIFY(WaitUntil([&] {
             return QFileInfo::exists(Fixture.Output("long-b.wmv")) && QFileInfo::exists(Fixture.Output("long-d.wmv"));
         }));
         QCOMPARE(Fixture.Form->Batch()->RunningCount(), 3);
@@ -254,7 +246,7 @@ private slots:
         TFixture Fixture(3);
         Fixture.Add({"gate-a.mov", "b.mov", "c.mov"});
         Fixture.Convert();
-        QVERIFY(TFixture::SpinUntil([&] { return Fixture.Form->Batch()->RunningCount() == 1; }));
+        QVERIFY(WaitUntil([&] { return Fixture.Form->Batch()->RunningCount() == 1; }));
         Fixture.Form->StopToolButtonClick();
         QVERIFY(ChildProcesses().isEmpty());
         QCOMPARE(Fixture.OutputColumn(), Fixture.Expected({"", "b.wmv", "c.wmv"}));
@@ -331,7 +323,7 @@ private slots:
         Fixture.Form->Batch()->TimerTimer();
         QCOMPARE(Bar->Progress().value_or(-1), 0.0);
         WriteFile(Fixture.Root.filePath("end"));
-        QVERIFY(TFixture::SpinUntil([&] { return Fixture.Form->Batch()->CurrentIndex() == 1; }));
+        QVERIFY(WaitUntil([&] { return Fixture.Form->Batch()->CurrentIndex() == 1; }));
         QCOMPARE(Bar->Progress().value_or(-1), 0.5);
         QCOMPARE(Bar->ProgressText(), QStringLiteral("2 of 2"));
         Fixture.Open("gate-b.mov");

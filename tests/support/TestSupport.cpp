@@ -89,6 +89,11 @@ QString WriteBehavingConverter(const QString& Folder)
     return WriteFakeConverter(Folder, "exec /bin/sh \"$(dirname \"$0\")/behave.sh\" \"$@\"\n");
 }
 
+bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs)
+{
+    return QTest::qWaitFor(Done, TimeoutMs);
+}
+
 bool SayToConverter(const QString& Root, const QByteArray& Text)
 {
     WriteFile(Root + "/say.part", Text);

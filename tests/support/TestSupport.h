@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <sys/types.h>
 
 
@@ -28,6 +29,9 @@ QString WriteBehavingConverter(const QString& Folder);
 // Hands Text to the "steered" converter of WriteBehavingConverter, whose folder's parent is
 // Root, and waits until it has written it; false when it never took it.
 bool SayToConverter(const QString& Root, const QByteArray& Text);
+
+// Runs the event loop, as a modal box does, until Done or the time runs out; whether Done.
+bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs = 10000);
 
 // Writes a file with the given contents; returns its path.
 QString WriteFile(const QString& Path, const QByteArray& Contents = QByteArray());
