@@ -57,11 +57,7 @@ bool TBatchRun::Start()
     if (Rows.empty())
         return false;
     emit CurrentRowChanged(0);
-    TRow& First = Rows.front();
-    if (First.InputFile.isEmpty() || !FileExists(First.InputFile) ||
-        GetOutputFileName(OutputDir, ExtractFileName(First.InputFile), Traits(BatchDirection).OutputExtension,
-                          FileExists)
-            .isEmpty())
+    if (FreeOutputName(Rows.front()).isEmpty())
         return false;
     Busy = true;
     Clock.start();
@@ -121,6 +117,14 @@ bool TBatchRun::IsTaken(const QString& Path) const
                        [&](const TRow& Item) { return Item.Run && Item.OutputFile == Path; });
 }
 
+QString TBatchRun::FreeOutputName(const TRow& Item) const
+{
+    if (Item.InputFile.isEmpty() || !FileExists(Item.InputFile))
+        return {};
+    return GetOutputFileName(OutputDir, ExtractFileName(Item.InputFile), Traits(BatchDirection).OutputExtension,
+                             [this](const QString& Path) { return IsTaken(Path); });
+}
+
 void TBatchRun::StartRuns()
 {
     while (!StartBroken && NextStart < RowCount() && RunningCount() < Options.MaxRuns)
@@ -130,10 +134,7 @@ void TBatchRun::StartRuns()
 void TBatchRun::StartConversion(int Row)
 {
     TRow& Item = Rows[size_t(Row)];
-    if (!Item.InputFile.isEmpty() && FileExists(Item.InputFile))
-        Item.OutputFile = GetOutputFileName(OutputDir, ExtractFileName(Item.InputFile),
-                                            Traits(BatchDirection).OutputExtension,
-                                            [this](const QString& Path) { return IsTaken(Path); });
+    Item.OutputFile = FreeOutputName(Item);
     if (Item.OutputFile.isEmpty()) {
         // Its input has gone, or no name is free: a row without output.
         Item.State = TRowState::CannotStart;

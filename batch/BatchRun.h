@@ -112,6 +112,8 @@ private:
     void ShowResults();
     void EndBatch(TBatchEnd End);
     bool IsTaken(const QString& Path) const;
+    // The row's output name, free for it now; empty when its input has gone or no name is free.
+    QString FreeOutputName(const TRow& Item) const;
 
     QString ConverterProgram;
     TDirection BatchDirection;

@@ -88,51 +88,39 @@ RunProgram() { # set [record]
   Gaps[$1]+=" $(awk '{for (i = 8; i <= NF; ++i) printf " %s", $i}' <<<"$Line")"
 }
 
-# The bare launcher over the same files, one after another, as a shell loop would run it.
-RunLoop() { # set [record]
+# The bare launcher over the same files with the program's call for the set's page: one after
+# another, as a shell loop would run them (loop), or as many at once as there are cores
+# (parallel).
+RunLauncher() { # set loop|parallel [record]
   local Out Start End File Name Options=() Extension=.mov
   if [ "${Page[$1]}" = mov ]; then
     Options=(-f asf -vcodec wmv2 -acodec wmav2)
     Extension=.wmv
   fi
-  Out=$(mktemp -d "$Runs/loop.XXXX")
+  Out=$(mktemp -d "$Runs/$2.XXXX")
   Start=$(Now)
-  for File in ${Files[$1]}; do
-    Name=${File##*/}
-    "$Launcher" -i "$File" -y "${Options[@]}" "$Out/${Name%.*}$Extension" </dev/null >/dev/null 2>&1
-  done
+  if [ "$2" = loop ]; then
+    for File in ${Files[$1]}; do
+      Name=${File##*/}
+      "$Launcher" -i "$File" -y "${Options[@]}" "$Out/${Name%.*}$Extension" </dev/null >/dev/null 2>&1
+    done
+  else
+    # shellcheck disable=SC2086 # the clip paths have no blanks
+    printf '%s\n' ${Files[$1]} | xargs -P "$Cores" -I{} sh -c \
+      'File=$1; Out=$2; Ext=$3; Launcher=$4; shift 4; Name=${File##*/}
+       "$Launcher" -i "$File" -y "$@" "$Out/${Name%.*}$Ext" </dev/null >/dev/null 2>&1' \
+      sh {} "$Out" "$Extension" "$Launcher" "${Options[@]}"
+  fi
   End=$(Now)
   if [ "$(ls "$Out" | wc -l)" != "$(wc -w <<<"${Files[$1]}")" ]; then
-    echo "tavrelo bench: the shell loop did not make every output ($1)" >&2
+    echo "tavrelo bench: the $2 shell loop did not make every output ($1)" >&2
     exit 1
   fi
   rm -rf "$Out"
-  [ "${2:-}" = record ] || return 0
-  LoopTimes[$1]+=" $(awk -v S="$Start" -v E="$End" 'BEGIN {printf "%.4f", (E - S) / 1e6}')"
-}
-
-# The bare launcher over the same files, as many at once as there are cores.
-RunParallel() { # set [record]
-  local Out Start End Options=() Extension=.mov
-  if [ "${Page[$1]}" = mov ]; then
-    Options=(-f asf -vcodec wmv2 -acodec wmav2)
-    Extension=.wmv
-  fi
-  Out=$(mktemp -d "$Runs/parallel.XXXX")
-  Start=$(Now)
-  # shellcheck disable=SC2086 # the clip paths have no blanks
-  printf '%s\n' ${Files[$1]} | xargs -P "$Cores" -I{} sh -c \
-    'File=$1; Out=$2; Ext=$3; Launcher=$4; shift 4; Name=${File##*/}
-     "$Launcher" -i "$File" -y "$@" "$Out/${Name%.*}$Ext" </dev/null >/dev/null 2>&1' \
-    sh {} "$Out" "$Extension" "$Launcher" "${Options[@]}"
-  End=$(Now)
-  if [ "$(ls "$Out" | wc -l)" != "$(wc -w <<<"${Files[$1]}")" ]; then
-    echo "tavrelo bench: the parallel shell loop did not make every output ($1)" >&2
-    exit 1
-  fi
-  rm -rf "$Out"
-  [ "${2:-}" = record ] || return 0
-  ParallelTimes[$1]+=" $(awk -v S="$Start" -v E="$End" 'BEGIN {printf "%.4f", (E - S) / 1e6}')"
+  [ "${3:-}" = record ] || return 0
+  local Seconds
+  Seconds=$(awk -v S="$Start" -v E="$End" 'BEGIN {printf "%.4f", (E - S) / 1e6}')
+  if [ "$2" = loop ]; then LoopTimes[$1]+=" $Seconds"; else ParallelTimes[$1]+=" $Seconds"; fi
 }
 
 # Min, median and max of numbers.
@@ -146,8 +134,8 @@ LoadBefore=$(Load)
 
 echo "Warming up ..."
 for Set in "${Sets[@]}"; do
-  RunLoop "$Set"
-  RunParallel "$Set"
+  RunLauncher "$Set" loop
+  RunLauncher "$Set" parallel
 done
 RunProgram short-mov
 
@@ -155,8 +143,8 @@ for Round in $(seq 1 "$Rounds"); do
   echo "Round $Round of $Rounds ..."
   for Set in "${Sets[@]}"; do
     RunProgram "$Set" record
-    RunLoop "$Set" record
-    RunParallel "$Set" record
+    RunLauncher "$Set" loop record
+    RunLauncher "$Set" parallel record
   done
 done
 

@@ -31,11 +31,7 @@ QString EndWord(TBatchEnd End)
     return {};
 }
 
-struct TFixture {
-    QTemporaryDir Root;
-    QString ConverterDir = Root.filePath("app/");
-    QString InputDir = Root.filePath("in");
-    QString OutputDir = Root.filePath("out");
+struct TFixture : TBatchFolders {
     QString Converter;
     std::unique_ptr<TBatchRun> Batch;
     QStringList Log;
@@ -43,14 +39,7 @@ struct TFixture {
     // Runs while a result is told, as a message box's modal loop would.
     std::function<void(const QString& Told)> WhileTold;
 
-    TFixture()
-    {
-        for (const QString& Folder : {ConverterDir, InputDir, OutputDir})
-            QDir().mkpath(Folder);
-        Converter = WriteBehavingConverter(ConverterDir);
-    }
-    QString Input(const QString& Name) { return WriteFile(InputDir + u'/' + Name, "input"); }
-    QString Output(const QString& Name) const { return OutputDir + u'/' + Name; }
+    TFixture() { Converter = WriteBehavingConverter(ConverterDir); }
 
     // A batch over the named inputs; the poll timer stays out of the way unless asked for.
     bool Start(const QStringList& Names, int MaxRuns = 1, int PollInterval = 3600 * 1000)
@@ -84,20 +73,7 @@ struct TFixture {
         Log << "closed " + Word;
     }
 
-    // Ticks the batch until it is over or the time runs out.
-    bool Finish(int TimeoutMs = 20000)
-    {
-        QElapsedTimer Clock;
-        Clock.start();
-        while (Clock.elapsed() < TimeoutMs) {
-            if (!Batch->IsBusy())
-                return true;
-            QTest::qWait(10);
-            if (Batch->IsBusy())
-                Batch->TimerTimer();
-        }
-        return false;
-    }
+    bool Finish(int TimeoutMs = 20000) { return FinishBatch(*Batch, TimeoutMs); }
     // What was told, boxes' closings and starts left out.
     QStringList Results() const
     {
@@ -115,19 +91,11 @@ struct TFixture {
             Paths << (Log.contains(QString("made %1").arg(Row)) ? Batch->OutputFile(Row) : QString());
         return Paths;
     }
-    QStringList Expected(const QStringList& Names) const
-    {
-        QStringList Paths;
-        for (const QString& Name : Names)
-            Paths << (Name.isEmpty() ? QString() : Output(Name));
-        return Paths;
-    }
     QStringList OutputEntries() const
     {
         return QDir(OutputDir).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
                                          QDir::Name);
     }
-    void Open(const QString& Name) { WriteFile(Root.filePath("open-" + Name)); }
     void End() { WriteFile(Root.filePath("end")); }
     bool Say(const QByteArray& Text) { return SayToConverter(Root.path(), Text); }
     // Exit watches of the batch still there: each could wake the program, or pile up.

@@ -37,15 +37,7 @@ struct TFixture : TWindowFixture {
         Dialogs.FolderAnswers = {OutputDir};
         Parts(*Form).MOVConvertToolButton->click();
     }
-    void Open(const QString& Name) { WriteFile(Root.filePath("open-" + Name)); }
     int Selected() const { return SelectedRow(Parts(*Form).MOVListView); }
-    QStringList Expected(const QStringList& Names) const
-    {
-        QStringList Paths;
-        for (const QString& Name : Names)
-            Paths << (Name.isEmpty() ? QString() : Output(Name));
-        return Paths;
-    }
 };
 }
 
@@ -369,7 +361,7 @@ private slots:
             Parts(*Fixture.Form).MOVConvertToolButton->click();
             for (const QString& Name : Names) {
                 Most = std::max(Most, Fixture.Form->Batch()->RunningCount());
-                WriteFile(Fixture.Root.filePath("open-" + Name));
+                Fixture.Open(Name);
                 QTest::qWait(50);
             }
             QVERIFY(RunBatch(*Fixture.Form));

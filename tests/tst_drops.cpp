@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(Rows(Parts(Form).MOVListView), QStringList{Fixture.Input(QStringLiteral("gate-a.mov"))});
         QCOMPARE(Parts(Form).WMVListView->rowCount(), 0);
 
-        WriteFile(Fixture.Root.filePath(QStringLiteral("open-gate-a.mov")));
+        Fixture.Open(QStringLiteral("gate-a.mov"));
         QVERIFY(RunBatch(Form));
         const TDropResult After = Drop(Form, Urls);
         QVERIFY(After.Entered && After.Dropped);

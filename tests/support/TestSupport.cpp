@@ -1,6 +1,7 @@
 #include "tests/support/TestSupport.h"
 
 #include "BuildSettings.h"
+#include "batch/BatchRun.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -87,6 +88,44 @@ QString WriteBehavingConverter(const QString& Folder)
 {
     WriteFile(Folder + "behave.sh", Behaviour);
     return WriteFakeConverter(Folder, "exec /bin/sh \"$(dirname \"$0\")/behave.sh\" \"$@\"\n");
+}
+
+TBatchFolders::TBatchFolders()
+{
+    for (const QString& Folder : {ConverterDir, InputDir, OutputDir})
+        QDir().mkpath(Folder);
+}
+
+QString TBatchFolders::Input(const QString& Name)
+{
+    return WriteFile(InputDir + u'/' + Name, "input");
+}
+
+QStringList TBatchFolders::Expected(const QStringList& Names) const
+{
+    QStringList Paths;
+    for (const QString& Name : Names)
+        Paths << (Name.isEmpty() ? QString() : Output(Name));
+    return Paths;
+}
+
+void TBatchFolders::Open(const QString& Name)
+{
+    WriteFile(Root.filePath("open-" + Name));
+}
+
+bool FinishBatch(TBatchRun& Batch, int TimeoutMs)
+{
+    QElapsedTimer Clock;
+    Clock.start();
+    while (Clock.elapsed() < TimeoutMs) {
+        if (!Batch.IsBusy())
+            return true;
+        QTest::qWait(10);
+        if (Batch.IsBusy())
+            Batch.TimerTimer();
+    }
+    return false;
 }
 
 bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs)

@@ -30,6 +30,29 @@ QString WriteBehavingConverter(const QString& Folder);
 // Root, and waits until it has written it; false when it never took it.
 bool SayToConverter(const QString& Root, const QByteArray& Text);
 
+class TBatchRun;
+
+// The folders of a batch under test, in a temporary folder of its own: the converter's
+// ("app/"), the inputs' and the outputs'.
+struct TBatchFolders {
+    QTemporaryDir Root;
+    QString ConverterDir = Root.filePath("app/");
+    QString InputDir = Root.filePath("in");
+    QString OutputDir = Root.filePath("out");
+
+    TBatchFolders();
+    // Writes an input file and returns its path.
+    QString Input(const QString& Name);
+    QString Output(const QString& Name) const { return OutputDir + u'/' + Name; }
+    // The output paths of these names; an empty name stays empty (a row without output).
+    QStringList Expected(const QStringList& Names) const;
+    // Lets the "gate*" converter of WriteBehavingConverter for the input Name go on.
+    void Open(const QString& Name);
+};
+
+// Ticks the batch until it is over or the time runs out; returns whether it ended.
+bool FinishBatch(TBatchRun& Batch, int TimeoutMs = 20000);
+
 // Runs the event loop, as a modal box does, until Done or the time runs out; whether Done.
 bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs = 10000);
 

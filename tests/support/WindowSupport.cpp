@@ -97,33 +97,17 @@ QList<QWidget*> LockedControls(const TMOVForm& Form)
 
 bool RunBatch(TMOVForm& Form, int TimeoutMs)
 {
-    QElapsedTimer Clock;
-    Clock.start();
-    while (Clock.elapsed() < TimeoutMs) {
-        if (!Form.IsBusy())
-            return true;
-        QTest::qWait(10);
-        if (TBatchRun* Batch = Form.Batch(); Batch && Batch->IsBusy())
-            Batch->TimerTimer();
-    }
-    return false;
+    return !Form.Batch() || FinishBatch(*Form.Batch(), TimeoutMs);
 }
 
 TWindowFixture::TWindowFixture() : Form(std::make_unique<TMOVForm>(Dialogs))
 {
-    for (const QString& Folder : {ConverterDir, InputDir, OutputDir})
-        QDir().mkpath(Folder);
     Form->SetProgramFolder(ConverterDir);
     // One converter at a time unless a test asks for more.
     Form->SetBatchOptions({1, 1000});
 }
 
 TWindowFixture::~TWindowFixture() = default;
-
-QString TWindowFixture::Input(const QString& Name)
-{
-    return WriteFile(InputDir + u'/' + Name, "input");
-}
 
 QStringList TWindowFixture::OutputColumn(int Page) const
 {

@@ -92,19 +92,12 @@ bool RunBatch(TMOVForm& Form, int TimeoutMs = 20000);
 
 // A window with a converter folder ("app/", its AppDir), an input and an output folder of
 // its own; the converter itself is the test's to write.
-struct TWindowFixture {
-    QTemporaryDir Root;
-    QString ConverterDir = Root.filePath("app/");
-    QString InputDir = Root.filePath("in");
-    QString OutputDir = Root.filePath("out");
+struct TWindowFixture : TBatchFolders {
     TScriptedDialogs Dialogs;
     std::unique_ptr<TMOVForm> Form;
 
     TWindowFixture();
     ~TWindowFixture();
-    // Writes an input file and returns its path.
-    QString Input(const QString& Name);
-    QString Output(const QString& Name) const { return OutputDir + u'/' + Name; }
     // The output column of a page's list, row by row.
     QStringList OutputColumn(int Page = 0) const;
     QString StatusText() const;
