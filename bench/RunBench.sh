@@ -4,7 +4,8 @@
 #   against the bare launcher over the same files in a shell loop, one after another and as
 #   many at once as there are cores (xargs -P), interleaved; the gap from a converter's exit
 #   to the next start, as seen from /proc; and the program's peak memory against an idle start;
-# - the start-up to the first shown window against a plain Qt Widgets window.
+# - the start-up to the first shown window against a plain Qt Widgets window, and against that
+#   window showing one word: the least any window with text pays for fonts.
 # Settings: TAVRELO_BENCH_BUILD (folder, build-bench), TAVRELO_BENCH_ROUNDS (batches of each
 # kind, 5), TAVRELO_BENCH_STARTS (start-ups of each window, 20).
 set -euo pipefail
@@ -16,10 +17,12 @@ Log="$Build/bench.log"
 
 mkdir -p "$Build"
 echo "Building in $Build (Release) ..."
-# Figures from a stale build would mislead: a failed build ends the benchmark.
+# Figures from a stale build would mislead: a failed build ends the benchmark. The first
+# target alone, since make reads its list of targets before CMake brings it up to date.
 if ! { [ -f "$Build/CMakeCache.txt" ] ||
        cmake -S . -B "$Build" -DCMAKE_BUILD_TYPE=Release -DTAVRELO_BUILD_TESTS=OFF -DTAVRELO_BUILD_BENCH=ON; } >"$Log" 2>&1 ||
-   ! cmake --build "$Build" -j"$(nproc)" --target tavrelo-batch-bench tavrelo-startup-window tavrelo-startup-plain \
+   ! cmake --build "$Build" -j"$(nproc)" --target tavrelo-batch-bench >>"$Log" 2>&1 ||
+   ! cmake --build "$Build" -j"$(nproc)" --target tavrelo-startup-window tavrelo-startup-plain tavrelo-startup-text \
      >>"$Log" 2>&1; then
   cat "$Log" >&2
   echo "tavrelo bench: the build failed; see the errors above" >&2
@@ -163,11 +166,10 @@ StartOnce() { # program [record]
   FromMain[$1]+=" $(awk '{for (i = 1; i < NF; i += 2) T[$i] = $(i + 1); print T["shown"] - T["main"]}' <<<"$Line")"
 }
 echo "Start-ups ..."
-StartOnce tavrelo-startup-window
-StartOnce tavrelo-startup-plain
+StartupPrograms=(tavrelo-startup-window tavrelo-startup-plain tavrelo-startup-text)
+for Program in "${StartupPrograms[@]}"; do StartOnce "$Program"; done
 for _ in $(seq 1 "$Starts"); do
-  StartOnce tavrelo-startup-window record
-  StartOnce tavrelo-startup-plain record
+  for Program in "${StartupPrograms[@]}"; do StartOnce "$Program" record; done
 done
 LoadAfter=$(Load)
 
@@ -196,15 +198,20 @@ echo
 echo "Start-up to the first shown window: $Starts of each, interleaved, QT_QPA_PLATFORM=offscreen"
 printf '%-22s %-22s %s\n' "" "from launch (ms)" "from main() (ms)"
 printf '%-22s %-22s %s\n' "" "min    median max" "median"
-for Program in tavrelo-startup-window tavrelo-startup-plain; do
+declare -A StartupName=([tavrelo-startup-window]="Tavrelo window" [tavrelo-startup-plain]="plain QWidget"
+                        [tavrelo-startup-text]="one-word QLabel")
+declare -A Median=() MainMedian=()
+for Program in "${StartupPrograms[@]}"; do
   read -r SMin SMed SMax <<<"$(Stats <<<"${Shown[$Program]}")"
   read -r _ MMed _ <<<"$(Stats <<<"${FromMain[$Program]}")"
-  declare "Median_${Program//-/_}=$SMed" "MainMedian_${Program//-/_}=$MMed"
-  Name="Tavrelo window"
-  [ "$Program" = tavrelo-startup-plain ] && Name="plain QWidget"
-  printf '%-22s %-6.1f %-6.1f %-8.1f %.1f\n' "$Name" "$SMin" "$SMed" "$SMax" "$MMed"
+  Median[$Program]=$SMed MainMedian[$Program]=$MMed
+  printf '%-22s %-6.1f %-6.1f %-8.1f %.1f\n' "${StartupName[$Program]}" "$SMin" "$SMed" "$SMax" "$MMed"
 done
-printf '%-22s %-22.3f %.3f\n' "ratio (median)" \
-  "$(awk -v W="$Median_tavrelo_startup_window" -v P="$Median_tavrelo_startup_plain" 'BEGIN {print W / P}')" \
-  "$(awk -v W="$MainMedian_tavrelo_startup_window" -v P="$MainMedian_tavrelo_startup_plain" 'BEGIN {print W / P}')"
+StartupRatio() { # title program yardstick
+  printf '%-22s %-22.3f %.3f\n' "$1" "$(Ratio "${Median[$2]}" "${Median[$3]}")" \
+    "$(Ratio "${MainMedian[$2]}" "${MainMedian[$3]}")"
+}
+StartupRatio "window / plain" tavrelo-startup-window tavrelo-startup-plain
+StartupRatio "window / one word" tavrelo-startup-window tavrelo-startup-text
+StartupRatio "one word / plain" tavrelo-startup-text tavrelo-startup-plain
 rm -rf "$Runs"
