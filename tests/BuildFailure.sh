@@ -12,7 +12,7 @@ cp "$Source/bench/RunBench.sh" "$Scratch/tree/bench/"
 # A configured build folder with a stale program in it.
 touch "$Scratch/tree/build/Makefile" "$Scratch/tree/build/CMakeCache.txt" "$Scratch/tree/build-bench/CMakeCache.txt"
 printf '#!/bin/sh\necho STALE PROGRAM STARTED\n' > "$Scratch/tree/build/bin/tavrelo"
-for Program in tavrelo-batch-bench tavrelo-startup-window tavrelo-startup-plain; do
+for Program in tavrelo-batch-bench tavrelo-startup-window tavrelo-startup-plain tavrelo-startup-text; do
   printf '#!/bin/sh\necho STALE BENCHMARK RAN\n' > "$Scratch/tree/build-bench/bench/$Program"
   chmod +x "$Scratch/tree/build-bench/bench/$Program"
 done
@@ -33,4 +33,17 @@ for Command in run test bench; do
     echo "PASS: scripts/tavrelo $Command stopped with the build's error (exit $Status)"
   fi
 done
+
+# The benchmark builds in two steps; a failure in the second stops it too.
+printf '#!/bin/sh\ncase "$*" in *tavrelo-startup-window*) echo "StartupText.cpp:1:2: error: #error a broken source"; exit 2;; esac\n' \
+  > "$Scratch/path/cmake"
+Output=$(PATH="$Scratch/path:$PATH" "$Scratch/tree/scripts/tavrelo" bench 2>&1)
+Status=$?
+if [ "$Status" = 0 ] || echo "$Output" | grep -q STALE || ! echo "$Output" | grep -q 'error: #error a broken source'; then
+  echo "FAIL: scripts/tavrelo bench went on after its start-up programs failed to build (exit $Status):"
+  echo "$Output"
+  Failed=1
+else
+  echo "PASS: scripts/tavrelo bench stopped when its start-up programs failed to build (exit $Status)"
+fi
 exit $Failed
