@@ -214,18 +214,9 @@ void TMOVForm::CreateDesign()
     auto* StopKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(StopKey, &QShortcut::activated, this, &TMOVForm::StopToolButtonClick);
 
-    // Each component is named as itself, as the window's design names it.
-    const std::pair<QObject*, const char*> Names[] = {
-        {StatusBar, "StatusBar"}, {PageControl, "PageControl"}, {TabSheet1, "TabSheet1"}, {CoolBar, "CoolBar"},
-        {ToolBar, "ToolBar"}, {MOVAddToolButton, "MOVAddToolButton"}, {ToolButton3, "ToolButton3"},
-        {MOVDelToolButton, "MOVDelToolButton"}, {ToolButton5, "ToolButton5"},
-        {MOVConvertToolButton, "MOVConvertToolButton"}, {MOVListView, "MOVListView"}, {TabSheet2, "TabSheet2"},
-        {CoolBar1, "CoolBar1"}, {ToolBar1, "ToolBar1"}, {WMVAddToolButton, "WMVAddToolButton"},
-        {ToolButton7, "ToolButton7"}, {WMVDelToolButton, "WMVDelToolButton"}, {ToolButton9, "ToolButton9"},
-        {WMVtoMOVToolButton, "WMVtoMOVToolButton"}, {WMVListView, "WMVListView"}, {WebPanel, "WebPanel"},
-        {StopToolButton, "StopToolButton"}};
-    for (const auto& [Component, Name] : Names)
-        Component->setObjectName(QLatin1String(Name));
+#define TAVRELO_NAME_COMPONENT(Type, Name) Name->setObjectName(QStringLiteral(#Name));
+    TAVRELO_FORM_COMPONENTS(TAVRELO_NAME_COMPONENT)
+#undef TAVRELO_NAME_COMPONENT
 
     connect(MOVAddToolButton, &QToolButton::clicked, this, &TMOVForm::MOVAddToolButtonClick);
     connect(MOVDelToolButton, &QToolButton::clicked, this, &TMOVForm::MOVDelToolButtonClick);

@@ -22,6 +22,32 @@ class QTabWidget;
 class QTableWidget;
 class QToolButton;
 
+// The window's components, each as its type and name. The window names each component as
+// itself, so that assistive tools and tests find it by that name.
+#define TAVRELO_FORM_COMPONENTS(Component) \
+    Component(TStatusBar, StatusBar) \
+    Component(QTabWidget, PageControl) \
+    Component(QWidget, TabSheet1) \
+    Component(QFrame, CoolBar) \
+    Component(QWidget, ToolBar) \
+    Component(QToolButton, MOVAddToolButton) \
+    Component(QWidget, ToolButton3) \
+    Component(QToolButton, MOVDelToolButton) \
+    Component(QWidget, ToolButton5) \
+    Component(QToolButton, MOVConvertToolButton) \
+    Component(QTableWidget, MOVListView) \
+    Component(QWidget, TabSheet2) \
+    Component(QFrame, CoolBar1) \
+    Component(QWidget, ToolBar1) \
+    Component(QToolButton, WMVAddToolButton) \
+    Component(QWidget, ToolButton7) \
+    Component(QToolButton, WMVDelToolButton) \
+    Component(QWidget, ToolButton9) \
+    Component(QToolButton, WMVtoMOVToolButton) \
+    Component(QTableWidget, WMVListView) \
+    Component(TLinkPanel, WebPanel) \
+    Component(QToolButton, StopToolButton)
+
 // The one window of the program: it shows and asks; the batch it starts decides. The
 // handlers bear the names of the components and events they serve. Its methods are defined
 // in app/ by concern: MOVUnit.cpp (design, resize, busy state, status and link),
@@ -126,29 +152,10 @@ private:
     void ShowInformation(const QString& Text, TMessageIcon Icon);
     void ShowError(const QString& Text);
 
-    // ---- components (each named as itself, so tests find it by name) ----
-    TStatusBar* StatusBar;
-    QTabWidget* PageControl;
-    QWidget* TabSheet1;
-    QFrame* CoolBar;
-    QWidget* ToolBar;
-    QToolButton* MOVAddToolButton;
-    QWidget* ToolButton3;
-    QToolButton* MOVDelToolButton;
-    QWidget* ToolButton5;
-    QToolButton* MOVConvertToolButton;
-    QTableWidget* MOVListView;
-    QWidget* TabSheet2;
-    QFrame* CoolBar1;
-    QWidget* ToolBar1;
-    QToolButton* WMVAddToolButton;
-    QWidget* ToolButton7;
-    QToolButton* WMVDelToolButton;
-    QWidget* ToolButton9;
-    QToolButton* WMVtoMOVToolButton;
-    QTableWidget* WMVListView;
-    TLinkPanel* WebPanel;
-    QToolButton* StopToolButton; // at the end of the status line while a batch runs
+    // ---- components ----
+#define TAVRELO_DECLARE_COMPONENT(Type, Name) Type* Name = nullptr;
+    TAVRELO_FORM_COMPONENTS(TAVRELO_DECLARE_COMPONENT)
+#undef TAVRELO_DECLARE_COMPONENT
     QList<QIcon> ImageList3; // tool-bar images
     QList<QIcon> ImageList5; // page tab images
     int ImageList6Height = 20; // the lists' row height

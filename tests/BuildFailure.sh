@@ -22,28 +22,24 @@ printf '#!/bin/sh\necho STALE TESTS RAN\n' > "$Scratch/path/ctest"
 chmod +x "$Scratch/tree/build/bin/tavrelo" "$Scratch/path/cmake" "$Scratch/path/ctest"
 
 Failed=0
-for Command in run test bench; do
-  Output=$(PATH="$Scratch/path:$PATH" "$Scratch/tree/scripts/tavrelo" "$Command" 2>&1)
+Check() { # command, the build that fails
+  local Output Status
+  Output=$(PATH="$Scratch/path:$PATH" "$Scratch/tree/scripts/tavrelo" "$1" 2>&1)
   Status=$?
   if [ "$Status" = 0 ] || echo "$Output" | grep -q STALE || ! echo "$Output" | grep -q 'error: #error a broken source'; then
-    echo "FAIL: scripts/tavrelo $Command went on after a failed build (exit $Status):"
+    echo "FAIL: scripts/tavrelo $1 went on after $2 failed (exit $Status):"
     echo "$Output"
     Failed=1
   else
-    echo "PASS: scripts/tavrelo $Command stopped with the build's error (exit $Status)"
+    echo "PASS: scripts/tavrelo $1 stopped when $2 failed (exit $Status)"
   fi
+}
+for Command in run test bench; do
+  Check "$Command" "the build"
 done
 
 # The benchmark builds in two steps; a failure in the second stops it too.
-printf '#!/bin/sh\ncase "$*" in *tavrelo-startup-window*) echo "StartupText.cpp:1:2: error: #error a broken source"; exit 2;; esac\n' \
+printf '#!/bin/sh\ncase "$*" in *tavrelo-startup-window*) echo "StartupPlain.cpp:1:2: error: #error a broken source"; exit 2;; esac\n' \
   > "$Scratch/path/cmake"
-Output=$(PATH="$Scratch/path:$PATH" "$Scratch/tree/scripts/tavrelo" bench 2>&1)
-Status=$?
-if [ "$Status" = 0 ] || echo "$Output" | grep -q STALE || ! echo "$Output" | grep -q 'error: #error a broken source'; then
-  echo "FAIL: scripts/tavrelo bench went on after its start-up programs failed to build (exit $Status):"
-  echo "$Output"
-  Failed=1
-else
-  echo "PASS: scripts/tavrelo bench stopped when its start-up programs failed to build (exit $Status)"
-fi
+Check bench "the build of its start-up programs"
 exit $Failed

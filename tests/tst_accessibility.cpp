@@ -54,13 +54,6 @@ QAccessibleInterface* Accessible(QObject* Object)
     return QAccessible::queryAccessibleInterface(Object);
 }
 
-QStringList Captions(const QTableWidget* List)
-{
-    QStringList Rows;
-    for (int Row = 0; Row < List->rowCount(); ++Row)
-        Rows << RowText(List, Row, VideoColumn);
-    return Rows;
-}
 
 // A window whose converter writes one progress line, then waits for the file "end" before
 // it writes its output.
@@ -373,11 +366,11 @@ private slots:
             SelectRow(List, 1);
         QTest::keyClick(List, Qt::Key_Delete, Modifiers);
         if (Selected) {
-            QCOMPARE(Captions(List), (QStringList{Files.at(0), Files.at(2)}));
+            QCOMPARE(ListedVideos(List), (QStringList{Files.at(0), Files.at(2)}));
             QVERIFY(Fixture.Dialogs.Messages.empty());
             QCOMPARE(SelectedRow(List), -1);
         } else {
-            QCOMPARE(Captions(List), Files);
+            QCOMPARE(ListedVideos(List), Files);
             const QString Text = Page == 0 ? "Please select one MOV file." : "Please select one WMV file.";
             QCOMPARE(Fixture.Dialogs.Messages,
                      (std::vector<TShownMessage>{{Text, "INFORMATION", TMessageIcon::Information}}));
@@ -405,7 +398,7 @@ private slots:
         QApplication::sendEvent(List, &First);
         QApplication::sendEvent(List, &Repeat);
         QApplication::sendEvent(List, &Repeat);
-        QCOMPARE(Captions(List), QStringList{Fixture.InputDir + "/a.mov"});
+        QCOMPARE(ListedVideos(List), QStringList{Fixture.InputDir + "/a.mov"});
         QVERIFY(Fixture.Dialogs.Messages.empty()); // no word about the selection that is gone
     }
 

@@ -16,25 +16,6 @@
 #include <QTableWidget>
 #include <QTest>
 
-namespace {
-QStringList Rows(const QTableWidget* List)
-{
-    QStringList Names;
-    for (int Row = 0; Row < List->rowCount(); ++Row)
-        Names << RowText(List, Row, VideoColumn);
-    return Names;
-}
-
-// "{in}" stands for the fixture's input folder.
-QString InFolder(QString Text, const QString& Folder) { return Text.replace(QStringLiteral("{in}"), Folder); }
-QStringList InFolder(QStringList Texts, const QString& Folder)
-{
-    for (QString& Text : Texts)
-        Text = InFolder(Text, Folder);
-    return Texts;
-}
-}
-
 class TCommandLineTest : public QObject {
     Q_OBJECT
 private slots:
@@ -123,18 +104,10 @@ private slots:
         Form.AddFilesFromCommandLine(InFolder(Arguments, In));
         QDir::setCurrent(StartFolder);
 
-        QCOMPARE(Rows(Parts(Form).MOVListView), InFolder(MOVRows, In));
-        QCOMPARE(Rows(Parts(Form).WMVListView), InFolder(WMVRows, In));
-        QCOMPARE(Parts(Form).PageControl->currentIndex(), Page);
+        CompareAddedFiles(Fixture, MOVRows, WMVRows, Page, Message);
         const int Selected = SelectedRow(Parts(Form).MOVListView);
         QCOMPARE(Selected < 0 ? QString() : RowText(Parts(Form).MOVListView, Selected, VideoColumn),
                  InFolder(SelectedMOV, In));
-        if (!WMVRows.isEmpty())
-            QCOMPARE(SelectedRow(Parts(Form).WMVListView), WMVRows.size() - 1);
-        std::vector<TShownMessage> Expected;
-        if (!Message.isEmpty())
-            Expected.push_back({InFolder(Message, In), QStringLiteral("INFORMATION"), TMessageIcon::Information});
-        QCOMPARE(Fixture.Dialogs.Messages, Expected);
     }
 
     // A long list of left-out files: each group shows its first ten names and how many more, and
@@ -223,7 +196,7 @@ private slots:
 
         const QStringList Expected =
             Row.isEmpty() ? QStringList() : QStringList{QString(Row).replace(QStringLiteral("{root}"), Root)};
-        QCOMPARE(Rows(Parts(*Fixture.Form).MOVListView), Expected);
+        QCOMPARE(ListedVideos(Parts(*Fixture.Form).MOVListView), Expected);
         QCOMPARE(Fixture.Dialogs.Messages.size(), size_t(Row.isEmpty() ? 1 : 0));
     }
 

@@ -14,22 +14,6 @@
 #include <QToolButton>
 
 namespace {
-QStringList Rows(const QTableWidget* List)
-{
-    QStringList Names;
-    for (int Row = 0; Row < List->rowCount(); ++Row)
-        Names << RowText(List, Row, VideoColumn);
-    return Names;
-}
-
-// "{in}" stands for the fixture's input folder.
-QStringList InFolder(QStringList Texts, const QString& Folder)
-{
-    for (QString& Text : Texts)
-        Text.replace(QStringLiteral("{in}"), Folder);
-    return Texts;
-}
-
 // What became of a drag over the window and its drop.
 struct TDropResult {
     bool Entered = false; // the window took the drag as it came in
@@ -130,17 +114,8 @@ private slots:
 
         QCOMPARE(Result.Entered, Entered);
         QCOMPARE(Result.Dropped, Entered);
-        QCOMPARE(Rows(Parts(Form).MOVListView), InFolder(MOVRows, In));
-        QCOMPARE(Rows(Parts(Form).WMVListView), InFolder(WMVRows, In));
-        QCOMPARE(Parts(Form).PageControl->currentIndex(), Page);
+        CompareAddedFiles(Fixture, MOVRows, WMVRows, Page, Message);
         QCOMPARE(SelectedRow(Parts(Form).MOVListView), SelectedMOV);
-        if (!WMVRows.isEmpty())
-            QCOMPARE(SelectedRow(Parts(Form).WMVListView), WMVRows.size() - 1);
-        std::vector<TShownMessage> Expected;
-        if (!Message.isEmpty())
-            Expected.push_back(
-                {InFolder({Message}, In).constFirst(), QStringLiteral("INFORMATION"), TMessageIcon::Information});
-        QCOMPARE(Fixture.Dialogs.Messages, Expected);
     }
 
     // While a batch works through a list, a drag is refused as it comes in, so the cursor
@@ -160,7 +135,7 @@ private slots:
         const TDropResult During = Drop(Form, Urls);
         QVERIFY(!During.Entered);
         QVERIFY(!During.Dropped);
-        QCOMPARE(Rows(Parts(Form).MOVListView), QStringList{Fixture.Input(QStringLiteral("gate-a.mov"))});
+        QCOMPARE(ListedVideos(Parts(Form).MOVListView), QStringList{Fixture.Input(QStringLiteral("gate-a.mov"))});
         QCOMPARE(Parts(Form).WMVListView->rowCount(), 0);
 
         Fixture.Open(QStringLiteral("gate-a.mov"));

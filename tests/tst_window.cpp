@@ -17,16 +17,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-namespace {
-QStringList Captions(const QTableWidget* List)
-{
-    QStringList Rows;
-    for (int Row = 0; Row < List->rowCount(); ++Row)
-        Rows << RowText(List, Row, VideoColumn);
-    return Rows;
-}
-}
-
 class TWindowTest : public QObject {
     Q_OBJECT
 private slots:
@@ -202,8 +192,8 @@ private slots:
         QCOMPARE(Dialogs.OpenRequests[0].DefaultSuffix, QStringLiteral("mov"));
         QCOMPARE(Dialogs.OpenRequests[1].Filters, (QStringList{"WMV Files (*.wmv)", "All Files (*)"}));
         QCOMPARE(Dialogs.OpenRequests[1].DefaultSuffix, QStringLiteral("wmv"));
-        QCOMPARE(Captions(Parts(Form).MOVListView), QStringList{Mov});
-        QCOMPARE(Captions(Parts(Form).WMVListView), QStringList{Wmv});
+        QCOMPARE(ListedVideos(Parts(Form).MOVListView), QStringList{Mov});
+        QCOMPARE(ListedVideos(Parts(Form).WMVListView), QStringList{Wmv});
         QCOMPARE(RowText(Parts(Form).MOVListView, 0, SizeColumn), QStringLiteral("1.01 KB"));
         QCOMPARE(RowText(Parts(Form).WMVListView, 0, SizeColumn), QStringLiteral("1 Bytes"));
         QCOMPARE(RowText(Parts(Form).MOVListView, 0, OutputColumn), QString());
@@ -247,7 +237,7 @@ private slots:
             Form.AddMOVFile(File, false);
         Dialogs.OpenAnswers = {Paths(Answer)};
         Parts(Form).MOVAddToolButton->click();
-        QCOMPARE(Captions(Parts(Form).MOVListView), Paths(Rows));
+        QCOMPARE(ListedVideos(Parts(Form).MOVListView), Paths(Rows));
         QCOMPARE(SelectedRow(Parts(Form).MOVListView), Selected);
         QCOMPARE(Parts(Form).WMVListView->rowCount(), 0);
         QVERIFY(Dialogs.Messages.empty());
@@ -263,7 +253,7 @@ private slots:
         const QString Second = WriteFile(Folder.filePath("sub/b.mov"));
         Form.AddMOVFile(First, true);
         Form.AddMOVFile(Second, true);
-        QCOMPARE(Captions(Parts(Form).MOVListView), (QStringList{First, Second}));
+        QCOMPARE(ListedVideos(Parts(Form).MOVListView), (QStringList{First, Second}));
         QCOMPARE(SelectedRow(Parts(Form).MOVListView), 1);
         QCOMPARE(Form.OutputFolder(), Folder.filePath("sub"));
         Form.AddMOVFile(WriteFile(Folder.filePath("c.mov")), false);
@@ -282,7 +272,7 @@ private slots:
         Form.AddMOVFile(First, true);
         Form.AddMOVFile(Second, true);
         Form.AddMOVFile(First, true);
-        QCOMPARE(Captions(Parts(Form).MOVListView), (QStringList{First, Second}));
+        QCOMPARE(ListedVideos(Parts(Form).MOVListView), (QStringList{First, Second}));
         QCOMPARE(SelectedRow(Parts(Form).MOVListView), 0);
         QCOMPARE(Form.OutputFolder(), Folder.filePath("other")); // left alone
         QVERIFY(Form.FindMOVItem(Second));
@@ -300,7 +290,7 @@ private slots:
         const QString Upper = WriteFile(Folder.filePath("A.MOV"));
         Form.AddMOVFile(Lower, true);
         Form.AddMOVFile(Upper, true);
-        QCOMPARE(Captions(Parts(Form).MOVListView), (QStringList{Lower, Upper}));
+        QCOMPARE(ListedVideos(Parts(Form).MOVListView), (QStringList{Lower, Upper}));
     }
 
     void TheSameFileOnBothPages()
@@ -311,8 +301,8 @@ private slots:
         const QString File = WriteFile(Folder.filePath("a.mov"));
         Form.AddMOVFile(File, true);
         Form.AddWMVFile(File, true);
-        QCOMPARE(Captions(Parts(Form).MOVListView), QStringList{File});
-        QCOMPARE(Captions(Parts(Form).WMVListView), QStringList{File});
+        QCOMPARE(ListedVideos(Parts(Form).MOVListView), QStringList{File});
+        QCOMPARE(ListedVideos(Parts(Form).WMVListView), QStringList{File});
         Parts(Form).MOVListView->clearSelection();
         Form.AddWMVFile(File, true); // selects on its own page only
         QCOMPARE(SelectedRow(Parts(Form).MOVListView), -1);
@@ -340,7 +330,7 @@ private slots:
         else
             WriteFile(Path, "123");
         Form.AddMOVFile(Path, true);
-        QCOMPARE(Captions(Parts(Form).MOVListView), QStringList{Path});
+        QCOMPARE(ListedVideos(Parts(Form).MOVListView), QStringList{Path});
         QCOMPARE(RowText(Parts(Form).MOVListView, 0, SizeColumn), FormatFileSize(*FindEntrySize(Path)));
     }
 
@@ -395,7 +385,7 @@ private slots:
 
         QTableWidget* Holding = MOV ? Parts(Form).MOVListView : Parts(Form).WMVListView;
         QTableWidget* Other = MOV ? Parts(Form).WMVListView : Parts(Form).MOVListView;
-        QCOMPARE(Captions(Holding), QStringList{File});
+        QCOMPARE(ListedVideos(Holding), QStringList{File});
         QVERIFY(Parts(Form).PageControl->currentWidget()->isAncestorOf(Holding));
         QVERIFY(Holding->isVisible());
         QVERIFY(!Other->isVisible());
@@ -438,11 +428,11 @@ private slots:
         for (const QString& File : {A, B, C})
             Form.AddMOVFile(File, true);
         Parts(Form).MOVDelToolButton->click(); // the row just added
-        QCOMPARE(Captions(Parts(Form).MOVListView), (QStringList{A, B}));
+        QCOMPARE(ListedVideos(Parts(Form).MOVListView), (QStringList{A, B}));
         QCOMPARE(SelectedRow(Parts(Form).MOVListView), -1); // nothing takes its place
         SelectRow(Parts(Form).MOVListView, 0);
         Parts(Form).MOVDelToolButton->click();
-        QCOMPARE(Captions(Parts(Form).MOVListView), QStringList{B});
+        QCOMPARE(ListedVideos(Parts(Form).MOVListView), QStringList{B});
         QVERIFY(Dialogs.Messages.empty());
     }
 

@@ -73,19 +73,10 @@ T* Named(const TMOVForm& Form, const char* Name)
 }
 
 TFormParts::TFormParts(const TMOVForm& Form)
-    : StatusBar(Named<TStatusBar>(Form, "StatusBar")), PageControl(Named<QTabWidget>(Form, "PageControl")),
-      TabSheet1(Named<QWidget>(Form, "TabSheet1")), CoolBar(Named<QFrame>(Form, "CoolBar")),
-      ToolBar(Named<QWidget>(Form, "ToolBar")), MOVAddToolButton(Named<QToolButton>(Form, "MOVAddToolButton")),
-      ToolButton3(Named<QWidget>(Form, "ToolButton3")), MOVDelToolButton(Named<QToolButton>(Form, "MOVDelToolButton")),
-      ToolButton5(Named<QWidget>(Form, "ToolButton5")),
-      MOVConvertToolButton(Named<QToolButton>(Form, "MOVConvertToolButton")),
-      MOVListView(Named<QTableWidget>(Form, "MOVListView")), TabSheet2(Named<QWidget>(Form, "TabSheet2")),
-      CoolBar1(Named<QFrame>(Form, "CoolBar1")), ToolBar1(Named<QWidget>(Form, "ToolBar1")),
-      WMVAddToolButton(Named<QToolButton>(Form, "WMVAddToolButton")), ToolButton7(Named<QWidget>(Form, "ToolButton7")),
-      WMVDelToolButton(Named<QToolButton>(Form, "WMVDelToolButton")), ToolButton9(Named<QWidget>(Form, "ToolButton9")),
-      WMVtoMOVToolButton(Named<QToolButton>(Form, "WMVtoMOVToolButton")),
-      WMVListView(Named<QTableWidget>(Form, "WMVListView")), WebPanel(Named<TLinkPanel>(Form, "WebPanel"))
 {
+#define TAVRELO_FIND_PART(Type, Name) Name = Named<Type>(Form, #Name);
+    TAVRELO_FORM_COMPONENTS(TAVRELO_FIND_PART)
+#undef TAVRELO_FIND_PART
 }
 
 QList<QWidget*> LockedControls(const TMOVForm& Form)
@@ -93,6 +84,42 @@ QList<QWidget*> LockedControls(const TMOVForm& Form)
     const TFormParts Part(Form);
     return {Part.PageControl, Part.MOVAddToolButton, Part.MOVDelToolButton, Part.WMVtoMOVToolButton,
             Part.WMVAddToolButton, Part.WMVDelToolButton, Part.MOVConvertToolButton};
+}
+
+QStringList ListedVideos(const QTableWidget* List)
+{
+    QStringList Names;
+    for (int Row = 0; Row < List->rowCount(); ++Row)
+        Names << RowText(List, Row, VideoColumn);
+    return Names;
+}
+
+QString InFolder(QString Text, const QString& Folder)
+{
+    return Text.replace(QStringLiteral("{in}"), Folder);
+}
+
+QStringList InFolder(QStringList Texts, const QString& Folder)
+{
+    for (QString& Text : Texts)
+        Text = InFolder(Text, Folder);
+    return Texts;
+}
+
+void CompareAddedFiles(const TWindowFixture& Fixture, const QStringList& MOVRows, const QStringList& WMVRows,
+                       int Page, const QString& Message)
+{
+    const TFormParts Part(*Fixture.Form);
+    const QString& In = Fixture.InputDir;
+    QCOMPARE(ListedVideos(Part.MOVListView), InFolder(MOVRows, In));
+    QCOMPARE(ListedVideos(Part.WMVListView), InFolder(WMVRows, In));
+    QCOMPARE(Part.PageControl->currentIndex(), Page);
+    if (!WMVRows.isEmpty())
+        QCOMPARE(SelectedRow(Part.WMVListView), WMVRows.size() - 1);
+    std::vector<TShownMessage> Expected;
+    if (!Message.isEmpty())
+        Expected.push_back({InFolder(Message, In), QStringLiteral("INFORMATION"), TMessageIcon::Information});
+    QCOMPARE(Fixture.Dialogs.Messages, Expected);
 }
 
 bool RunBatch(TMOVForm& Form, int TimeoutMs)

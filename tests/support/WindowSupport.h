@@ -1,6 +1,7 @@
 #pragma once
 // Support for the tests of the window: scripted dialogs and a window with a converter folder.
 #include "app/Dialogs.h"
+#include "app/MOVUnit.h"
 #include "tests/support/TestSupport.h"
 
 #include <QList>
@@ -10,15 +11,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-class QFrame;
-class QTabWidget;
-class QTableWidget;
-class QToolButton;
-class QWidget;
-class TLinkPanel;
-class TMOVForm;
-class TStatusBar;
 
 // A message the window showed.
 struct TShownMessage {
@@ -60,29 +52,18 @@ public:
 // The window's components, found by their names as a user's tools find them.
 struct TFormParts {
     explicit TFormParts(const TMOVForm& Form);
-    TStatusBar* StatusBar;
-    QTabWidget* PageControl;
-    QWidget* TabSheet1;
-    QFrame* CoolBar;
-    QWidget* ToolBar;
-    QToolButton* MOVAddToolButton;
-    QWidget* ToolButton3;
-    QToolButton* MOVDelToolButton;
-    QWidget* ToolButton5;
-    QToolButton* MOVConvertToolButton;
-    QTableWidget* MOVListView;
-    QWidget* TabSheet2;
-    QFrame* CoolBar1;
-    QWidget* ToolBar1;
-    QToolButton* WMVAddToolButton;
-    QWidget* ToolButton7;
-    QToolButton* WMVDelToolButton;
-    QWidget* ToolButton9;
-    QToolButton* WMVtoMOVToolButton;
-    QTableWidget* WMVListView;
-    TLinkPanel* WebPanel;
+#define TAVRELO_DECLARE_PART(Type, Name) Type* Name = nullptr;
+    TAVRELO_FORM_COMPONENTS(TAVRELO_DECLARE_PART)
+#undef TAVRELO_DECLARE_PART
 };
 inline TFormParts Parts(const TMOVForm& Form) { return TFormParts(Form); }
+
+// The file names in a list, row by row.
+QStringList ListedVideos(const QTableWidget* List);
+
+// "{in}" in a text stands for Folder.
+QString InFolder(QString Text, const QString& Folder);
+QStringList InFolder(QStringList Texts, const QString& Folder);
 
 // The controls a batch locks, in the order the window locks them.
 QList<QWidget*> LockedControls(const TMOVForm& Form);
@@ -102,3 +83,9 @@ struct TWindowFixture : TBatchFolders {
     QStringList OutputColumn(int Page = 0) const;
     QString StatusText() const;
 };
+
+// What files added to the window should leave: the names in each list ("{in}" standing for the
+// fixture's input folder), the page shown, the last WMV row selected when there is one, and
+// the one message shown (empty: none).
+void CompareAddedFiles(const TWindowFixture& Fixture, const QStringList& MOVRows, const QStringList& WMVRows,
+                       int Page, const QString& Message);
