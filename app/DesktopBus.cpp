@@ -5,8 +5,11 @@
 #include <QDBusPendingReply>
 #include <QGuiApplication>
 #include <QStringList>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
+
+Q_LOGGING_CATEGORY(DesktopLog, "tavrelo.desktop")
 
 namespace {
 const QString LauncherEntryInterface = QStringLiteral("com.canonical.Unity.LauncherEntry");
@@ -51,9 +54,10 @@ QDBusConnection* TLazyBus::Connection()
     if (!Attempted) {
         Attempted = true;
         // A bus that is not there fails at once: its socket is missing or refuses.
-        QDBusConnection Connected = Address.isEmpty()
-            ? QDBusConnection::sessionBus()
-            : QDBusConnection::connectToBus(Address, QStringLiteral("tavrelo ") + Address);
+        QDBusConnection Connected = !Address.isEmpty()
+            ? QDBusConnection::connectToBus(Address, QStringLiteral("tavrelo ") + Address)
+            : BusType == QDBusConnection::SystemBus ? QDBusConnection::systemBus()
+                                                    : QDBusConnection::sessionBus();
         if (Connected.isConnected())
             Bus = Connected;
     }
@@ -105,7 +109,8 @@ void TLauncherEntry::SendUpdate()
 
 TDesktopNotifier::TDesktopNotifier(const QString& BusAddress, QObject* Parent) : QObject(Parent), Bus(BusAddress) {}
 
-void TDesktopNotifier::NotifyBatchEnded(int Converted, int Failed, const QString& OutputFolder)
+void TDesktopNotifier::NotifyBatchEnded(int Converted, int Failed, const QString& OutputFolder,
+                                        const QStringList& Made)
 {
     QDBusConnection* Connection = Bus.Connection();
     if (!Connection)
@@ -133,12 +138,12 @@ void TDesktopNotifier::NotifyBatchEnded(int Converted, int Failed, const QString
     auto* Watcher = new QDBusPendingCallWatcher(Connection->asyncCall(Notify, NotifyTimeout), this);
     const bool OffersFolder = !Actions.isEmpty();
     connect(Watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, OutputFolder, OffersFolder](QDBusPendingCallWatcher* Call) {
+            [this, OutputFolder, Made, OffersFolder](QDBusPendingCallWatcher* Call) {
                 Call->deleteLater();
                 // An error (no server, or a refusal) is left unsaid: the notification is only a courtesy.
                 const QDBusPendingReply<uint> Reply = *Call;
                 if (Reply.isValid() && OffersFolder)
-                    Shown.insert(Reply.value(), {Reply.reply().service(), OutputFolder});
+                    Shown.insert(Reply.value(), {Reply.reply().service(), OutputFolder, Made});
             });
 }
 
@@ -149,7 +154,7 @@ void TDesktopNotifier::ActionInvoked(uint Id, const QString& ActionKey, const QD
     if (Found == Shown.cend() || Found->Server != Message.service())
         return;
     if (ActionKey == QLatin1String("default") || ActionKey == OpenFolderAction)
-        emit OpenFolderRequested(Found->Folder);
+        emit OpenFolderRequested(Found->Folder, Found->Made);
 }
 
 void TDesktopNotifier::NotificationClosed(uint Id, uint, const QDBusMessage& Message)
@@ -157,4 +162,34 @@ void TDesktopNotifier::NotificationClosed(uint Id, uint, const QDBusMessage& Mes
     const auto Found = Shown.constFind(Id);
     if (Found != Shown.cend() && Found->Server == Message.service())
         Shown.erase(Found);
+}
+
+TFileManager::TFileManager(const QString& BusAddress, int TimeoutMs, QObject* Parent)
+    : QObject(Parent), Bus(BusAddress), Timeout(TimeoutMs)
+{
+}
+
+void TFileManager::ShowItems(const QStringList& Files, const QString& Folder)
+{
+    QDBusConnection* Connection = Bus.Connection();
+    if (!Connection || Files.isEmpty()) {
+        emit OpenFolderInstead(Folder);
+        return;
+    }
+    QStringList Uris;
+    for (const QString& File : Files)
+        Uris << QString::fromUtf8(QUrl::fromLocalFile(File).toEncoded());
+    QDBusMessage Call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    Call << Uris << QString();
+    auto* Watcher = new QDBusPendingCallWatcher(Connection->asyncCall(Call, Timeout), this);
+    connect(Watcher, &QDBusPendingCallWatcher::finished, this, [this, Folder](QDBusPendingCallWatcher* Answer) {
+        Answer->deleteLater();
+        if (Answer->isError()) {
+            qCInfo(DesktopLog, "the file manager did not show the files (%s): opening their folder",
+                   qPrintable(Answer->error().name()));
+            emit OpenFolderInstead(Folder);
+        }
+    });
 }

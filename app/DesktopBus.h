@@ -1,10 +1,15 @@
 #pragma once
 #include <QDBusConnection>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <optional>
+
+// What the desktop's services could not do for the program: "tavrelo.desktop".
+Q_DECLARE_LOGGING_CATEGORY(DesktopLog)
 
 class QDBusMessage;
 
@@ -13,15 +18,20 @@ class QDBusMessage;
 // without a bus or a service nothing shows and nothing is reported. An empty BusAddress means the
 // session bus; the tests give a bus of their own.
 
-// A bus connection made on first use. A bus that cannot be reached is not tried again.
+// A bus connection made on first use: the session bus or the system bus (with its usual
+// address), or the bus at BusAddress. A bus that cannot be reached is not tried again.
 class TLazyBus {
 public:
-    explicit TLazyBus(const QString& BusAddress) : Address(BusAddress) {}
+    explicit TLazyBus(const QString& BusAddress, QDBusConnection::BusType Type = QDBusConnection::SessionBus)
+        : Address(BusAddress), BusType(Type)
+    {
+    }
     // The connection, or null without a bus.
     QDBusConnection* Connection();
 
 private:
     QString Address;
+    QDBusConnection::BusType BusType;
     bool Attempted = false;
     std::optional<QDBusConnection> Bus;
 };
@@ -61,13 +71,13 @@ class TDesktopNotifier : public QObject {
 public:
     explicit TDesktopNotifier(const QString& BusAddress = QString(), QObject* Parent = nullptr);
 
-    // Says how many files were converted and how many failed; offers to open OutputFolder when
-    // a file was converted.
-    void NotifyBatchEnded(int Converted, int Failed, const QString& OutputFolder);
+    // Says how many files were converted and how many failed; offers to open OutputFolder, with
+    // the files made (Made) selected, when a file was converted.
+    void NotifyBatchEnded(int Converted, int Failed, const QString& OutputFolder, const QStringList& Made = {});
 
 signals:
     // The user chose the notification or its Open Folder action.
-    void OpenFolderRequested(const QString& Folder);
+    void OpenFolderRequested(const QString& Folder, const QStringList& Made);
 
 private slots:
     void ActionInvoked(uint Id, const QString& ActionKey, const QDBusMessage& Message);
@@ -78,9 +88,30 @@ private:
     struct TShown {
         QString Server;
         QString Folder;
+        QStringList Made;
     };
 
     TLazyBus Bus;
     bool Listening = false;
     QHash<uint, TShown> Shown;
+};
+
+// The file manager, asked to show files selected in their folder (FileManager1's ShowItems, as
+// Dolphin, Nautilus, Nemo, Caja, Thunar and others answer it). Where none answers in time, or
+// it refuses, OpenFolderInstead tells to open the folder as a plain address.
+class TFileManager : public QObject {
+    Q_OBJECT
+public:
+    explicit TFileManager(const QString& BusAddress = QString(), int TimeoutMs = 8000, QObject* Parent = nullptr);
+
+    // Shows Files selected in the file manager; Folder opens instead without one. No files:
+    // the folder opens at once.
+    void ShowItems(const QStringList& Files, const QString& Folder);
+
+signals:
+    void OpenFolderInstead(const QString& Folder);
+
+private:
+    TLazyBus Bus;
+    int Timeout;
 };

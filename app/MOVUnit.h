@@ -1,6 +1,7 @@
 #pragma once
 #include "app/DesktopBus.h"
 #include "app/Dialogs.h"
+#include "app/SleepInhibitor.h"
 #include "app/StatusBar.h"
 #include "batch/BatchRun.h"
 #include "batch/Direction.h"
@@ -149,6 +150,8 @@ private:
     void BatchEnded(TBatchEnd End);
     // The batch's figures on the task bar.
     void ShowBatchProgress();
+    // The files made, selected in the file manager, or their folder.
+    void ShowInFolder(const QString& Folder, const QStringList& Files);
     void ShowInformation(const QString& Text, TMessageIcon Icon);
     void ShowError(const QString& Text);
 
@@ -171,9 +174,12 @@ private:
     bool Closing = false; // the window is closing: no batch starts
     int BatchMade = 0;    // rows of this batch that made their output
     int BatchFailed = 0;  // and that made none
-    // The desktop's task bar and notifications, reached when the first batch starts.
+    // The desktop's task bar, notifications, file manager and sleep, reached when the first
+    // batch starts.
     std::unique_ptr<TLauncherEntry> LauncherEntry;
     std::unique_ptr<TDesktopNotifier> Notifier;
+    std::unique_ptr<TFileManager> FileManager;
+    std::unique_ptr<TSleepInhibitor> SleepInhibitor;
 
     TDialogs& Dialogs;
     bool CursorSet = false;

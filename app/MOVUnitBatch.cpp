@@ -41,7 +41,10 @@ void TMOVForm::ConvertClick(TDirection Direction)
     if (!Notifier) {
         LauncherEntry = std::make_unique<TLauncherEntry>();
         Notifier = std::make_unique<TDesktopNotifier>();
-        connect(Notifier.get(), &TDesktopNotifier::OpenFolderRequested, this,
+        FileManager = std::make_unique<TFileManager>();
+        SleepInhibitor = std::make_unique<TSleepInhibitor>();
+        connect(Notifier.get(), &TDesktopNotifier::OpenFolderRequested, this, &TMOVForm::ShowInFolder);
+        connect(FileManager.get(), &TFileManager::OpenFolderInstead, this,
                 [this](const QString& Folder) { Dialogs.OpenUrl(QUrl::fromLocalFile(Folder)); });
     }
     BatchMade = BatchFailed = 0;
@@ -57,6 +60,8 @@ void TMOVForm::ConvertClick(TDirection Direction)
     connect(Run, &TBatchRun::Completed, this, &TMOVForm::BatchCompleted);
     connect(Run, &TBatchRun::Ended, this, &TMOVForm::BatchEnded);
     connect(Run, &TBatchRun::ProgressChanged, this, &TMOVForm::ShowBatchProgress);
+    // The machine stays awake while converters run, from the first one's start.
+    connect(Run, &TBatchRun::RowStarted, SleepInhibitor.get(), &TSleepInhibitor::Take);
     // Locked before anything starts: no click may change the list under the batch.
     SetControlsEnabled(false);
     if (!Run->Start()) {
@@ -112,17 +117,23 @@ void TMOVForm::BatchCompleted()
 {
     if (Dialogs.AskMessage(this, Messages::BatchDone(), Messages::Information(), TMessageIcon::Information,
                            QStringLiteral("Open Folder")))
-        Dialogs.OpenUrl(QUrl::fromLocalFile(BatchRun->OutputFolder()));
+        ShowInFolder(BatchRun->OutputFolder(), BatchRun->MadeOutputs());
+}
+
+void TMOVForm::ShowInFolder(const QString& Folder, const QStringList& Files)
+{
+    FileManager->ShowItems(Files, Folder);
 }
 
 void TMOVForm::BatchEnded(TBatchEnd End)
 {
+    SleepInhibitor->Release();
     LauncherEntry->Clear();
     StatusBar->ClearProgress();
     StatusBar->SetProgressText(QString());
     // A user who went to another window learns of the end all the same.
     if (End != TBatchEnd::Closed && !isActiveWindow())
-        Notifier->NotifyBatchEnded(BatchMade, BatchFailed, BatchRun->OutputFolder());
+        Notifier->NotifyBatchEnded(BatchMade, BatchFailed, BatchRun->OutputFolder(), BatchRun->MadeOutputs());
     SetControlsEnabled(true);
     if (End == TBatchEnd::StartFailed)
         ShowError(Messages::CantStartConverter());

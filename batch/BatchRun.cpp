@@ -10,6 +10,7 @@
 
 #include <QSocketNotifier>
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 constexpr quint32 ReadBufSize = 1024;
@@ -93,6 +94,15 @@ int TBatchRun::FilesLeft() const
     }));
 }
 
+QStringList TBatchRun::MadeOutputs() const
+{
+    QStringList Made;
+    for (const TRow& Item : Rows)
+        if (Item.State == TRowState::Made)
+            Made << Item.OutputFile;
+    return Made;
+}
+
 int TBatchRun::RunningCount() const
 {
     return int(std::count_if(Rows.begin(), Rows.end(), [](const TRow& Item) { return Item.Run != nullptr; }));
@@ -138,6 +148,8 @@ void TBatchRun::StartConversion(int Row)
     if (Item.OutputFile.isEmpty()) {
         // Its input has gone, or no name is free: a row without output.
         Item.State = TRowState::CannotStart;
+        Item.Reason = FileExists(Item.InputFile) ? QStringLiteral("No free name for the output in %1").arg(OutputDir)
+                                                 : Item.InputFile + QStringLiteral(": ") + qt_error_string(ENOENT);
         Progress.RowFinished(Row);
         return;
     }
@@ -173,7 +185,10 @@ void TBatchRun::ReadConverterOutput(int Row)
     TRow& Item = Rows[size_t(Row)];
     // Every chunk tells how far the converter is; the status line shows the last one's size.
     const QString Text = ReadLastChunk(*Item.Run->Output, ReadBufSize,
-                                       [&](const QString& Chunk) { Progress.RowOutput(Row, Chunk); });
+                                       [&](QByteArrayView Bytes, const QString& Chunk) {
+                                           Item.Tail.Append(Bytes);
+                                           Progress.RowOutput(Row, Chunk);
+                                       });
     if (Text.isEmpty())
         return;
     emit ProgressChanged();
@@ -223,6 +238,7 @@ void TBatchRun::FinishRow(int Row)
     // let the system reap it), the file decides. An output whose size cannot be read counts
     // as not empty.
     const bool Failed = Item.Run->Process.Failed();
+    const int Signal = Item.Run->Process.EndSignal();
     Item.Run.reset();
     const bool Empty = FileSizeOf(Item.OutputFile).value_or(-1) == 0;
     if (FileExists(Item.OutputFile) && (Failed || !RegularFileExists(Item.OutputFile) || Empty))
@@ -230,6 +246,20 @@ void TBatchRun::FinishRow(int Row)
     // An empty output is no output, even when it could not be deleted.
     const bool Made = !Failed && !Empty && RegularFileExists(Item.OutputFile);
     Item.State = Made ? TRowState::Made : TRowState::Failed;
+    if (Made) {
+        // The output is dated as its input, so that a folder of clips keeps its order by date.
+        if (const int Error = CopyModificationTime(Item.InputFile, Item.OutputFile))
+            qCWarning(ConverterLog, "%s keeps today's date: %s", qPrintable(Item.OutputFile),
+                      qPrintable(qt_error_string(Error)));
+    } else if (Signal != 0) {
+        Item.Reason = SignalText(Signal);
+    } else {
+        Item.Reason = MostTellingLine(Item.Tail.Lines());
+        if (Item.Reason.isEmpty())
+            Item.Reason = Failed  ? QStringLiteral("The converter ended with an error.")
+                          : Empty ? QStringLiteral("The converter made an empty file.")
+                                  : QStringLiteral("The converter made no file.");
+    }
     Progress.RowFinished(Row);
     emit RowEnded(Row);
     emit ProgressChanged();

@@ -1,6 +1,7 @@
 #pragma once
 #include "batch/BatchProgress.h"
 #include "batch/Direction.h"
+#include "converter/ConverterTail.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -58,6 +59,13 @@ public:
     int CurrentIndex() const { return Busy || EndedBy == TBatchEnd::StartFailed ? Front : -1; }
     // The row's output path: chosen when its converter starts, kept once it was made.
     QString OutputFile(int Row) const { return Rows.at(size_t(Row)).OutputFile; }
+    // Why a row made no output: its converter's most telling line, the signal that ended it,
+    // or why it could not be started; empty for other rows.
+    QString FailureReason(int Row) const { return Rows.at(size_t(Row)).Reason; }
+    // The last lines its converter wrote (a few KB at most), one per line.
+    QString LastLines(int Row) const { return Rows.at(size_t(Row)).Tail.Text(); }
+    // The outputs made so far, in list order.
+    QStringList MadeOutputs() const;
     // Converters running now.
     int RunningCount() const;
     QList<qint64> RunningProcessIds() const;
@@ -99,6 +107,8 @@ private:
         QString InputFile;
         QString OutputFile;
         QString StatusText;
+        QString Reason;
+        TConverterTail Tail;
         TRowState State = TRowState::Waiting;
         std::unique_ptr<TConverterRun> Run;
     };

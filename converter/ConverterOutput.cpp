@@ -14,7 +14,7 @@ QString DecodeConverterChunk(QByteArrayView Chunk)
     return Decoder.decode(Chunk);
 }
 
-QString ReadLastChunk(TOutputPipe& Pipe, quint32 ChunkSize, const std::function<void(const QString&)>& EachChunk)
+QString ReadLastChunk(TOutputPipe& Pipe, quint32 ChunkSize, const std::function<void(QByteArrayView, const QString&)>& EachChunk)
 {
     if (ChunkSize == 0 || Pipe.WaitingBytes() <= 0)
         return {};
@@ -24,9 +24,10 @@ QString ReadLastChunk(TOutputPipe& Pipe, quint32 ChunkSize, const std::function<
         const qint64 Count = Pipe.Read(Buffer.get(), ChunkSize);
         if (Count <= 0)
             break;
-        Text = DecodeConverterChunk(QByteArrayView(Buffer.get(), Count));
+        const QByteArrayView Bytes(Buffer.get(), Count);
+        Text = DecodeConverterChunk(Bytes);
         if (EachChunk)
-            EachChunk(Text);
+            EachChunk(Bytes, Text);
         if (Count < qint64(ChunkSize) || Pipe.WaitingBytes() <= 0)
             break;
     }

@@ -11,7 +11,7 @@ QString DecodeConverterChunk(QByteArrayView Chunk);
 
 // Reads what waits in the pipe in chunks of ChunkSize bytes, while a chunk comes full and
 // more waits, and returns the text of the last chunk only; EachChunk, when given, is handed
-// the text of every chunk in turn. Nothing waiting: no read, no allocation, empty text.
-// Never blocks.
+// the bytes and the text of every chunk in turn. Nothing waiting: no read, no allocation, empty
+// text. Never blocks.
 QString ReadLastChunk(TOutputPipe& Pipe, quint32 ChunkSize,
-                      const std::function<void(const QString&)>& EachChunk = {});
+                      const std::function<void(QByteArrayView, const QString&)>& EachChunk = {});

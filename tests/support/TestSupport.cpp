@@ -52,7 +52,9 @@ namespace {
 // "slow*" says its progress, then works two seconds; "closed*" closes its output and works
 // on; "forked*" leaves a child of its own holding the output pipe when it exits; "long*"
 // writes half an output and works for a minute; any other writes a progress line and a small
-// output.
+// output; "chatty*" writes 50 MB of progress, then "No space left on device", and exits with 1;
+// "foreign*" writes an output owned by another user; "takesinput*" writes an output and
+// deletes its input.
 const QByteArray Behaviour =
     "S=$(dirname \"$0\")/..\nfor Last; do :; done\nout() { printf video > \"$Last\"; }\n"
     "Name=$(basename \"$2\")\n"
@@ -78,6 +80,10 @@ const QByteArray Behaviour =
     "closed*) exec >&- 2>&-; sleep 1; out;;\n"
     "forked*) sleep 5 & out;;\n"
     "long*) out; sleep 60;;\n"
+    "chatty*) yes 'frame=  100 fps= 25 q=2.0 size=    1234kB time=00:00:04.00 bitrate=2527.6kbits/s' | head -c 50000000; echo\n"
+    "  echo 'Error writing trailer: No space left on device'; echo 'Conversion failed!'; exit 1;;\n"
+    "foreign*) out; chown 65534:65534 \"$Last\";;\n"
+    "takesinput*) out; rm -f \"$2\";;\n"
     "*) echo 'frame=  1 fps=0.0 q=2.0 size=      12kB time=00:00:00.10 bitrate= 9.8kbits/s'\n"
     "   out;;\n"
     "esac\n";
@@ -268,25 +274,35 @@ qint64 MemoryFigure(const char* Name)
 
 namespace {
 // Sets or clears the file-access overrides in this thread's effective capabilities.
-bool SetFileOverride(bool On)
+bool SetOverride(quint32 Bits, bool On)
 {
     __user_cap_header_struct Header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct Data[2]{};
     if (::syscall(SYS_capget, &Header, Data) != 0)
         return false;
-    const quint32 Bits = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
     if (On)
         Data[0].effective |= Bits & Data[0].permitted;
     else
         Data[0].effective &= ~Bits;
     return ::syscall(SYS_capset, &Header, Data) == 0;
 }
+
+constexpr quint32 FileOverride = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+constexpr quint32 OwnerOverride = 1u << CAP_FOWNER;
 }
 
-TWithoutFileOverride::TWithoutFileOverride() : Dropped(SetFileOverride(false)) {}
+TWithoutFileOverride::TWithoutFileOverride() : Dropped(SetOverride(FileOverride, false)) {}
 
 TWithoutFileOverride::~TWithoutFileOverride()
 {
     if (Dropped)
-        SetFileOverride(true);
+        SetOverride(FileOverride, true);
+}
+
+TWithoutOwnerOverride::TWithoutOwnerOverride() : Dropped(SetOverride(OwnerOverride, false)) {}
+
+TWithoutOwnerOverride::~TWithoutOwnerOverride()
+{
+    if (Dropped)
+        SetOverride(OwnerOverride, true);
 }
