@@ -20,7 +20,8 @@ class QDropEvent;
 class QMimeData;
 class QFrame;
 class QTabWidget;
-class QTableWidget;
+class QTableView;
+class TVideoListModel;
 class QToolButton;
 
 // The window's components, each as its type and name. The window names each component as
@@ -36,7 +37,7 @@ class QToolButton;
     Component(QToolButton, MOVDelToolButton) \
     Component(QWidget, ToolButton5) \
     Component(QToolButton, MOVConvertToolButton) \
-    Component(QTableWidget, MOVListView) \
+    Component(QTableView, MOVListView) \
     Component(QWidget, TabSheet2) \
     Component(QFrame, CoolBar1) \
     Component(QWidget, ToolBar1) \
@@ -45,9 +46,10 @@ class QToolButton;
     Component(QToolButton, WMVDelToolButton) \
     Component(QWidget, ToolButton9) \
     Component(QToolButton, WMVtoMOVToolButton) \
-    Component(QTableWidget, WMVListView) \
+    Component(QTableView, WMVListView) \
     Component(TLinkPanel, WebPanel) \
-    Component(QToolButton, StopToolButton)
+    Component(QToolButton, StopToolButton) \
+    Component(QToolButton, PauseToolButton)
 
 // The one window of the program: it shows and asks; the batch it starts decides. The
 // handlers bear the names of the components and events they serve. Its methods are defined
@@ -57,6 +59,9 @@ class TMOVForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TMOVForm(TDialogs& Dialogs, QWidget* Parent = nullptr);
+
+    // The rows of a direction's list.
+    TVideoListModel& ListModel(TDirection Direction) const;
     ~TMOVForm() override;
 
     // ---- window and shell ----
@@ -73,6 +78,8 @@ public:
     // Stop in the status bar, or Esc, while a batch runs: the converters at work are ended and
     // their partial outputs deleted; the rows done keep their outputs; nothing more is said.
     void StopToolButtonClick();
+    // Pause beside Stop while a batch runs: holds its converters, or lets them go on.
+    void PauseToolButtonClick();
 
     // ---- video lists ----
     void MOVAddToolButtonClick();
@@ -84,6 +91,16 @@ public:
     bool MOVListViewKeyDown(int Key, Qt::KeyboardModifiers Shift);
     bool WMVListViewKeyDown(int Key, Qt::KeyboardModifiers Shift);
     bool eventFilter(QObject* Watched, QEvent* Event) override; // hands the lists' keys on
+    // The list's menu for its row Row (-1: none), at Position on the screen: "Show in Folder"
+    // for a made row, "Copy Error Message" for a failed one, "Convert Failed Again" while the
+    // list has failed rows and no batch runs, and "Delete". Opened by a right click, the Menu
+    // key or Shift+F10; it deletes itself when closed.
+    void ListContextMenu(TDirection Direction, int Row, const QPoint& Position);
+    // Converts the list's failed rows again, into the folder of the batch that failed them,
+    // without asking for it; the other rows keep what they show.
+    void ConvertFailedAgain(TDirection Direction);
+    // The Menu key, Shift+F10 or a right click on a list; true when taken.
+    bool ListMenuEvent(QTableView* List, QEvent* Event);
     void AddMOVFile(const QString& FileName, bool Select);
     void AddWMVFile(const QString& FileName, bool Select);
     bool FindMOVItem(const QString& FileName);
@@ -130,11 +147,12 @@ protected:
 private:
     void CreateDesign();
     QWidget* CreatePage(TDirection Direction, QFrame*& Bar, QWidget*& Tools, QToolButton*& Add, QWidget*& Gap1,
-                        QToolButton*& Del, QWidget*& Gap2, QToolButton*& Convert, QTableWidget*& List);
-    QTableWidget* ListOf(TDirection Direction) const;
+                        QToolButton*& Del, QWidget*& Gap2, QToolButton*& Convert, QTableView*& List);
+    QTableView* ListOf(TDirection Direction) const;
     void PlaceStopToolButton();
-    void AddFile(QTableWidget* List, const QString& FileName, bool Select);
-    bool FindItem(QTableWidget* List, const QString& FileName);
+    void ShowPaused(bool Paused);
+    void AddFile(TDirection Direction, const QString& FileName, bool Select);
+    bool FindItem(TDirection Direction, const QString& FileName);
     // The add step of files from outside the dialogs: each to the list of its kind, the page
     // of the first shown, one message for those left out.
     void AddFilesByKind(const QStringList& FileNames);
@@ -142,6 +160,8 @@ private:
     void DeleteClick(TDirection Direction);
     bool ListKeyDown(TDirection Direction, int Key, Qt::KeyboardModifiers Shift);
     void ConvertClick(TDirection Direction);
+    // A batch over Rows of the list (all when empty) into OutputDir, the folder already checked.
+    void StartBatch(TDirection Direction, const QList<int>& Rows);
     // What the batch tells, shown in the window.
     void BatchCurrentRowChanged(int Row);
     void BatchRowMade(int Row, const QString& OutputFile);
@@ -164,6 +184,8 @@ private:
     int ImageList6Height = 20; // the lists' row height
     TOpenFileOptions MOVOpenDialog;
     TOpenFileOptions WMVOpenDialog;
+    TVideoListModel* MOVList = nullptr;
+    TVideoListModel* WMVList = nullptr;
 
     // ---- own fields ----
     QString AppDir;
@@ -180,6 +202,9 @@ private:
     std::unique_ptr<TDesktopNotifier> Notifier;
     std::unique_ptr<TFileManager> FileManager;
     std::unique_ptr<TSleepInhibitor> SleepInhibitor;
+    // Each list's last batch folder: where its failed rows convert again.
+    QString MOVBatchFolder;
+    QString WMVBatchFolder;
 
     TDialogs& Dialogs;
     bool CursorSet = false;

@@ -11,15 +11,16 @@
 #include "platform/Files.h"
 
 #include <QTabWidget>
-#include <QTableWidget>
+#include <cerrno>
+#include <QTableView>
 
 void TMOVForm::MOVConvertToolButtonClick() { ConvertClick(TDirection::MovToWmv); }
 void TMOVForm::WMVtoMOVToolButtonClick() { ConvertClick(TDirection::WmvToMov); }
 
 void TMOVForm::ConvertClick(TDirection Direction)
 {
-    QTableWidget* List = ListOf(Direction);
-    if (List->rowCount() == 0) {
+    TVideoListModel& List = ListModel(Direction);
+    if (List.RowCount() == 0) {
         ShowInformation(Traits(Direction).NoFileText, TMessageIcon::Information);
         return;
     }
@@ -33,11 +34,45 @@ void TMOVForm::ConvertClick(TDirection Direction)
     }
     if (Closing || IsBusy())
         return;
-    QStringList Inputs;
-    for (int Row = 0; Row < List->rowCount(); ++Row) {
-        ClearRowOutput(List, Row);
-        Inputs << RowText(List, Row, VideoColumn);
+    List.ClearResults();
+    StartBatch(Direction, {});
+}
+
+void TMOVForm::ConvertFailedAgain(TDirection Direction)
+{
+    if (Closing || IsBusy())
+        return;
+    TVideoListModel& List = ListModel(Direction);
+    QList<int> Rows;
+    bool AnyFailed = false;
+    for (int Row = 0; Row < List.RowCount(); ++Row) {
+        const TVideoRow& Item = List.Row(Row);
+        if (Item.State != TVideoRowState::Failed)
+            continue;
+        AnyFailed = true;
+        // An input gone since fails again at once, saying so.
+        if (!FileExists(Item.InputFile))
+            List.SetFailed(Row, Messages::CantDecodeFile() + u'\n' + Item.InputFile + QStringLiteral(": ")
+                                    + qt_error_string(ENOENT));
+        else
+            Rows << Row;
     }
+    if (!AnyFailed || !CheckCodec())
+        return;
+    const QString Folder = Direction == TDirection::WmvToMov ? WMVBatchFolder : MOVBatchFolder;
+    if (!FolderExists(Folder)) {
+        ShowError(Messages::FolderMissing(Folder));
+        return;
+    }
+    OutputDir = Folder;
+    if (!Rows.isEmpty())
+        StartBatch(Direction, Rows);
+}
+
+void TMOVForm::StartBatch(TDirection Direction, const QList<int>& Rows)
+{
+    TVideoListModel& List = ListModel(Direction);
+    (Direction == TDirection::WmvToMov ? WMVBatchFolder : MOVBatchFolder) = OutputDir;
     if (!Notifier) {
         LauncherEntry = std::make_unique<TLauncherEntry>();
         Notifier = std::make_unique<TDesktopNotifier>();
@@ -51,7 +86,7 @@ void TMOVForm::ConvertClick(TDirection Direction)
     // The last batch may still be on its way out of one of its own signals.
     if (BatchRun)
         BatchRun.release()->deleteLater();
-    BatchRun = std::make_unique<TBatchRun>(ConverterPath(AppDir), Direction, OutputDir, Inputs, BatchOptions);
+    BatchRun = std::make_unique<TBatchRun>(ConverterPath(AppDir), List, OutputDir, BatchOptions, nullptr, Rows);
     TBatchRun* Run = BatchRun.get();
     connect(Run, &TBatchRun::CurrentRowChanged, this, &TMOVForm::BatchCurrentRowChanged);
     connect(Run, &TBatchRun::StatusTextChanged, this, &TMOVForm::SetStatusText);
@@ -60,8 +95,13 @@ void TMOVForm::ConvertClick(TDirection Direction)
     connect(Run, &TBatchRun::Completed, this, &TMOVForm::BatchCompleted);
     connect(Run, &TBatchRun::Ended, this, &TMOVForm::BatchEnded);
     connect(Run, &TBatchRun::ProgressChanged, this, &TMOVForm::ShowBatchProgress);
+    connect(Run, &TBatchRun::PausedChanged, this, &TMOVForm::ShowPaused);
     // The machine stays awake while converters run, from the first one's start.
+    // The machine stays awake while converters run, from the first one's start, and may sleep
+    // while they are held.
     connect(Run, &TBatchRun::RowStarted, SleepInhibitor.get(), &TSleepInhibitor::Take);
+    connect(Run, &TBatchRun::PausedChanged, SleepInhibitor.get(),
+            [this](bool Paused) { Paused ? SleepInhibitor->Release() : SleepInhibitor->Take(); });
     // Locked before anything starts: no click may change the list under the batch.
     SetControlsEnabled(false);
     if (!Run->Start()) {
@@ -90,20 +130,23 @@ bool TMOVForm::CheckCodec()
 
 void TMOVForm::BatchCurrentRowChanged(int Row)
 {
-    SelectRow(ListOf(BatchRun->Direction()), Row);
+    SelectRow(ListOf(BatchRun->Direction()), BatchRun->ListRow(Row));
 }
 
 void TMOVForm::BatchRowMade(int Row, const QString& OutputFile)
 {
+    Q_UNUSED(Row);
+    Q_UNUSED(OutputFile); // the batch has written it into its row
     ++BatchMade;
-    SetRowText(ListOf(BatchRun->Direction()), Row, OutputColumn, OutputFile);
 }
 
 void TMOVForm::BatchRowFailed(int Row)
 {
+    // The batch has marked its row; the box keeps its one sentence, the converter's last words
+    // are in its details.
     ++BatchFailed;
-    MarkRowFailed(ListOf(BatchRun->Direction()), Row, Messages::CantDecodeFile());
-    ShowInformation(Messages::CantDecodeFile(), TMessageIcon::Error);
+    Dialogs.ShowMessage(this, Messages::CantDecodeFile(), Messages::Information(), TMessageIcon::Error,
+                        BatchRun->LastLines(Row));
 }
 
 void TMOVForm::ShowBatchProgress()

@@ -10,14 +10,17 @@
 #include <QAccessible>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTableWidget>
+#include <QTableView>
+#include "app/VideoRowDelegate.h"
 #include <QTest>
 #include <QThread>
 #include <QToolButton>
 #include <sched.h>
 
 namespace {
-const TShownMessage CantDecode{"Can't decode file.", "INFORMATION", TMessageIcon::Error};
+// The failure box of a "fail*" converter: its one sentence, the converter's words in its details.
+const TShownMessage CantDecode{"Can't decode file.", "INFORMATION", TMessageIcon::Error,
+                               "clip.mov: Invalid data found when processing input"};
 const TShownMessage Success{"Success conversion, Output files save in the output folder.", "INFORMATION",
                             TMessageIcon::Information};
 
@@ -80,13 +83,17 @@ private slots:
     {
         TFixture Fixture;
         Fixture.Add({"a.mov", "fail-b.mov"});
-        QTableWidget* List = Parts(*Fixture.Form).MOVListView;
+        QTableView* List = Parts(*Fixture.Form).MOVListView;
         const auto Mark = [List](int Row) {
-            const QTableWidgetItem* Cell = List->item(Row, OutputColumn);
-            return QStringList{Cell->text(), Cell->icon().isNull() ? "no icon" : "icon", Cell->toolTip(),
-                               Cell->data(Qt::AccessibleDescriptionRole).toString()};
+            const QModelIndex Cell = List->model()->index(Row, OutputColumn);
+            const auto* Drawer = static_cast<TVideoRowDelegate*>(List->itemDelegate());
+            const QStyleOptionViewItem Drawn = Drawer->CellOption(Cell, List);
+            return QStringList{Drawn.text, Drawn.icon.isNull() ? "no icon" : "icon",
+                               Cell.data(Qt::ToolTipRole).toString(),
+                               Cell.data(Qt::AccessibleDescriptionRole).toString()};
         };
-        const QStringList Failed{"", "icon", "Can't decode file.", "Can't decode file."};
+        const QString Why = "Can't decode file.\nclip.mov: Invalid data found when processing input";
+        const QStringList Failed{"", "icon", Why, Why};
         QStringList MarkInTheBox;
         Fixture.Dialogs.WhileMessageShown = [&](const TShownMessage& Message) {
             if (Message == CantDecode)
@@ -161,7 +168,7 @@ private slots:
         QMetaObject::invokeMethod(Parts(*Fixture.Form).MOVDelToolButton, "click", Qt::QueuedConnection);
         Fixture.Convert();
         QVERIFY(RunBatch(*Fixture.Form));
-        QCOMPARE(Parts(*Fixture.Form).MOVListView->rowCount(), 2);
+        QCOMPARE(Parts(*Fixture.Form).MOVListView->model()->rowCount(), 2);
         QCOMPARE(Fixture.OutputColumn(), Fixture.Expected({"a.wmv", "b.wmv"}));
         QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{Success});
     }
