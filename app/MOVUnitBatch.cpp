@@ -100,8 +100,13 @@ void TMOVForm::StartBatch(TDirection Direction, const QList<int>& Rows)
     // The machine stays awake while converters run, from the first one's start, and may sleep
     // while they are held.
     connect(Run, &TBatchRun::RowStarted, SleepInhibitor.get(), &TSleepInhibitor::Take);
-    connect(Run, &TBatchRun::PausedChanged, SleepInhibitor.get(),
-            [this](bool Paused) { Paused ? SleepInhibitor->Release() : SleepInhibitor->Take(); });
+    // A batch ended while paused is let go with nothing left to run: nothing is taken again.
+    connect(Run, &TBatchRun::PausedChanged, SleepInhibitor.get(), [this, Run](bool Paused) {
+        if (Paused)
+            SleepInhibitor->Release();
+        else if (Run->RunningCount() > 0)
+            SleepInhibitor->Take();
+    });
     // Locked before anything starts: no click may change the list under the batch.
     SetControlsEnabled(false);
     if (!Run->Start()) {
@@ -145,8 +150,9 @@ void TMOVForm::BatchRowFailed(int Row)
     // The batch has marked its row; the box keeps its one sentence, the converter's last words
     // are in its details.
     ++BatchFailed;
+    const QString LastLines = BatchRun->LastLines(Row);
     Dialogs.ShowMessage(this, Messages::CantDecodeFile(), Messages::Information(), TMessageIcon::Error,
-                        BatchRun->LastLines(Row));
+                        LastLines.isEmpty() ? BatchRun->FailureReason(Row) : LastLines);
 }
 
 void TMOVForm::ShowBatchProgress()

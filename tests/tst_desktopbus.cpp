@@ -925,6 +925,9 @@ void TDesktopBusTest::TheWindowKeepsTheMachineAwake_data()
     QTest::newRow("the batch ends") << "finished";
     QTest::newRow("Stop") << "stopped";
     QTest::newRow("the window closes") << "closed";
+    QTest::newRow("paused and resumed, then the batch ends") << "paused";
+    QTest::newRow("paused and resumed at once") << "quickly";
+    QTest::newRow("paused, then Stop") << "paused stopped";
 }
 
 // Asked when the first converter starts, closed when the batch ends however it ends.
@@ -943,17 +946,36 @@ void TDesktopBusTest::TheWindowKeepsTheMachineAwake()
     QTRY_COMPARE(Portal.Live(), 1);
     QVERIFY(Window.Form->Batch()->IsBusy());
     QCOMPARE(Portal.Log, QStringList{PortalInhibit});
-    if (End == QLatin1String("finished")) {
+    QToolButton* Pause = Parts(*Window.Form).PauseToolButton;
+    QStringList Expected{PortalInhibit, QStringLiteral("close 1")};
+    if (End == QLatin1String("paused") || End == QLatin1String("paused stopped")) {
+        // The machine may sleep while nothing converts.
+        Pause->click();
+        QTRY_COMPARE(Portal.Live(), 0);
+        if (End == QLatin1String("paused")) {
+            Pause->click();
+            QTRY_COMPARE(Portal.Live(), 1);
+            Expected << PortalInhibit << QStringLiteral("close 2");
+        }
+    } else if (End == QLatin1String("quickly")) {
+        Pause->click();
+        Pause->click();
+        QTRY_COMPARE(Portal.Log.size(), 3);
+        QCOMPARE(Portal.Live(), 1);
+        Expected << PortalInhibit << QStringLiteral("close 2");
+    }
+    if (End == QLatin1String("finished") || End == QLatin1String("paused") || End == QLatin1String("quickly")) {
         Window.Open(QStringLiteral("gate.mov"));
         QVERIFY(RunBatch(*Window.Form));
-    } else if (End == QLatin1String("stopped")) {
+    } else if (End.endsWith(QLatin1String("stopped"))) {
         Parts(*Window.Form).StopToolButton->click();
     } else {
         Window.Form->close();
     }
     QVERIFY(!Window.Form->Batch()->IsBusy());
     QTRY_COMPARE(Portal.Live(), 0);
-    QCOMPARE(Portal.Log, (QStringList{PortalInhibit, QStringLiteral("close 1")}));
+    QTest::qWait(100);
+    QCOMPARE(Portal.Log, Expected);
 }
 
 void TDesktopBusTest::AServiceThatRefusesOrHangsChangesNothing_data()
