@@ -96,11 +96,10 @@ void TMOVForm::StartBatch(TDirection Direction, const QList<int>& Rows)
     connect(Run, &TBatchRun::Ended, this, &TMOVForm::BatchEnded);
     connect(Run, &TBatchRun::ProgressChanged, this, &TMOVForm::ShowBatchProgress);
     connect(Run, &TBatchRun::PausedChanged, this, &TMOVForm::ShowPaused);
-    // The machine stays awake while converters run, from the first one's start.
     // The machine stays awake while converters run, from the first one's start, and may sleep
-    // while they are held.
+    // while they are held. A batch ended while paused is let go with nothing left to run:
+    // nothing is taken again.
     connect(Run, &TBatchRun::RowStarted, SleepInhibitor.get(), &TSleepInhibitor::Take);
-    // A batch ended while paused is let go with nothing left to run: nothing is taken again.
     connect(Run, &TBatchRun::PausedChanged, SleepInhibitor.get(), [this, Run](bool Paused) {
         if (Paused)
             SleepInhibitor->Release();
