@@ -15,9 +15,12 @@ void TQtDialogs::ShowMessage(QWidget* Owner, const QString& Text, const QString&
                     Caption, Text, QMessageBox::Ok, Owner);
     if (!Details.isEmpty()) {
         Box.setDetailedText(Details);
-        // Selectable by keyboard as well, to be copied.
-        for (QTextEdit* Shown : Box.findChildren<QTextEdit*>())
+        // Selectable by keyboard as well, to be copied; opened at its end, where the last words
+        // of a converter are, not at its banner.
+        for (QTextEdit* Shown : Box.findChildren<QTextEdit*>()) {
             Shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+            Shown->moveCursor(QTextCursor::End);
+        }
     }
     Box.exec();
 }

@@ -101,7 +101,7 @@ bool TBatchRun::Pause()
     if (!Busy || Paused)
         return false;
     Paused = true;
-    PauseClock.start();
+    PausedAt = Clock.elapsed();
     for (TRow& Item : Rows)
         if (Item.Run)
             Item.Run->Process.Suspend();
@@ -115,7 +115,7 @@ bool TBatchRun::Resume()
     if (!Paused)
         return false;
     Paused = false;
-    PausedMs += PauseClock.elapsed();
+    PausedMs += Clock.elapsed() - PausedAt;
     for (TRow& Item : Rows)
         if (Item.Run)
             Item.Run->Process.Continue();
@@ -133,7 +133,8 @@ qint64 TBatchRun::WorkingMs() const
 {
     if (!Clock.isValid())
         return 0;
-    return Clock.elapsed() - PausedMs - (Paused ? PauseClock.elapsed() : 0);
+    // One clock read: while paused the figure stands exactly still.
+    return (Paused ? PausedAt : Clock.elapsed()) - PausedMs;
 }
 
 QString TBatchRun::FailureText(int Row) const
@@ -405,7 +406,7 @@ void TBatchRun::EndBatch(TBatchEnd End)
 {
     if (Paused) {
         Paused = false;
-        PausedMs += PauseClock.elapsed();
+        PausedMs += Clock.elapsed() - PausedAt;
         emit PausedChanged(false);
     }
     Busy = false;

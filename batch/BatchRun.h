@@ -165,7 +165,7 @@ private:
     TBatchProgress Progress;
     QPointer<TVideoListModel> Store;
     QElapsedTimer Clock; // since the start
-    QElapsedTimer PauseClock; // since the pause
+    qint64 PausedAt = 0; // the start clock's reading at the pause
     qint64 PausedMs = 0;      // earlier pauses together
     bool Paused = false;
     int NextStart = 0;   // the next row to start
