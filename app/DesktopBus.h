@@ -1,4 +1,6 @@
 #pragma once
+#include "batch/BatchTracker.h"
+
 #include <QDBusConnection>
 #include <QHash>
 #include <QObject>
@@ -29,7 +31,7 @@ private:
 // The program's progress and the number of files left on its task-bar button, through the
 // launcher-entry interface that KDE Plasma, the Ubuntu dock, Dash to Dock and others show. The
 // entry is named by QGuiApplication::desktopFileName().
-class TLauncherEntry : public QObject {
+class TLauncherEntry : public QObject, public TBatchTracker {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.canonical.Unity.LauncherEntry")
 public:
@@ -40,6 +42,8 @@ public:
     void Show(double Fraction, int FilesLeft);
     // Hides progress and count; sends nothing when they are not shown.
     void Clear();
+    void BatchProgressed(const TBatchFigures& Figures) override { Show(Figures.Fraction, Figures.FilesLeft); }
+    void BatchFinished() override { Clear(); }
 
 public slots:
     // A dock that starts later asks for the figures last sent.

@@ -177,9 +177,6 @@ void TMOVForm::CreateDesign()
     StatusBar->setFixedHeight(19);
     StatusBar->AddPanel(380, Qt::AlignLeft);
     StatusBar->AddPanel(LinkPanelWidth, Qt::AlignHCenter);
-    StatusBar->OnDrawPanel = [this](TStatusBar* Bar, int Panel, const TStatusBar::TPanelRect& Rect) {
-        StatusBarDrawPanel(Bar, Panel, Rect);
-    };
     ClientLayout->addWidget(PageControl, 1);
     ClientLayout->addWidget(StatusBar);
 
@@ -188,21 +185,18 @@ void TMOVForm::CreateDesign()
     WebPanel->setFrameShape(QFrame::NoFrame);
     WebPanel->setCursor(Qt::PointingHandCursor);
     WebPanel->setFocusPolicy(Qt::NoFocus);
-    WebPanel->setGeometry(390, 350, 120, 14);
-    WebPanel->raise();
 
-    // The status bar stays usable while the controls are locked, as the link does.
+    // Real buttons, usable while the controls are locked, as the link is.
     StopToolButton = new QToolButton(Client);
     StopToolButton->setText(QStringLiteral("Stop"));
     StopToolButton->setToolTip(QStringLiteral("Stop the conversion (Esc)"));
     StopToolButton->setFocusPolicy(Qt::NoFocus);
-    StopToolButton->setAutoRaise(true);
     StopToolButton->hide();
     PauseToolButton = new QToolButton(Client);
     PauseToolButton->setFocusPolicy(Qt::NoFocus);
-    PauseToolButton->setAutoRaise(true);
     PauseToolButton->hide();
     ShowPaused(false);
+    StatusBar->SetControls({PauseToolButton, StopToolButton}, WebPanel);
 
     const QFont Font = WindowFont();
     for (QWidget* Widget : {static_cast<QWidget*>(PageControl), static_cast<QWidget*>(WebPanel),
@@ -277,34 +271,6 @@ void TMOVForm::FormDestroy()
 void TMOVForm::FormResize()
 {
     StatusBar->SetPanelWidth(0, StatusBar->width() - StatusBar->Panel(1).Width);
-    PlaceStopToolButton();
-}
-
-void TMOVForm::PlaceStopToolButton()
-{
-    // At the right end of panel 0, inside its frame; its text keeps clear of it.
-    const TStatusBar::TPanelRect Rect = StatusBar->PanelRect(0);
-    const QPoint Origin = StatusBar->mapTo(StopToolButton->parentWidget(), QPoint(0, 0));
-    const int Width = StopToolButton->isVisible() ? StopToolButton->sizeHint().width() : 0;
-    StopToolButton->setGeometry(Origin.x() + Rect.Right - Width, Origin.y() + Rect.Top, Width,
-                                Rect.Bottom - Rect.Top);
-    // Pause stands left of Stop, as wide as its longer word, so that it does not move.
-    const int PauseWidth = PauseToolButton->isVisible() ? PauseToolButton->sizeHint().width() : 0;
-    PauseToolButton->setGeometry(Origin.x() + Rect.Right - Width - PauseWidth, Origin.y() + Rect.Top, PauseWidth,
-                                 Rect.Bottom - Rect.Top);
-    StatusBar->SetPanelReserve(0, Width + PauseWidth);
-}
-
-void TMOVForm::StatusBarDrawPanel(TStatusBar* Bar, int Panel, const TStatusBar::TPanelRect& Rect)
-{
-    if (Panel != 1)
-        return;
-    // The rectangle is the status bar's own; the link lies in the client area above it.
-    const QPoint Origin = Bar->mapTo(WebPanel->parentWidget(), QPoint(0, 0));
-    const QRect Place(Origin.x() + Rect.Left, Origin.y() + Rect.Top, Rect.Right - Rect.Left - 15,
-                      Rect.Bottom - Rect.Top);
-    if (WebPanel->geometry() != Place)
-        WebPanel->setGeometry(Place);
 }
 
 void TMOVForm::WebPanelClick()
@@ -351,12 +317,8 @@ void TMOVForm::SetControlsEnabled(bool Enabled)
         Control->setEnabled(Enabled);
     StopToolButton->setVisible(!Enabled);
     PauseToolButton->setVisible(!Enabled);
-    if (!Enabled) {
+    if (!Enabled)
         ShowPaused(false);
-        StopToolButton->raise();
-        PauseToolButton->raise();
-    }
-    PlaceStopToolButton();
     if (Enabled) {
         if (CursorSet)
             QApplication::restoreOverrideCursor();

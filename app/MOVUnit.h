@@ -68,7 +68,6 @@ public:
     void FormDestroy();
     void FormResize();
     void FormClose();
-    void StatusBarDrawPanel(TStatusBar* Bar, int Panel, const TStatusBar::TPanelRect& Rect);
     void WebPanelClick();
     void SetStatusText(const QString& Text);
     void SetControlsEnabled(bool Enabled);
@@ -138,7 +137,6 @@ private:
     QWidget* CreatePage(TDirection Direction, QFrame*& Bar, QWidget*& Tools, QToolButton*& Add, QWidget*& Gap1,
                         QToolButton*& Del, QWidget*& Gap2, QToolButton*& Convert, QTableView*& List);
     QTableView* ListOf(TDirection Direction) const;
-    void PlaceStopToolButton();
     void ShowPaused(bool Paused);
     void AddFile(TDirection Direction, const QString& FileName, bool Select);
     bool FindItem(TDirection Direction, const QString& FileName);
@@ -155,8 +153,6 @@ private:
     void BatchRowFailed(int Row);
     void BatchCompleted();
     void BatchEnded(TBatchEnd End);
-    // The batch's figures on the task bar.
-    void ShowBatchProgress();
     void ShowInformation(const QString& Text, TMessageIcon Icon);
     void ShowError(const QString& Text);
 

@@ -52,16 +52,14 @@ void TMOVForm::ConvertClick(TDirection Direction)
     connect(Run, &TBatchRun::RowFailed, this, &TMOVForm::BatchRowFailed);
     connect(Run, &TBatchRun::Completed, this, &TMOVForm::BatchCompleted);
     connect(Run, &TBatchRun::Ended, this, &TMOVForm::BatchEnded);
-    connect(Run, &TBatchRun::ProgressChanged, this, &TMOVForm::ShowBatchProgress);
+    // The status bar and the task bar follow the batch's figures.
+    Run->AddTracker(StatusBar);
+    Run->AddTracker(LauncherEntry.get());
     connect(Run, &TBatchRun::PausedChanged, this, &TMOVForm::ShowPaused);
     // Locked before anything starts: no click may change the list under the batch.
     SetControlsEnabled(false);
-    if (!Run->Start()) {
+    if (!Run->Start())
         SetControlsEnabled(true); // the first row cannot be started at all: nothing to say
-        return;
-    }
-    if (Run->IsBusy())
-        ShowBatchProgress();
 }
 
 bool TMOVForm::CheckCodec()
@@ -99,13 +97,6 @@ void TMOVForm::BatchRowFailed(int Row)
     ShowInformation(Messages::CantDecodeFile(), TMessageIcon::Error);
 }
 
-void TMOVForm::ShowBatchProgress()
-{
-    StatusBar->SetProgress(BatchRun->Fraction());
-    StatusBar->SetProgressText(BatchRun->ProgressText());
-    LauncherEntry->Show(BatchRun->Fraction(), BatchRun->FilesLeft());
-}
-
 void TMOVForm::BatchCompleted()
 {
     if (Dialogs.AskMessage(this, Messages::BatchDone(), Messages::Information(), TMessageIcon::Information,
@@ -115,9 +106,6 @@ void TMOVForm::BatchCompleted()
 
 void TMOVForm::BatchEnded(TBatchEnd End)
 {
-    LauncherEntry->Clear();
-    StatusBar->ClearProgress();
-    StatusBar->SetProgressText(QString());
     // A user who went to another window learns of the end all the same.
     if (End != TBatchEnd::Closed && !isActiveWindow())
         Notifier->NotifyBatchEnded(BatchMade, BatchFailed, BatchRun->OutputFolder());

@@ -65,6 +65,7 @@ bool TBatchRun::Start()
     Clock.start();
     Timer.start();
     StartRuns();
+    TellTrackers();
     ShowResults();
     return true;
 }
@@ -103,7 +104,7 @@ bool TBatchRun::Pause()
         if (Item.Run)
             Item.Run->Process.Suspend();
     emit PausedChanged(true);
-    emit ProgressChanged();
+    TellTrackers();
     return true;
 }
 
@@ -117,7 +118,7 @@ bool TBatchRun::Resume()
         if (Item.Run)
             Item.Run->Process.Continue();
     emit PausedChanged(false);
-    emit ProgressChanged();
+    TellTrackers();
     // Places that opened meanwhile are taken now.
     if (Busy) {
         StartRuns();
@@ -139,13 +140,40 @@ int TBatchRun::StoreRow(int Row) const
     return Store && Place.isValid() ? Place.row() : -1;
 }
 
-QString TBatchRun::ProgressText() const
+void TBatchRun::AddTracker(TBatchTracker* Tracker)
 {
-    if (Paused) {
-        const QString Files = Progress.FileText(Front);
-        return Files.isEmpty() ? QStringLiteral("paused") : Files + QStringLiteral(" \u00B7 paused");
+    if (Tracker && !Trackers.contains(Tracker))
+        Trackers << Tracker;
+}
+
+void TBatchRun::RemoveTracker(TBatchTracker* Tracker)
+{
+    Trackers.removeAll(Tracker);
+}
+
+TBatchFigures TBatchRun::Figures() const
+{
+    TBatchFigures Figures;
+    Figures.Fraction = Progress.Fraction();
+    Figures.FilesLeft = FilesLeft();
+    if (Front >= 0 && Front < RowCount()) {
+        Figures.File = Front + 1;
+        Figures.FileCount = RowCount();
     }
-    return Progress.SummaryText(Front, WorkingMs());
+    Figures.Paused = Paused;
+    // The clock stands still while paused, and so would the estimate: none is given.
+    if (!Paused)
+        Figures.TimeLeftMs = Progress.TimeLeft(WorkingMs());
+    return Figures;
+}
+
+void TBatchRun::TellTrackers()
+{
+    if (!Busy)
+        return;
+    const TBatchFigures Now = Figures();
+    for (TBatchTracker* Tracker : Trackers)
+        Tracker->BatchProgressed(Now);
 }
 
 int TBatchRun::FilesLeft() const
@@ -245,7 +273,7 @@ void TBatchRun::ReadConverterOutput(int Row)
         Store->SetProgress(StoreRow(Row), Duration ? std::optional<double>(double(Progress.Position(Row)) / double(*Duration))
                                                    : std::nullopt);
     }
-    emit ProgressChanged();
+    TellTrackers();
     const std::optional<QString> Status = ::ProgressText(ExtractFileName(Item.InputFile), Text);
     if (!Status || *Status == Item.StatusText)
         return;
@@ -269,7 +297,7 @@ void TBatchRun::TimerTimer()
     }
     // The time left moves on by itself.
     if (Busy)
-        emit ProgressChanged();
+        TellTrackers();
 }
 
 void TBatchRun::ConverterWatchActivated(int Row)
@@ -301,7 +329,7 @@ void TBatchRun::FinishRow(int Row)
     Item.State = Made ? TRowState::Made : TRowState::Failed;
     Progress.RowFinished(Row);
     emit RowEnded(Row);
-    emit ProgressChanged();
+    TellTrackers();
     StartRuns();
     ShowResults();
 }
@@ -355,7 +383,7 @@ void TBatchRun::ShowResults()
         }
         ++Front;
         emit CurrentRowChanged(Front);
-        emit ProgressChanged();
+        TellTrackers();
         // A row that could not start has no text of its own: the last one stays.
         if (!Rows[size_t(Front)].StatusText.isEmpty())
             emit StatusTextChanged(Rows[size_t(Front)].StatusText);
@@ -373,5 +401,7 @@ void TBatchRun::EndBatch(TBatchEnd End)
     Busy = false;
     EndedBy = End;
     Timer.stop();
+    for (TBatchTracker* Tracker : Trackers)
+        Tracker->BatchFinished();
     emit Ended(End);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "batch/BatchProgress.h"
+#include "batch/BatchTracker.h"
 #include "batch/Direction.h"
 #include "batch/VideoListModel.h"
 
@@ -80,11 +81,15 @@ public:
     int RunningCount() const;
     QList<qint64> RunningProcessIds() const;
 
-    // How far the batch has come, 0 to 1, from the durations and times its converters tell.
-    double Fraction() const { return Progress.Fraction(); }
-    // Which file of how many, and the time left once it can be estimated: "2 of 5 · about 1
-    // min left".
-    QString ProgressText() const;
+    // Views of its progress, told the figures as they change and the batch's end; each must
+    // outlive the batch or be taken away.
+    void AddTracker(TBatchTracker* Tracker);
+    void RemoveTracker(TBatchTracker* Tracker);
+    // How far the batch has come (from the durations and times its converters tell), which
+    // file of how many, the time left once it can be estimated, paused or not.
+    TBatchFigures Figures() const;
+    // The figures in words: "2 of 5 · about 1 min left".
+    QString ProgressText() const { return FiguresText(Figures()); }
     // Rows not yet done with.
     int FilesLeft() const;
     // Time the batch has been at work in milliseconds, pauses left out.
@@ -108,8 +113,6 @@ signals:
     // empty, or it could not be started at all).
     void RowMade(int Row, const QString& OutputFile);
     void RowFailed(int Row);
-    // The fraction done or the progress text may have changed.
-    void ProgressChanged();
     // After the last row, when it made its output; the batch is still busy while this is told.
     void Completed();
     // The batch is over; told last.
@@ -134,6 +137,7 @@ private:
     void EndRun(TRow& Item);
     void ShowResults();
     void EndBatch(TBatchEnd End);
+    void TellTrackers();
     bool IsTaken(const QString& Path) const;
     // The row's output name, free for it now; empty when its input has gone or no name is free.
     QString FreeOutputName(const TRow& Item) const;
@@ -158,4 +162,5 @@ private:
     bool Showing = false;      // a result is being told (its box may be open)
     bool StartBroken = false;  // a converter could not be started: start nothing more
     TBatchEnd EndedBy = TBatchEnd::Finished;
+    QList<TBatchTracker*> Trackers;
 };

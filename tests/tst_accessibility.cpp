@@ -177,9 +177,14 @@ private slots:
         TMOVForm Form(Dialogs);
         QAccessibleInterface* Bar = Accessible(Parts(Form).StatusBar);
         QCOMPARE(Bar->parent()->object(), Form.centralWidget());
-        // Its size grip is still there for the window's size.
-        QCOMPARE(Bar->childCount(), 1);
-        QCOMPARE(Bar->child(0)->role(), QAccessible::Grip);
+        // Its size grip is still there for the window's size; the buttons and the link it lays
+        // out are its children, the buttons hidden while no batch runs.
+        QList<QAccessible::Role> Roles;
+        for (int Index = 0; Index < Bar->childCount(); ++Index)
+            Roles << Bar->child(Index)->role();
+        QCOMPARE(Roles, (QList<QAccessible::Role>{QAccessible::Grip, QAccessible::Button, QAccessible::Button,
+                                                  QAccessible::Link}));
+        QVERIFY(Bar->child(1)->state().invisible && Bar->child(2)->state().invisible);
     }
 
     // ---- lists ----

@@ -156,10 +156,9 @@ private slots:
         QTRY_COMPARE(Parts(Form).StatusBar->width(), Width);
         QCOMPARE(Parts(Form).StatusBar->Panel(0).Width, Width - 150);
         QCOMPARE(Parts(Form).StatusBar->Panel(1).Width, 150);
-        // The link sits over panel 1, 15 narrower, in the window's client area.
-        QTRY_COMPARE(Parts(Form).WebPanel->geometry(),
-                     QRect(Width - 150 + 2, Parts(Form).StatusBar->y() + 3, 150 - 4 - 15, 19 - 2 - 3));
-        QCOMPARE(Parts(Form).WebPanel->parentWidget(), Form.centralWidget());
+        // The link sits over panel 1, 15 narrower, laid out by the status bar itself.
+        QTRY_COMPARE(Parts(Form).WebPanel->geometry(), QRect(Width - 150 + 2, 3, 150 - 4 - 15, 19 - 2 - 3));
+        QCOMPARE(Parts(Form).WebPanel->parentWidget(), Parts(Form).StatusBar);
     }
 
     void LinkClickOpensTheWebSite()
