@@ -199,7 +199,8 @@ void TMOVForm::CreateDesign()
     StatusBar->SetControls({PauseToolButton, StopToolButton}, WebPanel);
 
     const QFont Font = WindowFont();
-    for (QWidget* Widget : {static_cast<QWidget*>(PageControl), static_cast<QWidget*>(WebPanel),
+    // The status line in the window's font, so that the batch's figures have room beside it.
+    for (QWidget* Widget : {static_cast<QWidget*>(PageControl), static_cast<QWidget*>(StatusBar), static_cast<QWidget*>(WebPanel),
                             static_cast<QWidget*>(StopToolButton), static_cast<QWidget*>(PauseToolButton)})
         Widget->setFont(Font);
     MOVList = new TVideoListModel(TDirection::MovToWmv, this);

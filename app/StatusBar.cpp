@@ -198,6 +198,8 @@ void TStatusBar::SetControls(const QList<QWidget*>& NewButtons, QWidget* NewLink
 bool TStatusBar::eventFilter(QObject* Watched, QEvent* Event)
 {
     const QEvent::Type Kind = Event->type();
+    if (Kind == QEvent::Move || Kind == QEvent::Resize)
+        update();
     if (Kind == QEvent::ShowToParent || Kind == QEvent::HideToParent) {
         int Width = 0;
         for (QWidget* Button : Buttons)
@@ -221,7 +223,12 @@ TStatusBar::TPanelRect TStatusBar::PanelRect(int Index) const
 QRect TStatusBar::TextRect(int Index) const
 {
     const TPanelRect Inner = PanelRect(Index);
-    const int Reserve = Panels.at(size_t(Index)).Reserve;
+    int Reserve = Panels.at(size_t(Index)).Reserve;
+    // The buttons as laid out now: a longer word ("Resume") widens them.
+    if (Index == 0)
+        for (QWidget* Button : Buttons)
+            if (!Button->isHidden() && Button->width() > 0)
+                Reserve = qMax(Reserve, Inner.Right - Button->x());
     return QRect(Inner.Left + 2, Inner.Top, Inner.Right - Inner.Left - 4 - Reserve, Inner.Bottom - Inner.Top);
 }
 

@@ -291,7 +291,7 @@ private slots:
 
     void NoRoomForTheNameKeepsTheEnd()
     {
-        TShownWindow Window(300); // too narrow for even the part after the name
+        TShownWindow Window(240); // too narrow for even the part after the name
         QVERIFY(Window.Ready());
         Window.Form.SetStatusText(QString(196, u'v') + ".mov: decoding video 1234KB");
         const QString Drawn = Parts(Window.Form).StatusBar->DrawnText(0);
