@@ -239,8 +239,9 @@ void TConverterOptionsTest::AnyInputConverts_data()
         << Small + Tone + QStringList{"-i", Subtitles} + OneSecond + H264
                + QStringList{"-map", "0", "-map", "1", "-map", "2", "-c:s", "mov_text", "-timecode", "01:02:03:04"} + Aac
         << "in.mov" << QSize() << true << QSize(160, 120) << Wide << 1 << 48000 << 2 << 0;
+    // Six frames: HEVC at 4K is slow to make.
     QTest::newRow("4K 60 fps HLG")
-        << Lavfi("testsrc2=size=3840x2160:rate=60") + Tone + QStringList{"-t", "0.2"}
+        << Lavfi("testsrc=size=3840x2160:rate=60") + Tone + QStringList{"-t", "0.1"}
                + PhoneHdr("arib-std-b67", "preset=ultrafast:crf=30") + Aac
         << "in.mov" << QSize() << true << QSize(3840, 2160) << 16.0 / 9 << 1 << 48000 << 0 << 0;
 }
