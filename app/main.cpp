@@ -2,6 +2,7 @@
 #include "app/Dialogs.h"
 #include "app/FontConfiguration.h"
 #include "app/MOVUnit.h"
+#include "app/QuitSignals.h"
 #include "app/SvgIcon.h"
 #include "platform/Platform.h"
 
@@ -67,6 +68,7 @@ int main(int argc, char* argv[])
 
     TQtDialogs Dialogs;
     TMOVForm Form(Dialogs);
+    CloseOnQuitSignals(Form);
     Form.show();
     // After show, so that a message about files left out sits over the window.
     Form.AddFilesFromCommandLine(CommandLine.Parser.positionalArguments());
