@@ -5,6 +5,7 @@
 #include "batch/BatchRun.h"
 #include "batch/Direction.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
@@ -20,6 +21,7 @@ class QMimeData;
 class QFrame;
 class QTabWidget;
 class QTableWidget;
+class QTableWidgetItem;
 class QToolButton;
 
 // The window's components, each as its type and name. The window names each component as
@@ -176,4 +178,9 @@ private:
 
     TDialogs& Dialogs;
     bool CursorSet = false;
+    // Each list's files and their rows' first cells, kept in step with adds and deletes, so
+    // that adding thousands of files needs no search through the list for each.
+    QHash<QString, QTableWidgetItem*> MOVListed;
+    QHash<QString, QTableWidgetItem*> WMVListed;
+    QHash<QString, QTableWidgetItem*>& ListedIn(const QTableWidget* List);
 };
