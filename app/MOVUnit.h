@@ -5,6 +5,7 @@
 #include "batch/BatchRun.h"
 #include "batch/Direction.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
@@ -20,6 +21,7 @@ class QMimeData;
 class QFrame;
 class QTabWidget;
 class QTableWidget;
+class QTableWidgetItem;
 class QToolButton;
 
 // The window's components, each as its type and name. The window names each component as
@@ -146,6 +148,7 @@ private:
     void BatchRowMade(int Row, const QString& OutputFile);
     void BatchRowFailed(int Row);
     void BatchCompleted();
+    void BatchWorkDone(TBatchEnd End, const TBatchTally& Tally);
     void BatchEnded(TBatchEnd End);
     // The batch's figures on the task bar.
     void ShowBatchProgress();
@@ -169,12 +172,15 @@ private:
     TBatchOptions BatchOptions;
     std::unique_ptr<TBatchRun> BatchRun;
     bool Closing = false; // the window is closing: no batch starts
-    int BatchMade = 0;    // rows of this batch that made their output
-    int BatchFailed = 0;  // and that made none
     // The desktop's task bar and notifications, reached when the first batch starts.
     std::unique_ptr<TLauncherEntry> LauncherEntry;
     std::unique_ptr<TDesktopNotifier> Notifier;
 
     TDialogs& Dialogs;
     bool CursorSet = false;
+    // Each list's files and their rows' first cells, kept in step with adds and deletes, so
+    // that adding thousands of files needs no search through the list for each.
+    QHash<QString, QTableWidgetItem*> MOVListed;
+    QHash<QString, QTableWidgetItem*> WMVListed;
+    QHash<QString, QTableWidgetItem*>& ListedIn(const QTableWidget* List);
 };

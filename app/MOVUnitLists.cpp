@@ -41,6 +41,7 @@ void TMOVForm::AddFile(QTableWidget* List, const QString& FileName, bool Select)
     if (!Size)
         return;
     AppendVideoRow(List, FileName, FormatFileSize(*Size));
+    ListedIn(List).insert(FileName, List->item(List->rowCount() - 1, VideoColumn));
     if (Select)
         SelectRow(List, List->rowCount() - 1);
 }
@@ -190,15 +191,18 @@ void TMOVForm::dropEvent(QDropEvent* Event)
         Qt::QueuedConnection);
 }
 
+QHash<QString, QTableWidgetItem*>& TMOVForm::ListedIn(const QTableWidget* List)
+{
+    return List == WMVListView ? WMVListed : MOVListed;
+}
+
 bool TMOVForm::FindItem(QTableWidget* List, const QString& FileName)
 {
-    for (int Row = 0; Row < List->rowCount(); ++Row) {
-        if (RowText(List, Row, VideoColumn) == FileName) {
-            SelectRow(List, Row);
-            return true;
-        }
-    }
-    return false;
+    QTableWidgetItem* Cell = ListedIn(List).value(FileName);
+    if (!Cell)
+        return false;
+    SelectRow(List, List->row(Cell));
+    return true;
 }
 
 void TMOVForm::DeleteClick(TDirection Direction)
@@ -211,6 +215,7 @@ void TMOVForm::DeleteClick(TDirection Direction)
     }
     if (Row >= List->rowCount())
         return;
+    ListedIn(List).remove(RowText(List, Row, VideoColumn));
     List->removeRow(Row);
     // No other row takes the deleted one's place in the selection.
     List->clearSelection();
