@@ -2,6 +2,7 @@
 
 #include "batch/OutputName.h"
 #include "batch/Progress.h"
+#include "batch/SegmentedRun.h"
 #include "converter/ConverterCommand.h"
 #include "converter/ConverterLog.h"
 #include "converter/ConverterOutput.h"
@@ -95,7 +96,16 @@ int TBatchRun::FilesLeft() const
 
 int TBatchRun::RunningCount() const
 {
-    return int(std::count_if(Rows.begin(), Rows.end(), [](const TRow& Item) { return Item.Run != nullptr; }));
+    return int(std::count_if(Rows.begin(), Rows.end(),
+                             [](const TRow& Item) { return Item.Run != nullptr || Item.Segmented != nullptr; }));
+}
+
+int TBatchRun::BusyCores() const
+{
+    int Cores = 0;
+    for (const TRow& Item : Rows)
+        Cores += Item.Run ? 1 : Item.Segmented ? std::max(1, Item.Segmented->Cores()) : 0;
+    return Cores;
 }
 
 QList<qint64> TBatchRun::RunningProcessIds() const
@@ -104,6 +114,8 @@ QList<qint64> TBatchRun::RunningProcessIds() const
     for (const TRow& Item : Rows)
         if (Item.Run)
             Ids << Item.Run->Process.ProcessId();
+        else if (Item.Segmented)
+            Ids << Item.Segmented->RunningProcessIds();
     return Ids;
 }
 
@@ -114,7 +126,7 @@ bool TBatchRun::IsTaken(const QString& Path) const
     if (FileExists(Path))
         return true;
     return std::any_of(Rows.begin(), Rows.end(),
-                       [&](const TRow& Item) { return Item.Run && Item.OutputFile == Path; });
+                       [&](const TRow& Item) { return (Item.Run || Item.Segmented) && Item.OutputFile == Path; });
 }
 
 QString TBatchRun::FreeOutputName(const TRow& Item) const
@@ -127,7 +139,7 @@ QString TBatchRun::FreeOutputName(const TRow& Item) const
 
 void TBatchRun::StartRuns()
 {
-    while (!StartBroken && NextStart < RowCount() && RunningCount() < Options.MaxRuns)
+    while (!StartBroken && NextStart < RowCount() && BusyCores() < Options.MaxRuns)
         StartConversion(NextStart++);
 }
 
@@ -139,6 +151,12 @@ void TBatchRun::StartConversion(int Row)
         // Its input has gone, or no name is free: a row without output.
         Item.State = TRowState::CannotStart;
         Progress.RowFinished(Row);
+        return;
+    }
+    // Cores that no row after this one will take would stay idle: a long file takes them.
+    const int IdleCores = Options.MaxRuns - BusyCores() - (RowCount() - 1 - Row);
+    if (Options.SplitLongFiles && BatchDirection == TDirection::MovToWmv && IdleCores >= 2) {
+        StartSegmented(Row, IdleCores);
         return;
     }
     TConverterStart Started = StartConverter(
@@ -168,6 +186,52 @@ void TBatchRun::StartConversion(int Row)
         emit StatusTextChanged(Item.StatusText);
 }
 
+bool TBatchRun::StartSegmented(int Row, int Cores)
+{
+    TRow& Item = Rows[size_t(Row)];
+    Item.Segmented = std::make_unique<TSegmentedRun>(ConverterProgram, Item.InputFile, Item.OutputFile, Cores,
+                                                     Options.SegmentLimits);
+    connect(Item.Segmented.get(), &TSegmentedRun::Changed, this, [this, Row] { SegmentedChanged(Row); });
+    // Told from inside the run's own handlers: it is finished once they have returned.
+    connect(Item.Segmented.get(), &TSegmentedRun::Finished, this, [this, Row] {
+        const TRow& Current = Rows[size_t(Row)];
+        if (Current.Segmented && !Current.Segmented->IsRunning())
+            FinishRow(Row);
+    }, Qt::QueuedConnection);
+    if (!Item.Segmented->Start()) {
+        Item.Segmented.reset();
+        Item.State = TRowState::StartFailed;
+        Item.OutputFile.clear();
+        StartBroken = true;
+        return false;
+    }
+    Item.State = TRowState::Running;
+    Progress.RowStarted(Row);
+    Item.StatusText = ExtractFileName(Item.InputFile) + QStringLiteral(": start to decode video ...");
+    emit RowStarted(Row);
+    if (Row == Front)
+        emit StatusTextChanged(Item.StatusText);
+    return true;
+}
+
+void TBatchRun::SegmentedChanged(int Row)
+{
+    TRow& Item = Rows[size_t(Row)];
+    if (!Item.Segmented)
+        return;
+    Progress.RowReached(Row, Item.Segmented->DurationMs(), Item.Segmented->PositionMs());
+    emit ProgressChanged();
+    // The size all its parts have written, told as a single converter tells its own.
+    const std::optional<QString> Status = ::ProgressText(
+        ExtractFileName(Item.InputFile),
+        QStringLiteral("size=%1kB time=").arg(Item.Segmented->WrittenBytes() / 1024));
+    if (!Status || *Status == Item.StatusText)
+        return;
+    Item.StatusText = *Status;
+    if (Row == Front)
+        emit StatusTextChanged(Item.StatusText);
+}
+
 void TBatchRun::ReadConverterOutput(int Row)
 {
     TRow& Item = Rows[size_t(Row)];
@@ -189,6 +253,10 @@ void TBatchRun::TimerTimer()
 {
     for (int Row = 0; Row < RowCount(); ++Row) {
         TRow& Item = Rows[size_t(Row)];
+        if (Item.Segmented) {
+            Item.Segmented->Poll();
+            SegmentedChanged(Row);
+        }
         if (!Item.Run)
             continue;
         // What came is shown; the end is noticed by a look that reads nothing, or by the
@@ -222,8 +290,11 @@ void TBatchRun::FinishRow(int Row)
     // free for it goes, as does an empty output. When its exit status is unknown (its parent
     // let the system reap it), the file decides. An output whose size cannot be read counts
     // as not empty.
-    const bool Failed = Item.Run->Process.Failed();
+    const bool Failed = Item.Run ? Item.Run->Process.Failed() : !Item.Segmented->Succeeded();
+    if (Item.Segmented && !Item.Segmented->FailureReason().isEmpty())
+        qCWarning(ConverterLog, "%s: %s", qPrintable(Item.InputFile), qPrintable(Item.Segmented->FailureReason()));
     Item.Run.reset();
+    Item.Segmented.reset();
     const bool Empty = FileSizeOf(Item.OutputFile).value_or(-1) == 0;
     if (FileExists(Item.OutputFile) && (Failed || !RegularFileExists(Item.OutputFile) || Empty))
         DeleteFile(Item.OutputFile);
@@ -239,8 +310,15 @@ void TBatchRun::FinishRow(int Row)
 
 void TBatchRun::EndRun(TRow& Item)
 {
-    if (!Item.Run)
+    if (Item.Segmented) {
+        Item.Segmented->Terminate();
+        Item.Segmented.reset();
+    }
+    if (!Item.Run) {
+        if (Item.State == TRowState::Running)
+            Item.State = TRowState::Failed;
         return;
+    }
     Item.Run->Process.Terminate();
     Item.Run.reset();
     // What a cut-off converter left at the name chosen free for it is no result.

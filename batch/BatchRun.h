@@ -1,6 +1,7 @@
 #pragma once
 #include "batch/BatchProgress.h"
 #include "batch/Direction.h"
+#include "batch/SegmentPlan.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -12,6 +13,7 @@
 #include <vector>
 
 class TConverterRun;
+class TSegmentedRun;
 
 // How a batch came to its end.
 enum class TBatchEnd {
@@ -24,6 +26,10 @@ enum class TBatchEnd {
 struct TBatchOptions {
     int MaxRuns = 1;           // converters at once
     int PollInterval = 1000;   // ms between looks at the converters' output
+    // A long MOV started while cores would stay idle is converted in parts at once, one per
+    // idle core, and joined (MOV to WMV only).
+    bool SplitLongFiles = false;
+    TSegmentLimits SegmentLimits{};
 };
 
 // One batch: the inputs of a list converted into one folder, up to MaxRuns converters at
@@ -58,7 +64,7 @@ public:
     int CurrentIndex() const { return Busy || EndedBy == TBatchEnd::StartFailed ? Front : -1; }
     // The row's output path: chosen when its converter starts, kept once it was made.
     QString OutputFile(int Row) const { return Rows.at(size_t(Row)).OutputFile; }
-    // Converters running now.
+    // Rows whose converters are at work now.
     int RunningCount() const;
     QList<qint64> RunningProcessIds() const;
 
@@ -101,10 +107,15 @@ private:
         QString StatusText;
         TRowState State = TRowState::Waiting;
         std::unique_ptr<TConverterRun> Run;
+        std::unique_ptr<TSegmentedRun> Segmented; // in place of Run: a file in parts
     };
 
     void StartRuns();
     void StartConversion(int Row);
+    bool StartSegmented(int Row, int Cores);
+    void SegmentedChanged(int Row);
+    // Cores the rows at work take: one each, a file in parts one per part.
+    int BusyCores() const;
     void ReadConverterOutput(int Row);
     void ConverterWatchActivated(int Row);
     void FinishRow(int Row);

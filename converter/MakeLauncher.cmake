@@ -22,14 +22,18 @@ string(REPLACE "'" "'\\''" QuotedFfmpeg "${FFMPEG}")
 #   then follows frame size and content (about 5 Mb/s for a 1080p photo pan).
 # Filters negotiate by themselves, so nothing is probed before FFmpeg starts.
 set(Head [=[#!/bin/sh
-# Tavrelo's converter: hands its arguments to FFmpeg and becomes it. The program's two
-# calls get output options that fit any input to the encoders; others pass unchanged.
-F='@QuotedFfmpeg@'
+# Tavrelo's converter: hands its arguments to FFmpeg and becomes it. The program's calls get
+# output options that fit any input to the encoders; others pass unchanged.
+F='@QuotedFfmpeg@' P= S= D= X=
 V='scale=max(2\,trunc(iw/2)*2):max(2\,trunc(ih/2)*2),format=yuv420p'
 A='aformat=channel_layouts=stereo|mono:sample_rates=48000|44100|32000|22050|16000|11025|8000'
-if [ $# = 10 ] && [ "$1 $3 $4 $5 $6 $7 $8 $9" = '-i -y -f asf -vcodec wmv2 -acodec wmav2' ]; then
-  exec "$F" -i "$2" -y -f asf -vcodec wmv2 -acodec wmav2 -vf "$V" -af "$A" -q:v 4 "${10}"
-fi
+w() { [ $# = 10 ] && [ "$1 $3 $4 $5 $6 $7 $8 $9" = '-i -y -f asf -vcodec wmv2 -acodec wmav2' ] &&
+exec "$F" $P ${S:+-ss "$S"} ${D:+-t "$D"} -i "$2" -y -f asf -vcodec wmv2 -acodec wmav2 -vf "$V" -af "$A" -q:v 4 $X "${10}"; }
+# A part of one long file: its audio alone, or its video from -ss, for -t if given.
+p() { X='-avoid_negative_ts disabled'; case "$1 $2 $3 $4" in '-vn -i'*) P=-vn; shift;;
+'-an -copyts -start_at_zero -ss') P="$1 $2 $3" S=$5; shift 5; [ "$1" = -t ] && D=$2 && shift 2;;
+*) return; esac; w "$@"; }
+w "$@"; p "$@"
 if [ $# = 4 ] && [ "$1 $3" = '-i -y' ]; then
   case $4 in *.mov) exec "$F" -i "$2" -y -vf "$V" -af "$A" "$4";; esac
 fi
