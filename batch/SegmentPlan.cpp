@@ -120,10 +120,9 @@ std::vector<TSegment> PlanSegments(const TInputLook& Look, int Cores, const TSeg
     }
     if (Cuts.empty())
         return {};
-    // The first part begins at the first frame, or at the input's start when that frame lies
-    // before it (a single pass drops such frames as a part does).
+    // The first part begins at the input's start, as a single pass does.
     std::vector<TSegment> Segments;
-    qint64 Start = std::max<qint64>(0, FirstUs);
+    qint64 Start = 0;
     for (qint64 Cut : Cuts) {
         Segments.push_back({Start, Cut - Start});
         Start = Cut;

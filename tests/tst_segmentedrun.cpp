@@ -177,18 +177,18 @@ void TSegmentedRunTest::initTestCase()
     const QStringList H264{"-c:v", "libx264", "-preset", "veryfast", "-g", "50", "-pix_fmt", "yuv420p"};
     // Constant rate, B-frames, key frames every 2 s.
     QVERIFY(MakeClip(Clip("constant.mov"), Picture, Sound, QStringList{"-t", "6"} + H264 + QStringList{"-c:a", "aac"}));
-    // Frames dropped here and there, kept at their own times: a phone's variable rate.
+    // Frames dropped here and there, and every other one around the middle, where a cut
+    // would go, kept at their own times: a phone's variable rate.
     QVERIFY(MakeClip(Clip("variable.mov"), QStringLiteral("testsrc2=size=320x240:rate=30"),
                      QStringLiteral("sine=frequency=440:sample_rate=48000"),
-                     QStringList{"-t", "6", "-vf", "select='not(eq(mod(n,7),3))*not(eq(mod(n,11),5))'", "-vsync",
-                                 "vfr"} + H264 + QStringList{"-c:a", "aac"}));
+                     QStringList{"-t", "6", "-vf", "select='not(between(n,75,105)*mod(n,2))*not(eq(mod(n,11),5))'",
+                                 "-vsync", "vfr"} + H264 + QStringList{"-c:a", "aac"}));
     QVERIFY(MakeClip(Clip("picture only.mov"), Picture, {}, QStringList{"-t", "6"} + H264));
     QVERIFY(MakeClip(Clip("rotated.mov"), Picture, Sound,
                      QStringList{"-t", "6"} + H264 + QStringList{"-c:a", "aac", "-metadata:s:v", "rotate=90"}));
     // The picture starts half a second after the sound: an edit list.
-    QVERIFY(MakeClip(Clip("late picture.mov"), {}, {},
-                     QStringList{"-itsoffset", "0.5", "-f", "lavfi", "-i", Picture + ":duration=5.5", "-f", "lavfi",
-                                 "-i", Sound + ":duration=6"} + H264 + QStringList{"-c:a", "aac"}));
+    QVERIFY(MakeClip(Clip("late picture.mov"), Picture, Sound,
+                     QStringList{"-t", "6", "-vf", "setpts=PTS+0.5/TB"} + H264 + QStringList{"-c:a", "aac"}));
     QVERIFY(MakeClip(Clip("wrong header.mov"), Picture, Sound, QStringList{"-t", "6"} + H264 + QStringList{"-c:a", "aac"}));
     QVERIFY(BreakHeaderDuration(Clip("wrong header.mov")));
     QVERIFY(MakeClip(Clip("short.mov"), Picture, Sound, QStringList{"-t", "0.8"} + H264 + QStringList{"-c:a", "aac"}));

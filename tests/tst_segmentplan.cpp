@@ -69,13 +69,13 @@ void TSegmentPlanTest::PlanSegments_data()
     // after the frame that follows one.
     QTest::newRow("frame after a gap") << Clip(1500, 40, 0, {749}) << 2 << Cuts({0, 29920});
     QTest::newRow("second frame after a gap") << Clip(1500, 40, 0, {748}) << 2 << Cuts({0, 30040});
-    // A clip that starts late: the first part from its first frame.
+    // A picture that starts late: the parts share out its frames, the first from the start.
     QTest::newRow("first frame late") << [] {
         TInputLook Look = Clip(1500, 40);
         for (TInputLook::TFrame& Frame : Look.Frames)
             Frame.Pts += 500;
         return Look;
-    }() << 2 << Cuts({500, 30460});
+    }() << 2 << Cuts({0, 30460});
     // Only irregular gaps: nowhere to cut the same way as one pass.
     QTest::newRow("no regular gap") << [] {
         TInputLook Look = Clip(0, 40);
