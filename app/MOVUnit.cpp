@@ -6,6 +6,8 @@
 #include "app/FontConfiguration.h"
 #include "app/Messages.h"
 #include "app/SvgIcon.h"
+#include "app/VideoRowDelegate.h"
+#include "batch/VideoListModel.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
@@ -16,7 +18,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QShortcut>
 #include <QThread>
 #include <QToolButton>
@@ -61,10 +63,11 @@ QToolButton* ToolButton(QWidget* Parent, const QString& Caption, const QIcon& Ic
     return Button;
 }
 
-QTableWidget* VideoListView(QWidget* Parent, const QStringList& Columns, int RowHeight)
+QTableView* VideoListView(QWidget* Parent, TVideoListModel* Model, int RowHeight)
 {
-    auto* List = new QTableWidget(0, 3, Parent);
-    List->setHorizontalHeaderLabels(Columns);
+    auto* List = new QTableView(Parent);
+    List->setModel(Model);
+    List->setItemDelegate(new TVideoRowDelegate(List));
     List->setColumnWidth(0, 200);
     List->setColumnWidth(1, 70);
     List->setColumnWidth(2, 210);
@@ -106,7 +109,7 @@ TMOVForm::~TMOVForm()
 
 QWidget* TMOVForm::CreatePage(TDirection Direction, QFrame*& Bar, QWidget*& Tools, QToolButton*& Add,
                               QWidget*& Gap1, QToolButton*& Del, QWidget*& Gap2, QToolButton*& Convert,
-                              QTableWidget*& List)
+                              QTableView*& List)
 {
     const QStringList& Captions = Traits(Direction).ButtonCaptions;
     auto* Page = new QWidget;
@@ -136,7 +139,7 @@ QWidget* TMOVForm::CreatePage(TDirection Direction, QFrame*& Bar, QWidget*& Tool
     BarLayout->addWidget(Tools);
     BarLayout->addStretch();
 
-    List = VideoListView(Page, Traits(Direction).ColumnTitles, ImageList6Height);
+    List = VideoListView(Page, &ListModel(Direction), ImageList6Height);
     List->setAccessibleName(Traits(Direction).InputKind + QStringLiteral(" videos"));
     List->installEventFilter(this);
     PageLayout->addWidget(Bar);
@@ -195,11 +198,18 @@ void TMOVForm::CreateDesign()
     StopToolButton->setFocusPolicy(Qt::NoFocus);
     StopToolButton->setAutoRaise(true);
     StopToolButton->hide();
+    PauseToolButton = new QToolButton(Client);
+    PauseToolButton->setFocusPolicy(Qt::NoFocus);
+    PauseToolButton->setAutoRaise(true);
+    PauseToolButton->hide();
+    ShowPaused(false);
 
     const QFont Font = WindowFont();
     for (QWidget* Widget : {static_cast<QWidget*>(PageControl), static_cast<QWidget*>(WebPanel),
-                            static_cast<QWidget*>(StopToolButton)})
+                            static_cast<QWidget*>(StopToolButton), static_cast<QWidget*>(PauseToolButton)})
         Widget->setFont(Font);
+    MOVList = new TVideoListModel(TDirection::MovToWmv, this);
+    WMVList = new TVideoListModel(TDirection::WmvToMov, this);
     // A list's header measures its font as it is made.
     TabSheet1 = CreatePage(TDirection::MovToWmv, CoolBar, ToolBar, MOVAddToolButton, ToolButton3, MOVDelToolButton,
                            ToolButton5, MOVConvertToolButton, MOVListView);
@@ -226,6 +236,7 @@ void TMOVForm::CreateDesign()
     connect(WMVtoMOVToolButton, &QToolButton::clicked, this, &TMOVForm::WMVtoMOVToolButtonClick);
     connect(WebPanel, &TLinkPanel::Clicked, this, &TMOVForm::WebPanelClick);
     connect(StopToolButton, &QToolButton::clicked, this, &TMOVForm::StopToolButtonClick);
+    connect(PauseToolButton, &QToolButton::clicked, this, &TMOVForm::PauseToolButtonClick);
     connect(StatusBar, &TStatusBar::Resized, this, &TMOVForm::FormResize);
 }
 
@@ -280,7 +291,11 @@ void TMOVForm::PlaceStopToolButton()
     const int Width = StopToolButton->isVisible() ? StopToolButton->sizeHint().width() : 0;
     StopToolButton->setGeometry(Origin.x() + Rect.Right - Width, Origin.y() + Rect.Top, Width,
                                 Rect.Bottom - Rect.Top);
-    StatusBar->SetPanelReserve(0, Width);
+    // Pause stands left of Stop, as wide as its longer word, so that it does not move.
+    const int PauseWidth = PauseToolButton->isVisible() ? PauseToolButton->sizeHint().width() : 0;
+    PauseToolButton->setGeometry(Origin.x() + Rect.Right - Width - PauseWidth, Origin.y() + Rect.Top, PauseWidth,
+                                 Rect.Bottom - Rect.Top);
+    StatusBar->SetPanelReserve(0, Width + PauseWidth);
 }
 
 void TMOVForm::StatusBarDrawPanel(TStatusBar* Bar, int Panel, const TStatusBar::TPanelRect& Rect)
@@ -311,6 +326,25 @@ void TMOVForm::StopToolButtonClick()
         BatchRun->Stop(TBatchEnd::Stopped);
 }
 
+void TMOVForm::PauseToolButtonClick()
+{
+    if (!IsBusy())
+        return;
+    if (BatchRun->IsPaused())
+        BatchRun->Resume();
+    else
+        BatchRun->Pause();
+}
+
+void TMOVForm::ShowPaused(bool Paused)
+{
+    const QString Word = Paused ? QStringLiteral("Resume") : QStringLiteral("Pause");
+    PauseToolButton->setText(Word);
+    PauseToolButton->setAccessibleName(Word);
+    PauseToolButton->setToolTip(Paused ? QStringLiteral("Let the conversion go on")
+                                       : QStringLiteral("Hold the conversion; Stop still ends it"));
+}
+
 void TMOVForm::SetControlsEnabled(bool Enabled)
 {
     for (QWidget* Control : {static_cast<QWidget*>(PageControl), static_cast<QWidget*>(MOVAddToolButton),
@@ -319,8 +353,12 @@ void TMOVForm::SetControlsEnabled(bool Enabled)
                              static_cast<QWidget*>(MOVConvertToolButton)})
         Control->setEnabled(Enabled);
     StopToolButton->setVisible(!Enabled);
-    if (!Enabled)
+    PauseToolButton->setVisible(!Enabled);
+    if (!Enabled) {
+        ShowPaused(false);
         StopToolButton->raise();
+        PauseToolButton->raise();
+    }
     PlaceStopToolButton();
     if (Enabled) {
         if (CursorSet)
@@ -344,9 +382,14 @@ TDirection TMOVForm::ActiveDirection() const
     return DirectionOfPage(PageControl->currentIndex());
 }
 
-QTableWidget* TMOVForm::ListOf(TDirection Direction) const
+QTableView* TMOVForm::ListOf(TDirection Direction) const
 {
     return Direction == TDirection::WmvToMov ? WMVListView : MOVListView;
+}
+
+TVideoListModel& TMOVForm::ListModel(TDirection Direction) const
+{
+    return Direction == TDirection::WmvToMov ? *WMVList : *MOVList;
 }
 
 void TMOVForm::ShowInformation(const QString& Text, TMessageIcon Icon)

@@ -99,6 +99,9 @@ bool TSegmentedRun::StartPart(const QStringList& Arguments, const QString& File,
     }
     if (File != Output && !Temporaries.contains(File))
         Temporaries << File;
+    // A phase that begins while the row is held waits with it.
+    if (Paused)
+        Part->Process.Suspend();
     Parts.push_back(std::move(Part));
     PartProgress.RowStarted(Index);
     return true;
@@ -298,14 +301,18 @@ void TSegmentedRun::Terminate()
 
 void TSegmentedRun::Pause()
 {
-    for (const qint64 Pid : RunningProcessIds())
-        ::kill(pid_t(Pid), SIGSTOP);
+    Paused = true;
+    for (auto& Part : Parts)
+        if (!Part->Ended)
+            Part->Process.Suspend();
 }
 
 void TSegmentedRun::Resume()
 {
-    for (const qint64 Pid : RunningProcessIds())
-        ::kill(pid_t(Pid), SIGCONT);
+    Paused = false;
+    for (auto& Part : Parts)
+        if (!Part->Ended)
+            Part->Process.Continue();
 }
 
 void TSegmentedRun::RemoveTemporaries()

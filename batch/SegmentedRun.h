@@ -109,4 +109,5 @@ private:
     bool Made = false;
     QString Reason;
     bool InPoll = false;
+    bool Paused = false;
 };

@@ -6,6 +6,7 @@
 #include "batch/BatchRun.h"
 #include "batch/Direction.h"
 #include "batch/SegmentedRun.h"
+#include "batch/VideoListModel.h"
 #include "converter/ConverterCommand.h"
 
 #include <QDir>
@@ -162,6 +163,8 @@ private slots:
     void PauseHoldsEveryPart();
     void BatchSplitsOnlyIntoIdleCores_data();
     void BatchSplitsOnlyIntoIdleCores();
+    void BatchRowFailsWithItsPartsReason();
+    void BatchPauseHoldsEveryPhase();
 
 private:
     QTemporaryDir Clips;
@@ -431,7 +434,10 @@ void TSegmentedRunTest::BatchSplitsOnlyIntoIdleCores()
     Options.PollInterval = 50;
     Options.SplitLongFiles = true;
     Options.SegmentLimits = TestLimits();
-    TBatchRun Batch(LauncherPath(), TDirection::MovToWmv, Root.filePath(QStringLiteral("out")), Inputs, Options);
+    TVideoListModel List(TDirection::MovToWmv);
+    for (const QString& Input : Inputs)
+        List.Append(Input, QString());
+    TBatchRun Batch(LauncherPath(), List, Root.filePath(QStringLiteral("out")), Options);
     QStringList Status;
     QList<double> Fractions;
     int Most = 0;
@@ -460,6 +466,70 @@ void TSegmentedRunTest::BatchSplitsOnlyIntoIdleCores()
     for (int Index = 0; Index < Files; ++Index)
         Expected << QStringLiteral("clip%1.wmv").arg(Index);
     QCOMPARE(FolderEntries(Root.filePath(QStringLiteral("out"))), Expected);
+}
+
+namespace {
+// A batch of one long file on two cores through Converter, into Root's "out".
+struct TOneFileBatch {
+    TVideoListModel List{TDirection::MovToWmv};
+    std::unique_ptr<TBatchRun> Batch;
+    TOneFileBatch(const QString& Converter, const QString& Input, const QString& OutputFolder)
+    {
+        List.Append(Input, QString());
+        TBatchOptions Options;
+        Options.MaxRuns = 2;
+        Options.PollInterval = 50;
+        Options.SplitLongFiles = true;
+        Options.SegmentLimits = TestLimits();
+        Batch = std::make_unique<TBatchRun>(Converter, List, OutputFolder, Options);
+    }
+};
+}
+
+void TSegmentedRunTest::BatchRowFailsWithItsPartsReason()
+{
+    QTemporaryDir Root;
+    const QString App = Root.filePath(QStringLiteral("app/"));
+    QDir().mkpath(App);
+    QDir().mkpath(Root.filePath(QStringLiteral("out")));
+    const QString Converter = WritePhaseConverter(App, QStringLiteral("video"));
+    WriteFile(App + QStringLiteral("act"), "fail");
+    TOneFileBatch One(Converter, Clip(QStringLiteral("constant.mov")), Root.filePath(QStringLiteral("out")));
+    QSignalSpy Failed(One.Batch.get(), &TBatchRun::RowFailed);
+    QVERIFY(One.Batch->Start());
+    QVERIFY(FinishBatch(*One.Batch, RunTimeoutMs));
+    QCOMPARE(Failed.count(), 1);
+    QCOMPARE(One.List.Row(0).State, TVideoRowState::Failed);
+    QCOMPARE(One.List.Row(0).FailureReason, QStringLiteral("Can't decode file."));
+    QCOMPARE(One.List.Row(0).LastLines, QStringList{"video: No space left on device"});
+    QCOMPARE(FolderEntries(Root.filePath(QStringLiteral("out"))), QStringList());
+}
+
+// Held in the look, nothing further starts; held in the parts, every part stops; let go, the
+// file is made.
+void TSegmentedRunTest::BatchPauseHoldsEveryPhase()
+{
+    QTemporaryDir Root;
+    QDir().mkpath(Root.filePath(QStringLiteral("out")));
+    TOneFileBatch One(LauncherPath(), Clip(QStringLiteral("constant.mov")), Root.filePath(QStringLiteral("out")));
+    QVERIFY(One.Batch->Start());
+    QVERIFY(One.Batch->Pause());
+    QTest::qWait(1500);
+    // The look, held: still the one converter, stopped.
+    QList<qint64> Pids = One.Batch->RunningProcessIds();
+    QCOMPARE(Pids.size(), 1);
+    QCOMPARE(ProcessState(pid_t(Pids.first())), 'T');
+    QVERIFY(One.Batch->Resume());
+    QVERIFY(WaitUntil([&] { return One.Batch->RunningProcessIds().size() == 3; }, RunTimeoutMs));
+    QVERIFY(One.Batch->Pause());
+    Pids = One.Batch->RunningProcessIds();
+    for (const qint64 Pid : Pids)
+        QTRY_COMPARE_WITH_TIMEOUT(ProcessState(pid_t(Pid)), 'T', 5000);
+    QTest::qWait(500);
+    QCOMPARE(One.Batch->RunningProcessIds(), Pids);
+    QVERIFY(One.Batch->Resume());
+    QVERIFY(FinishBatch(*One.Batch, RunTimeoutMs));
+    QCOMPARE(One.List.Row(0).State, TVideoRowState::Made);
 }
 
 QTEST_MAIN(TSegmentedRunTest)
