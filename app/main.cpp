@@ -2,6 +2,7 @@
 #include "app/Dialogs.h"
 #include "app/FontConfiguration.h"
 #include "app/MOVUnit.h"
+#include "app/QuitSignals.h"
 #include "app/SvgIcon.h"
 #include "platform/Platform.h"
 
@@ -45,11 +46,16 @@ int main(int argc, char* argv[])
         QCoreApplication Application(argc, argv);
         SetApplicationNames();
         TCommandLine CommandLine;
-        CommandLine.Parser.parse(QCoreApplication::arguments());
+        const bool Parsed = CommandLine.Parser.parse(QCoreApplication::arguments());
         if (CommandLine.Parser.isSet(CommandLine.Help) || CommandLine.Parser.isSet(QStringLiteral("help-all")))
             CommandLine.Parser.showHelp();
         if (CommandLine.Parser.isSet(CommandLine.Version))
             CommandLine.Parser.showVersion();
+        // A mistyped option is the first thing to mend, display or not.
+        if (!Parsed) {
+            std::fprintf(stderr, "tavrelo: %s\n", qPrintable(CommandLine.Parser.errorText()));
+            return 1;
+        }
         std::fprintf(stderr, "tavrelo: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
                              "start it in a desktop session, or headless as: xvfb-run -a %s\n", argv[0]);
         return 1;
@@ -67,6 +73,7 @@ int main(int argc, char* argv[])
 
     TQtDialogs Dialogs;
     TMOVForm Form(Dialogs);
+    CloseOnQuitSignals(Form);
     Form.show();
     // After show, so that a message about files left out sits over the window.
     Form.AddFilesFromCommandLine(CommandLine.Parser.positionalArguments());
