@@ -39,8 +39,8 @@ struct TSegmentLimits {
 };
 
 // The least a file must last to gain from parts, and the least a part lasts: below them the
-// start of the extra runs, the look and the join cost more than the parts save (measured on
-// 720p MOV clips on 2 cores).
+// start of the extra runs, the look and the join may cost more than the parts save. A first
+// estimate, still to be measured on a quiet machine.
 inline constexpr TSegmentLimits LongFileLimits{20000000, 5000000};
 
 // How a file's video is cut for Cores converters at once: as many parts of about equal
