@@ -121,6 +121,17 @@ void TBatchProgress::RowFinished(int Row, bool Made)
     Current.Pending.squeeze();
 }
 
+void TBatchProgress::RowReached(int Row, std::optional<qint64> DurationMs, qint64 PositionMs)
+{
+    if (Row < 0 || Row >= RowCount() || Rows[size_t(Row)].State != TRowState::Running)
+        return;
+    TRow& Current = Rows[size_t(Row)];
+    Current.DurationRead = true;
+    Current.Duration = DurationMs;
+    Current.Encoding = true;
+    Current.Position = PositionMs;
+}
+
 void TBatchProgress::RowOutput(int Row, const QString& Piece)
 {
     if (Row < 0 || Row >= RowCount() || Rows[size_t(Row)].State == TRowState::Finished

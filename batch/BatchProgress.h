@@ -27,6 +27,9 @@ public:
     // A piece of the row's converter output as read from its pipe; a line may be split over
     // pieces, and lines end in "\n" or "\r".
     void RowOutput(int Row, const QString& Piece);
+    // The row's input duration and the position reached, told by a row that runs several
+    // converters and follows them itself; both in milliseconds.
+    void RowReached(int Row, std::optional<qint64> DurationMs, qint64 PositionMs);
     // The row is done with: it made its output, or it made none (failed, or could not start).
     void RowFinished(int Row, bool Made = true);
 

@@ -2,6 +2,7 @@
 
 #include "batch/OutputName.h"
 #include "batch/Progress.h"
+#include "batch/SegmentedRun.h"
 #include "converter/ConverterCommand.h"
 #include "converter/ConverterLog.h"
 #include "converter/ConverterOutput.h"
@@ -105,6 +106,8 @@ bool TBatchRun::Pause()
     for (TRow& Item : Rows)
         if (Item.Run)
             Item.Run->Process.Suspend();
+        else if (Item.Segmented)
+            Item.Segmented->Pause();
     emit PausedChanged(true);
     TellTrackers();
     return true;
@@ -119,6 +122,8 @@ bool TBatchRun::Resume()
     for (TRow& Item : Rows)
         if (Item.Run)
             Item.Run->Process.Continue();
+        else if (Item.Segmented)
+            Item.Segmented->Resume();
     emit PausedChanged(false);
     TellTrackers();
     // Places that opened meanwhile are taken now.
@@ -188,7 +193,16 @@ int TBatchRun::FilesLeft() const
 
 int TBatchRun::RunningCount() const
 {
-    return int(std::count_if(Rows.begin(), Rows.end(), [](const TRow& Item) { return Item.Run != nullptr; }));
+    return int(std::count_if(Rows.begin(), Rows.end(),
+                             [](const TRow& Item) { return Item.Run != nullptr || Item.Segmented != nullptr; }));
+}
+
+int TBatchRun::BusyCores() const
+{
+    int Cores = 0;
+    for (const TRow& Item : Rows)
+        Cores += Item.Run ? 1 : Item.Segmented ? std::max(1, Item.Segmented->Cores()) : 0;
+    return Cores;
 }
 
 QList<qint64> TBatchRun::RunningProcessIds() const
@@ -197,6 +211,8 @@ QList<qint64> TBatchRun::RunningProcessIds() const
     for (const TRow& Item : Rows)
         if (Item.Run)
             Ids << Item.Run->Process.ProcessId();
+        else if (Item.Segmented)
+            Ids << Item.Segmented->RunningProcessIds();
     return Ids;
 }
 
@@ -209,7 +225,7 @@ bool TBatchRun::IsTaken(const QString& Path) const
     if (FileExists(Path))
         return true;
     return std::any_of(Rows.begin(), Rows.end(), [&](const TRow& Item) {
-        return Item.Run && Item.OutputFile.compare(Path, Qt::CaseInsensitive) == 0;
+        return (Item.Run || Item.Segmented) && Item.OutputFile.compare(Path, Qt::CaseInsensitive) == 0;
     });
 }
 
@@ -223,7 +239,7 @@ QString TBatchRun::FreeOutputName(const TRow& Item) const
 
 void TBatchRun::StartRuns()
 {
-    while (!Paused && !StartBroken && NextStart < RowCount() && RunningCount() < Options.MaxRuns)
+    while (!Paused && !StartBroken && NextStart < RowCount() && BusyCores() < Options.MaxRuns)
         StartConversion(NextStart++);
     CheckWorkDone();
 }
@@ -260,6 +276,12 @@ void TBatchRun::StartConversion(int Row)
         Progress.RowFinished(Row, false);
         return;
     }
+    // Cores that no row after this one will take would stay idle: a long file takes them.
+    const int IdleCores = Options.MaxRuns - BusyCores() - (RowCount() - 1 - Row);
+    if (Options.SplitLongFiles && BatchDirection == TDirection::MovToWmv && IdleCores >= 2) {
+        StartSegmented(Row, IdleCores);
+        return;
+    }
     TConverterStart Started = StartConverter(
         ConverterProgram, ConverterArguments(Item.InputFile, Traits(BatchDirection).OutputOptions, Item.OutputFile));
     if (!Started.Started()) {
@@ -285,6 +307,59 @@ void TBatchRun::StartConversion(int Row)
         connect(Item.Run->Watch, &QSocketNotifier::activated, this, [this, Row] { ConverterWatchActivated(Row); });
     }
     emit RowStarted(Row);
+    if (Row == Front)
+        emit StatusTextChanged(Item.StatusText);
+}
+
+bool TBatchRun::StartSegmented(int Row, int Cores)
+{
+    TRow& Item = Rows[size_t(Row)];
+    Item.Segmented = std::make_unique<TSegmentedRun>(ConverterProgram, Item.InputFile, Item.OutputFile, Cores,
+                                                     Options.SegmentLimits);
+    connect(Item.Segmented.get(), &TSegmentedRun::Changed, this, [this, Row] { SegmentedChanged(Row); });
+    // Told from inside the run's own handlers: it is finished once they have returned.
+    connect(Item.Segmented.get(), &TSegmentedRun::Finished, this, [this, Row] {
+        const TRow& Current = Rows[size_t(Row)];
+        if (Current.Segmented && !Current.Segmented->IsRunning())
+            FinishRow(Row);
+    }, Qt::QueuedConnection);
+    if (!Item.Segmented->Start()) {
+        Item.Segmented.reset();
+        Item.State = TRowState::StartFailed;
+        Item.OutputFile.clear();
+        StartBroken = true;
+        return false;
+    }
+    Item.State = TRowState::Running;
+    Progress.RowStarted(Row);
+    if (Store)
+        Store->SetRunning(StoreRow(Row));
+    Item.StatusText = ExtractFileName(Item.InputFile) + QStringLiteral(": start to decode video ...");
+    emit RowStarted(Row);
+    if (Row == Front)
+        emit StatusTextChanged(Item.StatusText);
+    return true;
+}
+
+void TBatchRun::SegmentedChanged(int Row)
+{
+    TRow& Item = Rows[size_t(Row)];
+    if (!Item.Segmented)
+        return;
+    const std::optional<qint64> Duration = Item.Segmented->DurationMs();
+    Progress.RowReached(Row, Duration, Item.Segmented->PositionMs());
+    if (Store)
+        Store->SetProgress(StoreRow(Row), Duration && *Duration > 0
+                                              ? std::optional<double>(double(Item.Segmented->PositionMs()) / double(*Duration))
+                                              : std::nullopt);
+    emit ProgressChanged();
+    // The size all its parts have written, told as a single converter tells its own.
+    const std::optional<QString> Status = ::ProgressText(
+        ExtractFileName(Item.InputFile),
+        QStringLiteral("size=%1kB time=").arg(Item.Segmented->WrittenBytes() / 1024));
+    if (!Status || *Status == Item.StatusText)
+        return;
+    Item.StatusText = *Status;
     if (Row == Front)
         emit StatusTextChanged(Item.StatusText);
 }
@@ -315,6 +390,10 @@ void TBatchRun::TimerTimer()
 {
     for (int Row = 0; Row < RowCount(); ++Row) {
         TRow& Item = Rows[size_t(Row)];
+        if (Item.Segmented) {
+            Item.Segmented->Poll();
+            SegmentedChanged(Row);
+        }
         if (!Item.Run)
             continue;
         // What came is shown; the end is noticed by a look that reads nothing, or by the
@@ -348,8 +427,12 @@ void TBatchRun::FinishRow(int Row)
     // free for it goes, as does an empty output. When its exit status is unknown (its parent
     // let the system reap it), the file decides. An output whose size cannot be read counts
     // as not empty.
-    const bool Failed = Item.Run->Process.Failed();
+    const bool Failed = Item.Run ? Item.Run->Process.Failed() : !Item.Segmented->Succeeded();
+    // A file in parts fails with the line of the part that failed.
+    if (Item.Segmented && !Item.Segmented->FailureReason().isEmpty())
+        Item.LastLines = QStringList{Item.Segmented->FailureReason()};
     Item.Run.reset();
+    Item.Segmented.reset();
     const bool Empty = FileSizeOf(Item.OutputFile).value_or(-1) == 0;
     if (FileExists(Item.OutputFile) && (Failed || !RegularFileExists(Item.OutputFile) || Empty))
         DeleteFile(Item.OutputFile);
@@ -365,6 +448,15 @@ void TBatchRun::FinishRow(int Row)
 
 void TBatchRun::EndRun(TRow& Item)
 {
+    if (Item.Segmented) {
+        // Its parts, its hidden files and its output all go.
+        Item.Segmented->Terminate();
+        Item.Segmented.reset();
+        Item.State = TRowState::Failed;
+        if (Store)
+            Store->SetStopped(StoreRow(int(&Item - Rows.data())));
+        return;
+    }
     if (!Item.Run)
         return;
     Item.Run->Process.Terminate();
@@ -399,7 +491,7 @@ void TBatchRun::ShowResults()
             emit RowMade(Front, Item.OutputFile);
         } else {
             if (Store)
-                Store->SetFailed(StoreRow(Front), CantDecodeReason());
+                Store->SetFailed(StoreRow(Front), CantDecodeReason(), Item.LastLines);
             emit RowFailed(Front);
         }
         if (!Busy)

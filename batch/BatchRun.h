@@ -2,6 +2,7 @@
 #include "batch/BatchProgress.h"
 #include "batch/BatchTracker.h"
 #include "batch/Direction.h"
+#include "batch/SegmentPlan.h"
 #include "batch/VideoListModel.h"
 
 #include <QElapsedTimer>
@@ -16,6 +17,7 @@
 #include <vector>
 
 class TConverterRun;
+class TSegmentedRun;
 
 // How a batch came to its end.
 enum class TBatchEnd {
@@ -34,6 +36,10 @@ struct TBatchOptions {
     // Each converter's end is watched through its pidfd; without one (an old kernel), the
     // poll notices it.
     bool WatchExits = true;
+    // A long MOV started while cores would stay idle is converted in parts at once, one per
+    // idle core, and joined (MOV to WMV only).
+    bool SplitLongFiles = false;
+    TSegmentLimits SegmentLimits{};
 };
 
 // What became of a batch's rows once no converter is at work any more.
@@ -88,7 +94,7 @@ public:
     int CurrentIndex() const { return Busy || EndedBy == TBatchEnd::StartFailed ? Front : -1; }
     // The row's output path: chosen when its converter starts, kept once it was made.
     QString OutputFile(int Row) const { return Rows.at(size_t(Row)).OutputFile; }
-    // Converters running now.
+    // Rows whose converters are at work now.
     int RunningCount() const;
     QList<qint64> RunningProcessIds() const;
 
@@ -141,11 +147,17 @@ private:
         QString StatusText;
         TRowState State = TRowState::Waiting;
         std::unique_ptr<TConverterRun> Run;
+        std::unique_ptr<TSegmentedRun> Segmented; // in place of Run: a file in parts
+        QStringList LastLines; // why its converters failed, when they told
         QPersistentModelIndex Place; // the row in the store, invalid once removed from it
     };
 
     void StartRuns();
     void StartConversion(int Row);
+    bool StartSegmented(int Row, int Cores);
+    void SegmentedChanged(int Row);
+    // Cores the rows at work take: one each, a file in parts one per part.
+    int BusyCores() const;
     void ReadConverterOutput(int Row);
     void ConverterWatchActivated(int Row);
     void FinishRow(int Row);

@@ -386,7 +386,9 @@ void TEndToEndTest::AnOutputCutShortIsAFailedRow()
     Form.SetProgramFolder(BuiltProgramDir());
     AddThroughButton(Dialogs, Parts(Form).MOVAddToolButton, {Clip});
     Dialogs.FolderAnswers.push_back(Outputs);
-    // The converter inherits the limit; writing past it fails with EFBIG instead of a signal.
+    // The converters inherit the limit; writing past it fails with EFBIG instead of a signal.
+    // It stays until the batch is over, since a file may take several converters, started
+    // one after another.
     struct rlimit Before {};
     QVERIFY(::getrlimit(RLIMIT_FSIZE, &Before) == 0);
     struct rlimit Small = Before;
@@ -394,9 +396,9 @@ void TEndToEndTest::AnOutputCutShortIsAFailedRow()
     const auto OldSignal = std::signal(SIGXFSZ, SIG_IGN);
     QVERIFY(::setrlimit(RLIMIT_FSIZE, &Small) == 0);
     QTest::mouseClick(Parts(Form).MOVConvertToolButton, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!Form.IsBusy(), BatchTimeoutMs);
     ::setrlimit(RLIMIT_FSIZE, &Before);
     std::signal(SIGXFSZ, OldSignal);
-    QTRY_VERIFY_WITH_TIMEOUT(!Form.IsBusy(), BatchTimeoutMs);
 
     QCOMPARE(Dialogs.Messages, (std::vector<TShownMessage>{
                                    {QStringLiteral("Can't decode file."), QStringLiteral("INFORMATION"), TMessageIcon::Error}}));

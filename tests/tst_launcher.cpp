@@ -291,6 +291,25 @@ void TLauncherTest::OnlyProgramCallsGainOptions_data()
         QTest::addRow("MOV call with %s for %s", Word, qPrintable(Mov.at(Index))) << Changed << None;
     }
     QTest::newRow("MOV call with one option more") << QStringList{"-i", "/in.wmv", "-y", "-an", "/out.mov"} << None;
+    // The parts of one long file: the WMV call after the part's input options, which gain the
+    // same options and keep the audio's lead-in below zero for the join.
+    const QStringList PartAdded = WmvAdded + QStringList{"-avoid_negative_ts", "disabled"};
+    const QStringList& WmvOptions = Traits(TDirection::MovToWmv).OutputOptions;
+    QTest::newRow("audio part") << AudioPartArguments(Odd + "in.mov", WmvOptions, Odd + "a.asf") << PartAdded;
+    QTest::newRow("video part") << VideoPartArguments(Odd + "in.mov", 12500000, 3033333, WmvOptions, Odd + "v.asf")
+                                << PartAdded;
+    QTest::newRow("last video part") << VideoPartArguments("-y", 0, std::nullopt, WmvOptions, "-i") << PartAdded;
+    QTest::newRow("video part, odd times kept whole")
+        << QStringList{"-an", "-copyts", "-start_at_zero", "-ss", "1 *", "-t", "$(id)"} + Wmv << PartAdded;
+    QTest::newRow("video part without its time") << QStringList{"-an", "-copyts", "-start_at_zero"} + Wmv << None;
+    QTest::newRow("video part without -copyts") << QStringList{"-an", "-ss", "1", "-t", "2"} + Wmv << None;
+    QTest::newRow("video part of the MOV call")
+        << QStringList{"-an", "-copyts", "-start_at_zero", "-ss", "1"} + Mov << None;
+    QTest::newRow("audio part of the MOV call") << QStringList{"-vn"} + Mov << None;
+    QTest::newRow("audio part with a second output") << QStringList{"-vn"} + Wmv + QStringList{"/second.wmv"} << None;
+    QTest::newRow("audio part, two options") << QStringList{"-vn", "-an"} + Wmv << None;
+    QTest::newRow("look") << LookArguments(Odd + "in.mov", Odd + "look") << None;
+    QTest::newRow("join") << JoinArguments(Odd + "list", Odd + "a.asf", Odd + "out.wmv") << None;
     QTest::newRow("MOV call with a second output") << ToMov("/in.wmv", "/out.mov") + QStringList{"/second.mov"} << None;
 
 }
@@ -329,7 +348,11 @@ void TLauncherTest::RunRecordingLauncher(const QStringList& Arguments, const QBy
     QFile::remove(Asked);
     WriteFile(AnswerFile, Answer);
     WriteFile(AnswerExitFile, QByteArray::number(AnswerExit));
-    const TRunResult Run = RunProgram(RecordingLauncher, Arguments);
+    // The script's own variables start empty whatever the environment holds.
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    for (const char* Name : {"P", "S", "D", "X"})
+        Environment.insert(QString::fromLatin1(Name), QStringLiteral("-ss 9"));
+    const TRunResult Run = RunProgram(RecordingLauncher, Arguments, Environment);
     QVERIFY2(Run.ExitCode == 0, qPrintable(Run.Output));
 }
 
