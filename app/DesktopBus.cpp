@@ -6,7 +6,14 @@
 #include <QGuiApplication>
 #include <QStringList>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <future>
+#include <memory>
+#include <thread>
+
+Q_LOGGING_CATEGORY(BusLog, "tavrelo.bus")
 
 namespace {
 const QString LauncherEntryInterface = QStringLiteral("com.canonical.Unity.LauncherEntry");
@@ -46,16 +53,45 @@ QString BatchEndedBody(int Converted, int Failed)
 }
 }
 
+namespace {
+std::atomic<bool> GivenUp = false;
+}
+
+std::optional<QDBusConnection> ConnectBus(const QString& Address, int TimeoutMs)
+{
+    if (GivenUp)
+        return std::nullopt;
+    // A bus that is not there fails at once: its socket is missing or refuses. One that takes
+    // the connection and never answers would keep Qt waiting for 25 s, so the connection is
+    // made on a thread of its own and waited for only so long; a late one is left behind.
+    using TResult = std::promise<std::optional<QDBusConnection>>;
+    auto Result = std::make_shared<TResult>();
+    std::future<std::optional<QDBusConnection>> Connected = Result->get_future();
+    std::thread([Result, Address] {
+        QDBusConnection Connection = Address.isEmpty()
+            ? QDBusConnection::sessionBus()
+            : QDBusConnection::connectToBus(Address, QStringLiteral("tavrelo ") + Address);
+        Result->set_value(Connection.isConnected() ? std::optional(Connection) : std::nullopt);
+    }).detach();
+    if (Connected.wait_for(std::chrono::milliseconds(TimeoutMs)) != std::future_status::ready) {
+        GivenUp = true;
+        qCWarning(BusLog, "the bus %s did not answer within %d ms; going on without it",
+                  Address.isEmpty() ? "of the session" : qPrintable(Address), TimeoutMs);
+        return std::nullopt;
+    }
+    return Connected.get();
+}
+
+bool BusGivenUp()
+{
+    return GivenUp;
+}
+
 QDBusConnection* TLazyBus::Connection()
 {
     if (!Attempted) {
         Attempted = true;
-        // A bus that is not there fails at once: its socket is missing or refuses.
-        QDBusConnection Connected = Address.isEmpty()
-            ? QDBusConnection::sessionBus()
-            : QDBusConnection::connectToBus(Address, QStringLiteral("tavrelo ") + Address);
-        if (Connected.isConnected())
-            Bus = Connected;
+        Bus = ConnectBus(Address);
     }
     return Bus ? &*Bus : nullptr;
 }

@@ -86,6 +86,11 @@ QString TBatchRun::ProgressText() const
     return Progress.SummaryText(Front, Clock.isValid() ? Clock.elapsed() : 0);
 }
 
+std::optional<qint64> TBatchRun::TimeLeft() const
+{
+    return Progress.TimeLeft(Clock.isValid() ? Clock.elapsed() : 0);
+}
+
 int TBatchRun::FilesLeft() const
 {
     return int(std::count_if(Rows.begin(), Rows.end(), [](const TRow& Item) {

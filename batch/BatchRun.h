@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TConverterRun;
@@ -69,6 +70,8 @@ public:
     QString ProgressText() const;
     // Rows not yet done with.
     int FilesLeft() const;
+    // The time left in milliseconds; nothing until it can be estimated.
+    std::optional<qint64> TimeLeft() const;
 
     // A look at every running converter, as the poll timer does it each interval.
     void TimerTimer();
