@@ -24,13 +24,14 @@ for Name in one two 'three with spaces'; do
   "$Ffmpeg" -nostdin -v error -f lavfi -i testsrc=size=160x120:rate=10 -f lavfi -i sine=sample_rate=22050 \
     -t 1 -c:v mpeg4 -c:a aac "$Name.mov" || exit 1
 done
-"$Ffmpeg" -nostdin -v error -f lavfi -i testsrc=size=160x120:rate=10 -t 1 -f asf -c:v wmv2 four.wmv || exit 1
+mkdir wmv
+"$Ffmpeg" -nostdin -v error -f lavfi -i testsrc=size=160x120:rate=10 -t 1 -f asf -c:v wmv2 wmv/four.wmv || exit 1
 
 # As the README has it, with the local machine standing for the others.
 Output=$(parallel -S : --transferfile {} --return {.}.wmv --cleanup tavrelo --convert {} ::: *.mov 2>&1)
 Status=$?
 ((Status == 0)) || Fail "the MOV recipe ended with $Status: $Output"
-Output=$(parallel -S : --transferfile {} --return {.}.mov --cleanup tavrelo --convert {} ::: *.wmv 2>&1)
+Output=$(cd wmv && parallel -S : --transferfile {} --return {.}.mov --cleanup tavrelo --convert {} ::: *.wmv 2>&1)
 Status=$?
 ((Status == 0)) || Fail "the WMV recipe ended with $Status: $Output"
 
@@ -40,10 +41,10 @@ for Name in one two 'three with spaces'; do
   Found=$(Probe "$Name.wmv")
   [[ "$Found" == *wmv2* && "$Found" == *asf* ]] || Fail "$Name.wmv holds: $Found"
 done
-Found=$(Probe four.mov)
+Found=$(Probe wmv/four.mov)
 [[ "$Found" == *mov* ]] || Fail "four.mov holds: $Found"
-Left=$(ls)
-[ "$Left" = $'four.mov\nfour.wmv\none.mov\none.wmv\nthree with spaces.mov\nthree with spaces.wmv\ntwo.mov\ntwo.wmv' ] ||
-  Fail "the folder holds: $Left"
+Left=$(ls -R)
+[ "$Left" = $'.:\none.mov\none.wmv\nthree with spaces.mov\nthree with spaces.wmv\ntwo.mov\ntwo.wmv\nwmv\n\n./wmv:\nfour.mov\nfour.wmv' ] ||
+  Fail "the folders hold: $Left"
 if ((Failed)); then exit 1; fi
 echo "PASS: GNU parallel -S : with tavrelo --convert made every output"
