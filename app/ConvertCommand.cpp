@@ -3,6 +3,7 @@
 #include "app/Messages.h"
 #include "batch/BatchProgress.h"
 #include "batch/ConverterCheck.h"
+#include "batch/SizeText.h"
 #include "converter/ConverterCommand.h"
 #include "platform/Files.h"
 
@@ -111,12 +112,12 @@ int TConvertCommand::Run()
         }
         const QString Output = Folder.isNull() ? ExtractFileFolder(FileName) : Folder;
         auto Group = std::find_if(Groups.begin(), Groups.end(), [&](const TGroup& Item) {
-            return Item.Direction == *Direction && Item.OutputFolder == Output;
+            return Item.List->Direction() == *Direction && Item.OutputFolder == Output;
         });
         if (Group == Groups.end())
-            Group = Groups.insert(Groups.end(), TGroup{*Direction, Output, {}});
-        Group->Inputs << FileName;
-        ++Total;
+            Group = Groups.insert(Groups.end(), TGroup{Output, std::make_unique<TVideoListModel>(*Direction)});
+        if (Group->List->Append(FileName, FormatFileSize(FindEntrySize(FileName).value_or(0))) >= 0)
+            ++Total;
     }
     QEventLoop Running;
     Loop = &Running;
@@ -154,14 +155,13 @@ void TConvertCommand::StartNextGroup()
         Loop->quit();
         return;
     }
-    const TGroup& Group = Groups[NextGroup++];
+    TGroup& Group = Groups[NextGroup++];
     if (Batch) {
-        DoneBefore += int(BatchInputs.size());
+        DoneBefore += BatchList->RowCount();
         Batch.release()->deleteLater(); // it may still be on its way out of its own signal
     }
-    BatchInputs = Group.Inputs;
-    Batch = std::make_unique<TBatchRun>(ConverterPath(AppDir), Group.Direction, Group.OutputFolder, BatchInputs,
-                                        BatchOptions);
+    BatchList = Group.List.get();
+    Batch = std::make_unique<TBatchRun>(ConverterPath(AppDir), *BatchList, Group.OutputFolder, BatchOptions);
     TBatchRun* Run = Batch.get();
     connect(Run, &TBatchRun::RowMade, this, &TConvertCommand::BatchRowMade);
     connect(Run, &TBatchRun::RowFailed, this, &TConvertCommand::BatchRowFailed);
@@ -172,13 +172,18 @@ void TConvertCommand::StartNextGroup()
         return;
     }
     // The first file went, or no name is free for it: the rest are a group of their own.
-    Say(QStringLiteral("failed %1: %2").arg(BatchInputs.first(), Messages::CantDecodeFile()));
+    const QString First = BatchList->Row(0).InputFile;
+    Say(QStringLiteral("failed %1: %2").arg(First, Messages::CantDecodeFile()));
     AnyFailed = true;
-    if (BatchInputs.size() > 1)
-        Groups.insert(Groups.begin() + qsizetype(NextGroup),
-                      TGroup{Group.Direction, Group.OutputFolder, BatchInputs.mid(1)});
+    auto Rest = std::make_unique<TVideoListModel>(BatchList->Direction());
+    for (int Row = 1; Row < BatchList->RowCount(); ++Row)
+        Rest->Append(BatchList->Row(Row).InputFile, BatchList->Row(Row).SizeText);
+    const QString Output = Group.OutputFolder;
+    if (Rest->RowCount() > 0)
+        Groups.insert(Groups.begin() + qsizetype(NextGroup), TGroup{Output, std::move(Rest)});
     DoneBefore += 1;
-    BatchInputs.clear();
+    Batch.release()->deleteLater();
+    BatchList = nullptr;
     QMetaObject::invokeMethod(this, &TConvertCommand::StartNextGroup, Qt::QueuedConnection);
 }
 
@@ -190,7 +195,9 @@ void TConvertCommand::BatchRowMade(int, const QString& OutputFile)
 void TConvertCommand::BatchRowFailed(int Row)
 {
     AnyFailed = true;
-    Say(QStringLiteral("failed %1: %2").arg(BatchInputs.at(Row), Messages::CantDecodeFile()));
+    const TVideoRow& Item = BatchList->Row(Row);
+    Say(QStringLiteral("failed %1: %2")
+            .arg(Item.InputFile, Item.FailureReason.isEmpty() ? Messages::CantDecodeFile() : Item.FailureReason));
 }
 
 void TConvertCommand::BatchEnded(TBatchEnd End)
@@ -198,8 +205,8 @@ void TConvertCommand::BatchEnded(TBatchEnd End)
     if (End == TBatchEnd::StartFailed) {
         // The converter could not be started: the files from there on were not converted.
         AnyFailed = true;
-        for (int Row = std::max(Batch->CurrentIndex(), 0); Row < BatchInputs.size(); ++Row)
-            Say(QStringLiteral("failed %1: %2").arg(BatchInputs.at(Row), Messages::CantStartConverter()));
+        for (int Row = std::max(Batch->CurrentIndex(), 0); Row < BatchList->RowCount(); ++Row)
+            Say(QStringLiteral("failed %1: %2").arg(BatchList->Row(Row).InputFile, Messages::CantStartConverter()));
     }
     QMetaObject::invokeMethod(this, &TConvertCommand::StartNextGroup, Qt::QueuedConnection);
 }

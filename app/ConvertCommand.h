@@ -1,5 +1,6 @@
 #pragma once
 #include "batch/BatchRun.h"
+#include "batch/VideoListModel.h"
 
 #include <QObject>
 #include <QString>
@@ -19,7 +20,8 @@ enum TConvertStatus {
 
 // The batch without a window (tavrelo --convert [--output-dir DIR] FILE…): the window's batch
 // object on each group of files that share a direction and an output folder, one group after
-// the other. Each file's direction comes from its extension; its output goes to OutputFolder,
+// the other, each group a row store as a list of the window is. A file named twice is
+// converted once, as a list holds it once. Each file's direction comes from its extension; its output goes to OutputFolder,
 // or to its own folder when none is given. What happens is told on an error output: a line for
 // each file as it ends, and on a terminal a live line of how far the batch has come.
 class TConvertCommand : public QObject {
@@ -46,9 +48,8 @@ public:
 
 private:
     struct TGroup {
-        TDirection Direction;
         QString OutputFolder;
-        QStringList Inputs;
+        std::unique_ptr<TVideoListModel> List;
     };
 
     void StartNextGroup();
@@ -72,7 +73,7 @@ private:
     std::vector<TGroup> Groups;
     size_t NextGroup = 0;
     std::unique_ptr<TBatchRun> Batch;
-    QStringList BatchInputs; // the inputs of the batch at work
+    TVideoListModel* BatchList = nullptr; // the rows of the batch at work
     int Total = 0;           // files to convert, in every group
     int DoneBefore = 0;      // files of the groups before the current one
     bool AnyFailed = false;

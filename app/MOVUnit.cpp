@@ -6,6 +6,8 @@
 #include "app/FontConfiguration.h"
 #include "app/Messages.h"
 #include "app/SvgIcon.h"
+#include "app/VideoRowDelegate.h"
+#include "batch/VideoListModel.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
@@ -16,7 +18,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QShortcut>
 #include <QThread>
 #include <QToolButton>
@@ -61,10 +63,11 @@ QToolButton* ToolButton(QWidget* Parent, const QString& Caption, const QIcon& Ic
     return Button;
 }
 
-QTableWidget* VideoListView(QWidget* Parent, const QStringList& Columns, int RowHeight)
+QTableView* VideoListView(QWidget* Parent, TVideoListModel* Model, int RowHeight)
 {
-    auto* List = new QTableWidget(0, 3, Parent);
-    List->setHorizontalHeaderLabels(Columns);
+    auto* List = new QTableView(Parent);
+    List->setModel(Model);
+    List->setItemDelegate(new TVideoRowDelegate(List));
     List->setColumnWidth(0, 200);
     List->setColumnWidth(1, 70);
     List->setColumnWidth(2, 210);
@@ -104,9 +107,15 @@ TMOVForm::~TMOVForm()
         QApplication::restoreOverrideCursor();
 }
 
+namespace {
+// The keys of the shown page's Add and Convert buttons; the first of each is the one shown.
+const QList<QKeySequence> AddKeys{QKeySequence(Qt::CTRL | Qt::Key_O)};
+const QList<QKeySequence> ConvertKeys{QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)};
+}
+
 QWidget* TMOVForm::CreatePage(TDirection Direction, QFrame*& Bar, QWidget*& Tools, QToolButton*& Add,
                               QWidget*& Gap1, QToolButton*& Del, QWidget*& Gap2, QToolButton*& Convert,
-                              QTableWidget*& List)
+                              QTableView*& List)
 {
     const QStringList& Captions = Traits(Direction).ButtonCaptions;
     auto* Page = new QWidget;
@@ -130,13 +139,20 @@ QWidget* TMOVForm::CreatePage(TDirection Direction, QFrame*& Bar, QWidget*& Tool
     Del = ToolButton(Tools, Captions.at(1), ImageList3.at(1));
     Gap2 = Separator(Tools);
     Convert = ToolButton(Tools, Captions.at(2), ImageList3.at(2));
+    // The captions stay; the tooltips tell the keys.
+    const auto WithKey = [](const QString& Caption, const QKeySequence& Key) {
+        return QStringLiteral("%1 (%2)").arg(Caption, Key.toString(QKeySequence::NativeText));
+    };
+    Add->setToolTip(WithKey(Captions.at(0), AddKeys.first()));
+    Del->setToolTip(WithKey(Captions.at(1), QKeySequence(Qt::Key_Delete)));
+    Convert->setToolTip(WithKey(Captions.at(2), ConvertKeys.first()));
     for (QWidget* Item : {static_cast<QWidget*>(Add), Gap1, static_cast<QWidget*>(Del), Gap2,
                           static_cast<QWidget*>(Convert)})
         ToolsLayout->addWidget(Item);
     BarLayout->addWidget(Tools);
     BarLayout->addStretch();
 
-    List = VideoListView(Page, Traits(Direction).ColumnTitles, ImageList6Height);
+    List = VideoListView(Page, &ListModel(Direction), ImageList6Height);
     List->setAccessibleName(Traits(Direction).InputKind + QStringLiteral(" videos"));
     List->installEventFilter(this);
     PageLayout->addWidget(Bar);
@@ -195,11 +211,18 @@ void TMOVForm::CreateDesign()
     StopToolButton->setFocusPolicy(Qt::NoFocus);
     StopToolButton->setAutoRaise(true);
     StopToolButton->hide();
+    PauseToolButton = new QToolButton(Client);
+    PauseToolButton->setFocusPolicy(Qt::NoFocus);
+    PauseToolButton->setAutoRaise(true);
+    PauseToolButton->hide();
+    ShowPaused(false);
 
     const QFont Font = WindowFont();
     for (QWidget* Widget : {static_cast<QWidget*>(PageControl), static_cast<QWidget*>(WebPanel),
-                            static_cast<QWidget*>(StopToolButton)})
+                            static_cast<QWidget*>(StopToolButton), static_cast<QWidget*>(PauseToolButton)})
         Widget->setFont(Font);
+    MOVList = new TVideoListModel(TDirection::MovToWmv, this);
+    WMVList = new TVideoListModel(TDirection::WmvToMov, this);
     // A list's header measures its font as it is made.
     TabSheet1 = CreatePage(TDirection::MovToWmv, CoolBar, ToolBar, MOVAddToolButton, ToolButton3, MOVDelToolButton,
                            ToolButton5, MOVConvertToolButton, MOVListView);
@@ -213,6 +236,19 @@ void TMOVForm::CreateDesign()
 
     auto* StopKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(StopKey, &QShortcut::activated, this, &TMOVForm::StopToolButtonClick);
+    // Keys for the shown page's Add and Convert, and for closing; a button locked by a batch
+    // takes no click, and so neither does its key.
+    const auto OnShownPage = [this](QToolButton* TMOVForm::*OnMOV, QToolButton* TMOVForm::*OnWMV) {
+        return [this, OnMOV, OnWMV] { (this->*(ActiveDirection() == TDirection::MovToWmv ? OnMOV : OnWMV))->click(); };
+    };
+    auto* AddKey = new QShortcut(AddKeys.first(), this);
+    connect(AddKey, &QShortcut::activated, this, OnShownPage(&TMOVForm::MOVAddToolButton, &TMOVForm::WMVAddToolButton));
+    auto* ConvertKey = new QShortcut(this);
+    ConvertKey->setKeys(ConvertKeys);
+    connect(ConvertKey, &QShortcut::activated, this,
+            OnShownPage(&TMOVForm::MOVConvertToolButton, &TMOVForm::WMVtoMOVToolButton));
+    auto* CloseKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    connect(CloseKey, &QShortcut::activated, this, &QWidget::close);
 
 #define TAVRELO_NAME_COMPONENT(Type, Name) Name->setObjectName(QStringLiteral(#Name));
     TAVRELO_FORM_COMPONENTS(TAVRELO_NAME_COMPONENT)
@@ -226,6 +262,7 @@ void TMOVForm::CreateDesign()
     connect(WMVtoMOVToolButton, &QToolButton::clicked, this, &TMOVForm::WMVtoMOVToolButtonClick);
     connect(WebPanel, &TLinkPanel::Clicked, this, &TMOVForm::WebPanelClick);
     connect(StopToolButton, &QToolButton::clicked, this, &TMOVForm::StopToolButtonClick);
+    connect(PauseToolButton, &QToolButton::clicked, this, &TMOVForm::PauseToolButtonClick);
     connect(StatusBar, &TStatusBar::Resized, this, &TMOVForm::FormResize);
 }
 
@@ -277,7 +314,11 @@ void TMOVForm::PlaceStopToolButton()
     const int Width = StopToolButton->isVisible() ? StopToolButton->sizeHint().width() : 0;
     StopToolButton->setGeometry(Origin.x() + Rect.Right - Width, Origin.y() + Rect.Top, Width,
                                 Rect.Bottom - Rect.Top);
-    StatusBar->SetPanelReserve(0, Width);
+    // Pause stands left of Stop, as wide as its longer word, so that it does not move.
+    const int PauseWidth = PauseToolButton->isVisible() ? PauseToolButton->sizeHint().width() : 0;
+    PauseToolButton->setGeometry(Origin.x() + Rect.Right - Width - PauseWidth, Origin.y() + Rect.Top, PauseWidth,
+                                 Rect.Bottom - Rect.Top);
+    StatusBar->SetPanelReserve(0, Width + PauseWidth);
 }
 
 void TMOVForm::StatusBarDrawPanel(TStatusBar* Bar, int Panel, const TStatusBar::TPanelRect& Rect)
@@ -308,6 +349,25 @@ void TMOVForm::StopToolButtonClick()
         BatchRun->Stop(TBatchEnd::Stopped);
 }
 
+void TMOVForm::PauseToolButtonClick()
+{
+    if (!IsBusy())
+        return;
+    if (BatchRun->IsPaused())
+        BatchRun->Resume();
+    else
+        BatchRun->Pause();
+}
+
+void TMOVForm::ShowPaused(bool Paused)
+{
+    const QString Word = Paused ? QStringLiteral("Resume") : QStringLiteral("Pause");
+    PauseToolButton->setText(Word);
+    PauseToolButton->setAccessibleName(Word);
+    PauseToolButton->setToolTip(Paused ? QStringLiteral("Let the conversion go on")
+                                       : QStringLiteral("Hold the conversion; Stop still ends it"));
+}
+
 void TMOVForm::SetControlsEnabled(bool Enabled)
 {
     for (QWidget* Control : {static_cast<QWidget*>(PageControl), static_cast<QWidget*>(MOVAddToolButton),
@@ -316,8 +376,12 @@ void TMOVForm::SetControlsEnabled(bool Enabled)
                              static_cast<QWidget*>(MOVConvertToolButton)})
         Control->setEnabled(Enabled);
     StopToolButton->setVisible(!Enabled);
-    if (!Enabled)
+    PauseToolButton->setVisible(!Enabled);
+    if (!Enabled) {
+        ShowPaused(false);
         StopToolButton->raise();
+        PauseToolButton->raise();
+    }
     PlaceStopToolButton();
     if (Enabled) {
         if (CursorSet)
@@ -341,9 +405,14 @@ TDirection TMOVForm::ActiveDirection() const
     return DirectionOfPage(PageControl->currentIndex());
 }
 
-QTableWidget* TMOVForm::ListOf(TDirection Direction) const
+QTableView* TMOVForm::ListOf(TDirection Direction) const
 {
     return Direction == TDirection::WmvToMov ? WMVListView : MOVListView;
+}
+
+TVideoListModel& TMOVForm::ListModel(TDirection Direction) const
+{
+    return Direction == TDirection::WmvToMov ? *WMVList : *MOVList;
 }
 
 void TMOVForm::ShowInformation(const QString& Text, TMessageIcon Icon)

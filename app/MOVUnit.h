@@ -19,7 +19,8 @@ class QDropEvent;
 class QMimeData;
 class QFrame;
 class QTabWidget;
-class QTableWidget;
+class QTableView;
+class TVideoListModel;
 class QToolButton;
 
 // The window's components, each as its type and name. The window names each component as
@@ -35,7 +36,7 @@ class QToolButton;
     Component(QToolButton, MOVDelToolButton) \
     Component(QWidget, ToolButton5) \
     Component(QToolButton, MOVConvertToolButton) \
-    Component(QTableWidget, MOVListView) \
+    Component(QTableView, MOVListView) \
     Component(QWidget, TabSheet2) \
     Component(QFrame, CoolBar1) \
     Component(QWidget, ToolBar1) \
@@ -44,9 +45,10 @@ class QToolButton;
     Component(QToolButton, WMVDelToolButton) \
     Component(QWidget, ToolButton9) \
     Component(QToolButton, WMVtoMOVToolButton) \
-    Component(QTableWidget, WMVListView) \
+    Component(QTableView, WMVListView) \
     Component(TLinkPanel, WebPanel) \
-    Component(QToolButton, StopToolButton)
+    Component(QToolButton, StopToolButton) \
+    Component(QToolButton, PauseToolButton)
 
 // The one window of the program: it shows and asks; the batch it starts decides. The
 // handlers bear the names of the components and events they serve. Its methods are defined
@@ -56,6 +58,9 @@ class TMOVForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TMOVForm(TDialogs& Dialogs, QWidget* Parent = nullptr);
+
+    // The rows of a direction's list.
+    TVideoListModel& ListModel(TDirection Direction) const;
     ~TMOVForm() override;
 
     // ---- window and shell ----
@@ -72,6 +77,8 @@ public:
     // Stop in the status bar, or Esc, while a batch runs: the converters at work are ended and
     // their partial outputs deleted; the rows done keep their outputs; nothing more is said.
     void StopToolButtonClick();
+    // Pause beside Stop while a batch runs: holds its converters, or lets them go on.
+    void PauseToolButtonClick();
 
     // ---- video lists ----
     void MOVAddToolButtonClick();
@@ -129,11 +136,12 @@ protected:
 private:
     void CreateDesign();
     QWidget* CreatePage(TDirection Direction, QFrame*& Bar, QWidget*& Tools, QToolButton*& Add, QWidget*& Gap1,
-                        QToolButton*& Del, QWidget*& Gap2, QToolButton*& Convert, QTableWidget*& List);
-    QTableWidget* ListOf(TDirection Direction) const;
+                        QToolButton*& Del, QWidget*& Gap2, QToolButton*& Convert, QTableView*& List);
+    QTableView* ListOf(TDirection Direction) const;
     void PlaceStopToolButton();
-    void AddFile(QTableWidget* List, const QString& FileName, bool Select);
-    bool FindItem(QTableWidget* List, const QString& FileName);
+    void ShowPaused(bool Paused);
+    void AddFile(TDirection Direction, const QString& FileName, bool Select);
+    bool FindItem(TDirection Direction, const QString& FileName);
     // The add step of files from outside the dialogs: each to the list of its kind, the page
     // of the first shown, one message for those left out.
     void AddFilesByKind(const QStringList& FileNames);
@@ -161,6 +169,8 @@ private:
     int ImageList6Height = 20; // the lists' row height
     TOpenFileOptions MOVOpenDialog;
     TOpenFileOptions WMVOpenDialog;
+    TVideoListModel* MOVList = nullptr;
+    TVideoListModel* WMVList = nullptr;
 
     // ---- own fields ----
     QString AppDir;

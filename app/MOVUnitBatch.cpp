@@ -12,15 +12,15 @@
 #include "platform/Files.h"
 
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 
 void TMOVForm::MOVConvertToolButtonClick() { ConvertClick(TDirection::MovToWmv); }
 void TMOVForm::WMVtoMOVToolButtonClick() { ConvertClick(TDirection::WmvToMov); }
 
 void TMOVForm::ConvertClick(TDirection Direction)
 {
-    QTableWidget* List = ListOf(Direction);
-    if (List->rowCount() == 0) {
+    TVideoListModel& List = ListModel(Direction);
+    if (List.RowCount() == 0) {
         ShowInformation(Traits(Direction).NoFileText, TMessageIcon::Information);
         return;
     }
@@ -34,11 +34,7 @@ void TMOVForm::ConvertClick(TDirection Direction)
     }
     if (Closing || IsBusy())
         return;
-    QStringList Inputs;
-    for (int Row = 0; Row < List->rowCount(); ++Row) {
-        ClearRowOutput(List, Row);
-        Inputs << RowText(List, Row, VideoColumn);
-    }
+    List.ClearResults();
     if (!Notifier) {
         LauncherEntry = std::make_unique<TLauncherEntry>();
         Notifier = std::make_unique<TDesktopNotifier>();
@@ -49,7 +45,7 @@ void TMOVForm::ConvertClick(TDirection Direction)
     // The last batch may still be on its way out of one of its own signals.
     if (BatchRun)
         BatchRun.release()->deleteLater();
-    BatchRun = std::make_unique<TBatchRun>(ConverterPath(AppDir), Direction, OutputDir, Inputs, BatchOptions);
+    BatchRun = std::make_unique<TBatchRun>(ConverterPath(AppDir), List, OutputDir, BatchOptions);
     TBatchRun* Run = BatchRun.get();
     connect(Run, &TBatchRun::CurrentRowChanged, this, &TMOVForm::BatchCurrentRowChanged);
     connect(Run, &TBatchRun::StatusTextChanged, this, &TMOVForm::SetStatusText);
@@ -58,6 +54,7 @@ void TMOVForm::ConvertClick(TDirection Direction)
     connect(Run, &TBatchRun::Completed, this, &TMOVForm::BatchCompleted);
     connect(Run, &TBatchRun::Ended, this, &TMOVForm::BatchEnded);
     connect(Run, &TBatchRun::ProgressChanged, this, &TMOVForm::ShowBatchProgress);
+    connect(Run, &TBatchRun::PausedChanged, this, &TMOVForm::ShowPaused);
     // Locked before anything starts: no click may change the list under the batch.
     SetControlsEnabled(false);
     if (!Run->Start()) {
@@ -83,14 +80,15 @@ void TMOVForm::BatchCurrentRowChanged(int Row)
 
 void TMOVForm::BatchRowMade(int Row, const QString& OutputFile)
 {
+    Q_UNUSED(Row);
+    Q_UNUSED(OutputFile); // the batch has written it into its row
     ++BatchMade;
-    SetRowText(ListOf(BatchRun->Direction()), Row, OutputColumn, OutputFile);
 }
 
 void TMOVForm::BatchRowFailed(int Row)
 {
+    Q_UNUSED(Row); // the batch has marked its row
     ++BatchFailed;
-    MarkRowFailed(ListOf(BatchRun->Direction()), Row, Messages::CantDecodeFile());
     ShowInformation(Messages::CantDecodeFile(), TMessageIcon::Error);
 }
 

@@ -12,14 +12,14 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 
 void TMOVForm::MOVAddToolButtonClick() { AddClick(MOVOpenDialog, &TMOVForm::AddMOVFile); }
 void TMOVForm::WMVAddToolButtonClick() { AddClick(WMVOpenDialog, &TMOVForm::AddWMVFile); }
-void TMOVForm::AddMOVFile(const QString& FileName, bool Select) { AddFile(MOVListView, FileName, Select); }
-void TMOVForm::AddWMVFile(const QString& FileName, bool Select) { AddFile(WMVListView, FileName, Select); }
-bool TMOVForm::FindMOVItem(const QString& FileName) { return FindItem(MOVListView, FileName); }
-bool TMOVForm::FindWMVItem(const QString& FileName) { return FindItem(WMVListView, FileName); }
+void TMOVForm::AddMOVFile(const QString& FileName, bool Select) { AddFile(TDirection::MovToWmv, FileName, Select); }
+void TMOVForm::AddWMVFile(const QString& FileName, bool Select) { AddFile(TDirection::WmvToMov, FileName, Select); }
+bool TMOVForm::FindMOVItem(const QString& FileName) { return FindItem(TDirection::MovToWmv, FileName); }
+bool TMOVForm::FindWMVItem(const QString& FileName) { return FindItem(TDirection::WmvToMov, FileName); }
 
 void TMOVForm::MOVDelToolButtonClick() { DeleteClick(TDirection::MovToWmv); }
 void TMOVForm::WMVDelToolButtonClick() { DeleteClick(TDirection::WmvToMov); }
@@ -31,18 +31,18 @@ void TMOVForm::AddClick(const TOpenFileOptions& Dialog, void (TMOVForm::*Add)(co
         (this->*Add)(FileName, true);
 }
 
-void TMOVForm::AddFile(QTableWidget* List, const QString& FileName, bool Select)
+void TMOVForm::AddFile(TDirection Direction, const QString& FileName, bool Select)
 {
-    if (FileName.isEmpty() || FindItem(List, FileName))
+    if (FileName.isEmpty() || FindItem(Direction, FileName))
         return;
     // The folder dialog opens here next, even when the file itself is not found.
     OutputDir = ExtractFileFolder(FileName);
     const std::optional<qint64> Size = FindEntrySize(FileName);
     if (!Size)
         return;
-    AppendVideoRow(List, FileName, FormatFileSize(*Size));
+    const int Row = ListModel(Direction).Append(FileName, FormatFileSize(*Size));
     if (Select)
-        SelectRow(List, List->rowCount() - 1);
+        SelectRow(ListOf(Direction), Row);
 }
 
 namespace {
@@ -91,7 +91,7 @@ void TMOVForm::AddFilesByKind(const QStringList& FileNames)
         else if (!Direction || FolderExists(FileName))
             OtherKind << Name;
         else {
-            AddFile(ListOf(*Direction), FileName, true);
+            AddFile(*Direction, FileName, true);
             FirstDirection = FirstDirection.value_or(*Direction);
         }
     }
@@ -190,28 +190,26 @@ void TMOVForm::dropEvent(QDropEvent* Event)
         Qt::QueuedConnection);
 }
 
-bool TMOVForm::FindItem(QTableWidget* List, const QString& FileName)
+bool TMOVForm::FindItem(TDirection Direction, const QString& FileName)
 {
-    for (int Row = 0; Row < List->rowCount(); ++Row) {
-        if (RowText(List, Row, VideoColumn) == FileName) {
-            SelectRow(List, Row);
-            return true;
-        }
-    }
-    return false;
+    const int Row = ListModel(Direction).Find(FileName);
+    if (Row < 0)
+        return false;
+    SelectRow(ListOf(Direction), Row);
+    return true;
 }
 
 void TMOVForm::DeleteClick(TDirection Direction)
 {
-    QTableWidget* List = ListOf(Direction);
+    QTableView* List = ListOf(Direction);
     const int Row = SelectedRow(List);
     if (Row < 0) {
         ShowInformation(Traits(Direction).NoFileText, TMessageIcon::Information);
         return;
     }
-    if (Row >= List->rowCount())
+    if (Row >= ListModel(Direction).RowCount())
         return;
-    List->removeRow(Row);
+    ListModel(Direction).Remove(Row);
     // No other row takes the deleted one's place in the selection.
     List->clearSelection();
 }

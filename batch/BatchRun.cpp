@@ -34,14 +34,16 @@ public:
     }
 };
 
-TBatchRun::TBatchRun(const QString& Converter, TDirection Direction, const QString& OutputFolder,
-                     const QStringList& InputFiles, const TBatchOptions& BatchOptions, QObject* Parent)
-    : QObject(Parent), ConverterProgram(Converter), BatchDirection(Direction), OutputDir(OutputFolder),
-      Options(BatchOptions), Rows(size_t(InputFiles.size())), Progress(int(InputFiles.size()))
+TBatchRun::TBatchRun(const QString& Converter, TVideoListModel& List, const QString& OutputFolder,
+                     const TBatchOptions& BatchOptions, QObject* Parent)
+    : QObject(Parent), ConverterProgram(Converter), BatchDirection(List.Direction()), OutputDir(OutputFolder),
+      Options(BatchOptions), Rows(size_t(List.RowCount())), Progress(List.RowCount()), Store(&List)
 {
     Options.MaxRuns = std::max(1, Options.MaxRuns);
-    for (size_t Row = 0; Row < Rows.size(); ++Row)
-        Rows[Row].InputFile = InputFiles.at(qsizetype(Row));
+    for (size_t Row = 0; Row < Rows.size(); ++Row) {
+        Rows[Row].InputFile = List.Row(int(Row)).InputFile;
+        Rows[Row].Place = QPersistentModelIndex(List.index(int(Row), 0));
+    }
     Timer.setInterval(Options.PollInterval);
     connect(&Timer, &QTimer::timeout, this, &TBatchRun::TimerTimer);
 }
@@ -73,22 +75,82 @@ void TBatchRun::Stop(TBatchEnd End)
         return;
     for (TRow& Item : Rows)
         EndRun(Item);
+    // A row that failed on its own before the stop keeps its mark, without any box.
+    for (int Row = Front; Store && Row < RowCount(); ++Row) {
+        const int Place = StoreRow(Row);
+        if (Rows[size_t(Row)].State != TRowState::Made && Place >= 0 &&
+            Store->Row(Place).State == TVideoRowState::Running)
+            Store->SetFailed(Place, CantDecodeReason());
+    }
     // Rows done behind a row still at work keep their outputs, told without any box.
     if (End == TBatchEnd::Stopped)
         for (int Row = Front; Row < RowCount(); ++Row)
-            if (Rows[size_t(Row)].State == TRowState::Made)
+            if (Rows[size_t(Row)].State == TRowState::Made) {
+                if (Store)
+                    Store->SetMade(StoreRow(Row), Rows[size_t(Row)].OutputFile);
                 emit RowMade(Row, Rows[size_t(Row)].OutputFile);
+            }
     EndBatch(End);
+}
+
+bool TBatchRun::Pause()
+{
+    if (!Busy || Paused)
+        return false;
+    Paused = true;
+    PauseClock.start();
+    for (TRow& Item : Rows)
+        if (Item.Run)
+            Item.Run->Process.Suspend();
+    emit PausedChanged(true);
+    emit ProgressChanged();
+    return true;
+}
+
+bool TBatchRun::Resume()
+{
+    if (!Paused)
+        return false;
+    Paused = false;
+    PausedMs += PauseClock.elapsed();
+    for (TRow& Item : Rows)
+        if (Item.Run)
+            Item.Run->Process.Continue();
+    emit PausedChanged(false);
+    emit ProgressChanged();
+    // Places that opened meanwhile are taken now.
+    if (Busy) {
+        StartRuns();
+        ShowResults();
+    }
+    return true;
+}
+
+qint64 TBatchRun::WorkingMs() const
+{
+    if (!Clock.isValid())
+        return 0;
+    return Clock.elapsed() - PausedMs - (Paused ? PauseClock.elapsed() : 0);
+}
+
+int TBatchRun::StoreRow(int Row) const
+{
+    const QPersistentModelIndex& Place = Rows[size_t(Row)].Place;
+    return Store && Place.isValid() ? Place.row() : -1;
 }
 
 QString TBatchRun::ProgressText() const
 {
-    return Progress.SummaryText(Front, Clock.isValid() ? Clock.elapsed() : 0);
+    if (Paused) {
+        const QString Files = Progress.FileText(Front);
+        return Files.isEmpty() ? QStringLiteral("paused") : Files + QStringLiteral(" \u00B7 paused");
+    }
+    return Progress.SummaryText(Front, WorkingMs());
 }
 
 std::optional<qint64> TBatchRun::TimeLeft() const
 {
-    return Progress.TimeLeft(Clock.isValid() ? Clock.elapsed() : 0);
+    return Progress.TimeLeft(WorkingMs());
 }
 
 int TBatchRun::FilesLeft() const
@@ -132,7 +194,7 @@ QString TBatchRun::FreeOutputName(const TRow& Item) const
 
 void TBatchRun::StartRuns()
 {
-    while (!StartBroken && NextStart < RowCount() && RunningCount() < Options.MaxRuns)
+    while (!Paused && !StartBroken && NextStart < RowCount() && RunningCount() < Options.MaxRuns)
         StartConversion(NextStart++);
 }
 
@@ -159,6 +221,8 @@ void TBatchRun::StartConversion(int Row)
     }
     Item.State = TRowState::Running;
     Progress.RowStarted(Row);
+    if (Store)
+        Store->SetRunning(StoreRow(Row));
     Item.StatusText = ExtractFileName(Item.InputFile) + QStringLiteral(": start to decode video ...");
     Item.Run = std::make_unique<TConverterRun>();
     Item.Run->Process = std::move(Started.Process);
@@ -181,6 +245,11 @@ void TBatchRun::ReadConverterOutput(int Row)
                                        [&](const QString& Chunk) { Progress.RowOutput(Row, Chunk); });
     if (Text.isEmpty())
         return;
+    if (Store) {
+        const std::optional<qint64> Duration = Progress.Duration(Row);
+        Store->SetProgress(StoreRow(Row), Duration ? std::optional<double>(double(Progress.Position(Row)) / double(*Duration))
+                                                   : std::nullopt);
+    }
     emit ProgressChanged();
     const std::optional<QString> Status = ::ProgressText(ExtractFileName(Item.InputFile), Text);
     if (!Status || *Status == Item.StatusText)
@@ -252,6 +321,8 @@ void TBatchRun::EndRun(TRow& Item)
     if (FileExists(Item.OutputFile))
         DeleteFile(Item.OutputFile);
     Item.State = TRowState::Failed;
+    if (Store)
+        Store->SetStopped(StoreRow(int(&Item - Rows.data())));
 }
 
 void TBatchRun::ShowResults()
@@ -268,10 +339,16 @@ void TBatchRun::ShowResults()
             EndBatch(TBatchEnd::StartFailed);
             return;
         }
-        if (Item.State == TRowState::Made)
+        // The store shows the result before any box about it comes.
+        if (Item.State == TRowState::Made) {
+            if (Store)
+                Store->SetMade(StoreRow(Front), Item.OutputFile);
             emit RowMade(Front, Item.OutputFile);
-        else
+        } else {
+            if (Store)
+                Store->SetFailed(StoreRow(Front), CantDecodeReason());
             emit RowFailed(Front);
+        }
         if (!Busy)
             break; // stopped or closed while its box was open
         if (Front == RowCount() - 1) {
@@ -293,6 +370,11 @@ void TBatchRun::ShowResults()
 
 void TBatchRun::EndBatch(TBatchEnd End)
 {
+    if (Paused) {
+        Paused = false;
+        PausedMs += PauseClock.elapsed();
+        emit PausedChanged(false);
+    }
     Busy = false;
     EndedBy = End;
     Timer.stop();

@@ -1,9 +1,12 @@
 #pragma once
 #include "batch/BatchProgress.h"
 #include "batch/Direction.h"
+#include "batch/VideoListModel.h"
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -22,6 +25,9 @@ enum class TBatchEnd {
     Closed,      // the window is closing: as stopped, and nothing more is shown
 };
 
+// What a row without output shows and tells.
+inline QString CantDecodeReason() { return QStringLiteral("Can't decode file."); }
+
 struct TBatchOptions {
     int MaxRuns = 1;           // converters at once
     int PollInterval = 1000;   // ms between looks at the converters' output
@@ -33,11 +39,14 @@ struct TBatchOptions {
 // line speaks of) is the first row whose result is not yet told. A slot may open a modal box
 // on RowFailed, RowMade or Completed: the converters go on meanwhile, and the results that
 // came in the meantime follow once it returns.
+// Its rows are those of a list's row store when the batch is made; it writes into the store
+// how each row stands, how far its converter is, and its output or failure once told. A row
+// removed from the store meanwhile is written no more.
 class TBatchRun : public QObject {
     Q_OBJECT
 public:
-    TBatchRun(const QString& Converter, TDirection Direction, const QString& OutputFolder,
-              const QStringList& InputFiles, const TBatchOptions& Options, QObject* Parent = nullptr);
+    TBatchRun(const QString& Converter, TVideoListModel& List, const QString& OutputFolder,
+              const TBatchOptions& Options, QObject* Parent = nullptr);
     // Ends every running converter and deletes what it had written: a cut-off file is not a
     // result.
     ~TBatchRun() override;
@@ -49,9 +58,18 @@ public:
     // finished rows keep their outputs. Stopped tells the paths of made rows not yet told,
     // without any failure box; Closed tells nothing more.
     void Stop(TBatchEnd End = TBatchEnd::Stopped);
+    // Holds every running converter (SIGSTOP to it and whatever it started) and starts no
+    // new one; the time left stands still. A converter that ends meanwhile is finished as
+    // ever. False when there is nothing to pause (not busy, or paused already).
+    bool Pause();
+    // Lets them go on (SIGCONT) and starts rows again; false when not paused.
+    bool Resume();
+    bool IsPaused() const { return Paused; }
 
     bool IsBusy() const { return Busy; }
     TDirection Direction() const { return BatchDirection; }
+    // The row store the batch writes into.
+    TVideoListModel& List() const { return *Store; }
     QString OutputFolder() const { return OutputDir; }
     int RowCount() const { return int(Rows.size()); }
     // The first row whose result is not yet told; once the batch is over, -1, or the row whose
@@ -72,6 +90,8 @@ public:
     int FilesLeft() const;
     // The time left in milliseconds; nothing until it can be estimated.
     std::optional<qint64> TimeLeft() const;
+    // Time the batch has been at work in milliseconds, pauses left out.
+    qint64 WorkingMs() const;
 
     // A look at every running converter, as the poll timer does it each interval.
     void TimerTimer();
@@ -85,6 +105,8 @@ signals:
     void RowStarted(int Row);
     // A row's converter has ended, whatever became of it (any row, as it happens).
     void RowEnded(int Row);
+    // Paused or resumed.
+    void PausedChanged(bool Paused);
     // In list order: a row made its output; or it made none (its run failed, its output was
     // empty, or it could not be started at all).
     void RowMade(int Row, const QString& OutputFile);
@@ -104,6 +126,7 @@ private:
         QString StatusText;
         TRowState State = TRowState::Waiting;
         std::unique_ptr<TConverterRun> Run;
+        QPersistentModelIndex Place; // the row in the store, invalid once removed from it
     };
 
     void StartRuns();
@@ -117,6 +140,8 @@ private:
     bool IsTaken(const QString& Path) const;
     // The row's output name, free for it now; empty when its input has gone or no name is free.
     QString FreeOutputName(const TRow& Item) const;
+    // The row's place in the store, -1 when it has gone from it.
+    int StoreRow(int Row) const;
 
     QString ConverterProgram;
     TDirection BatchDirection;
@@ -125,7 +150,11 @@ private:
     std::vector<TRow> Rows;
     QTimer Timer;
     TBatchProgress Progress;
+    QPointer<TVideoListModel> Store;
     QElapsedTimer Clock; // since the start
+    QElapsedTimer PauseClock; // since the pause
+    qint64 PausedMs = 0;      // earlier pauses together
+    bool Paused = false;
     int NextStart = 0;   // the next row to start
     int Front = 0;       // the first row whose result is not yet told
     bool Busy = false;

@@ -108,11 +108,37 @@ bool TConverterProcess::IsRunning()
     return false;
 }
 
+namespace {
+// To the process's group, which it leads; to the process alone when it has none.
+void SignalGroup(pid_t Pid, int Signal)
+{
+    if (::kill(-Pid, Signal) != 0)
+        ::kill(Pid, Signal);
+}
+}
+
+bool TConverterProcess::Suspend()
+{
+    if (!IsRunning())
+        return false;
+    SignalGroup(Pid, SIGSTOP);
+    return true;
+}
+
+bool TConverterProcess::Continue()
+{
+    if (!IsRunning())
+        return false;
+    SignalGroup(Pid, SIGCONT);
+    return true;
+}
+
 void TConverterProcess::Terminate()
 {
     if (!IsRunning())
         return;
-    ::kill(Pid, SIGKILL);
+    // SIGKILL ends a stopped process too; the waitpid below sees it gone, never stopped.
+    SignalGroup(Pid, SIGKILL);
     int WaitStatus = 0;
     pid_t Answer;
     do
@@ -260,6 +286,8 @@ void CloseFrom(int First, int Last)
 [[noreturn]] void RunChild(pid_t Parent, int Input, int Output, int Report, const char* Program, char* const* Argv)
 {
     int Error = 0;
+    // A group of its own, so that what it starts is held and ended with it.
+    ::setpgid(0, 0);
     if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != Parent) {
         Error = ECHILD;
     } else {
@@ -315,6 +343,8 @@ TConverterStart StartConverter(const QString& Program, const QStringList& Argume
     }
     if (Child == 0)
         RunChild(Parent, InRead.Get(), OutWrite.Get(), ReportWrite.Get(), ProgramName.constData(), Argv.data());
+    // Set on both sides, so that it holds whichever runs first.
+    ::setpgid(Child, Child);
 
     OutWrite.Reset();
     InRead.Reset();

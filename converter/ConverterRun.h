@@ -44,8 +44,13 @@ public:
     pid_t ProcessId() const { return Pid; }
     // Asks without waiting; an ended process is reaped on the way (never waitpid(-1)).
     bool IsRunning();
-    // Kills the process if it still runs and reaps it.
+    // Kills the process, and whatever it started, if it still runs, and reaps it; a process
+    // held by Suspend dies as well.
     void Terminate();
+    // Holds the process and whatever it started (its process group) with SIGSTOP, and lets
+    // them go on with SIGCONT; false when it does not run.
+    bool Suspend();
+    bool Continue();
     // Readable once the process has ended (a pidfd), so its end needs no polling; -1 where
     // the system offers none.
     int ExitFd() const { return ExitWatch.Get(); }
@@ -110,6 +115,7 @@ struct TConverterStart {
 
 // Starts Program with Arguments (no shell, no quoting), standard output and standard error
 // into one pipe, standard input a pipe that is never written, no other descriptor of ours,
-// in our environment and folder. The converter dies with the program. A failed start (no
+// in our environment and folder, in a process group of its own (so that whatever it starts
+// can be held and ended with it). The converter dies with the program. A failed start (no
 // file, not executable, bad interpreter) is known on return.
 TConverterStart StartConverter(const QString& Program, const QStringList& Arguments);

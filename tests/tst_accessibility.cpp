@@ -11,7 +11,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -356,7 +356,7 @@ private slots:
         TWindowFixture Fixture;
         TMOVForm& Form = *Fixture.Form;
         Parts(Form).PageControl->setCurrentIndex(Page);
-        QTableWidget* List = Page == 0 ? Parts(Form).MOVListView : Parts(Form).WMVListView;
+        QTableView* List = Page == 0 ? Parts(Form).MOVListView : Parts(Form).WMVListView;
         QStringList Files;
         for (const QString Name : {"a", "b", "c"}) {
             Files << Fixture.Input(Name + QStringLiteral(".mov"));
@@ -383,14 +383,14 @@ private slots:
         Fixture.Form->AddMOVFile(Fixture.Input("a.mov"), true);
         QTest::keyClick(Parts(*Fixture.Form).MOVListView, Qt::Key_Delete, Qt::ShiftModifier);
         QTest::keyClick(Parts(*Fixture.Form).MOVListView, Qt::Key_Backspace);
-        QCOMPARE(Parts(*Fixture.Form).MOVListView->rowCount(), 1);
+        QCOMPARE(Parts(*Fixture.Form).MOVListView->model()->rowCount(), 1);
         QVERIFY(Fixture.Dialogs.Messages.empty());
     }
 
     void AHeldDeleteKeyDeletesOneRow()
     {
         TWindowFixture Fixture;
-        QTableWidget* List = Parts(*Fixture.Form).MOVListView;
+        QTableView* List = Parts(*Fixture.Form).MOVListView;
         Fixture.Form->AddMOVFile(Fixture.Input("a.mov"), false);
         Fixture.Form->AddMOVFile(Fixture.Input("b.mov"), true);
         QKeyEvent First(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
@@ -407,13 +407,13 @@ private slots:
         TFixture Fixture;
         Fixture.Convert({"a.mov", "b.mov"});
         QVERIFY(Fixture.Form->IsBusy());
-        QTableWidget* List = Parts(*Fixture.Form).MOVListView;
+        QTableView* List = Parts(*Fixture.Form).MOVListView;
         QCOMPARE(SelectedRow(List), 0); // the row at work
         QKeyEvent Delete(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
         QApplication::sendEvent(List, &Delete);
         List->clearSelection();
         QApplication::sendEvent(List, &Delete); // nor a word about the selection
-        QCOMPARE(List->rowCount(), 2);
+        QCOMPARE(List->model()->rowCount(), 2);
         QVERIFY(Fixture.Dialogs.Messages.empty());
         Fixture.End();
         QVERIFY(RunBatch(*Fixture.Form));

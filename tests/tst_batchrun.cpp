@@ -8,7 +8,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTest>
@@ -33,6 +35,7 @@ QString EndWord(TBatchEnd End)
 
 struct TFixture : TBatchFolders {
     QString Converter;
+    TVideoListModel List{TDirection::MovToWmv};
     std::unique_ptr<TBatchRun> Batch;
     QStringList Log;
     QStringList Statuses;
@@ -51,8 +54,9 @@ struct TFixture : TBatchFolders {
     }
     bool StartWith(const QStringList& Inputs, int MaxRuns = 1, int PollInterval = 3600 * 1000)
     {
-        Batch = std::make_unique<TBatchRun>(Converter, TDirection::MovToWmv, OutputDir, Inputs,
-                                            TBatchOptions{MaxRuns, PollInterval});
+        for (const QString& Input : Inputs)
+            List.Append(Input, QString());
+        Batch = std::make_unique<TBatchRun>(Converter, List, OutputDir, TBatchOptions{MaxRuns, PollInterval});
         TBatchRun* Run = Batch.get();
         QObject::connect(Run, &TBatchRun::RowStarted, [this](int Row) { Log << QString("started %1").arg(Row); });
         QObject::connect(Run, &TBatchRun::RowEnded, [this](int Row) { Log << QString("ended %1").arg(Row); });
@@ -97,6 +101,25 @@ struct TFixture : TBatchFolders {
                                          QDir::Name);
     }
     void End() { WriteFile(Root.filePath("end")); }
+    qint64 OutputSize(const QString& Name) const { return QFileInfo(Output(Name)).size(); }
+    // The state letters of every process of the running converters' groups: each converter
+    // and whatever it started.
+    QString ConverterStates() const
+    {
+        QString States;
+        for (qint64 Leader : Batch->RunningProcessIds())
+            for (pid_t Pid : ProcessGroup(pid_t(Leader)))
+                States += QLatin1Char(ProcessState(Pid));
+        return States;
+    }
+    // Every converter stopped, and all it started; a child that ended just before stays a
+    // zombie, its stopped parent being unable to reap it.
+    bool AllHeld() const
+    {
+        QString States = ConverterStates();
+        States.remove(u'Z');
+        return States.size() >= Batch->RunningCount() && States.count(u'T') == States.size();
+    }
     bool Say(const QByteArray& Text) { return SayToConverter(Root.path(), Text); }
     // Exit watches of the batch still there: each could wake the program, or pile up.
     qsizetype WatchesLeft() const
@@ -582,6 +605,152 @@ private slots:
         }
         QVERIFY(Fixture.Finish());
         QCOMPARE(Most, Expected);
+    }
+
+    // Each running row's progress reaches the store from its own converter's duration and
+    // time, in parallel rows at once; a row whose duration is unknown has none.
+    void EveryRunningRowShowsItsProgress()
+    {
+        TFixture Fixture;
+        QVERIFY(Fixture.Start({"ticking-a.mov", "ticking-b.mov", "steered.mov"}, 3));
+        const auto Progress = [&](int Row) { return Fixture.List.Row(Row).Progress; };
+        const auto Ticked = [&](double A, double B) {
+            Fixture.Batch->TimerTimer();
+            return Progress(0) > A && Progress(1) > B;
+        };
+        QVERIFY(WaitUntil([&] { return Ticked(0.02, 0.02); }));
+        const double A = *Progress(0), B = *Progress(1);
+        QVERIFY(WaitUntil([&] { return Ticked(A, B); }));
+        QVERIFY(*Progress(0) < 1 && *Progress(1) < 1);
+        QCOMPARE(Fixture.List.Row(2).State, TVideoRowState::Running);
+        QVERIFY(!Progress(2)); // it told no duration
+        Fixture.End();
+        QVERIFY(Fixture.Finish());
+        for (int Row = 0; Row < 3; ++Row)
+            QCOMPARE(Fixture.List.Row(Row).State, TVideoRowState::Made);
+        QCOMPARE(Fixture.List.Row(1).OutputFile, Fixture.Output("ticking-b.wmv"));
+    }
+
+    // Pause holds every converter and whatever it started: their outputs stand still, no new
+    // row starts and the working time stands still; Resume lets them go on to the end.
+    void PauseHoldsEveryConverter()
+    {
+        TFixture Fixture;
+        QVERIFY(Fixture.Start({"ticking-a.mov", "ticking-b.mov", "c.mov"}, 2, 100));
+        const auto Sizes = [&] { return QList<qint64>{Fixture.OutputSize("ticking-a.wmv"), Fixture.OutputSize("ticking-b.wmv")}; };
+        QVERIFY(WaitUntil([&] { return Sizes().at(0) > 2 && Sizes().at(1) > 2; }));
+        QSignalSpy Told(Fixture.Batch.get(), &TBatchRun::PausedChanged);
+        QVERIFY(Fixture.Batch->Pause());
+        QVERIFY(!Fixture.Batch->Pause()); // pressed twice: nothing more
+        QCOMPARE(Told.size(), 1);
+        QVERIFY(Fixture.Batch->IsPaused());
+        QVERIFY2(WaitUntil([&] { return Fixture.AllHeld(); }), qPrintable(Fixture.ConverterStates()));
+        const QList<qint64> Held = Sizes();
+        const qint64 Working = Fixture.Batch->WorkingMs();
+        QTest::qWait(700);
+        QCOMPARE(Sizes(), Held);
+        QCOMPARE(Fixture.Batch->WorkingMs(), Working);
+        QVERIFY(!Fixture.Log.contains("started 2"));
+        QCOMPARE(Fixture.Batch->ProgressText(), QStringLiteral("1 of 3 \u00B7 paused"));
+        QVERIFY(Fixture.Batch->Resume());
+        QVERIFY(!Fixture.Batch->Resume());
+        QVERIFY(WaitUntil([&] { return Sizes().at(0) > Held.at(0) && Sizes().at(1) > Held.at(1); }));
+        QVERIFY(!Fixture.ConverterStates().contains(u'T'));
+        QVERIFY(Fixture.Batch->WorkingMs() > Working);
+        Fixture.End();
+        QVERIFY(WaitUntil([&] { return !Fixture.Batch->IsBusy(); }));
+        QCOMPARE(Fixture.Results(), (QStringList{"made 0", "made 1", "made 2", "completed", "end finished"}));
+    }
+
+    // Stopped or let go of while paused: every converter and what it started is gone, none
+    // left stopped, and no cut-off file stays.
+    void StopWhilePaused_data()
+    {
+        QTest::addColumn<bool>("LetGo");
+        QTest::newRow("stop") << false;
+        QTest::newRow("let go") << true;
+    }
+    void StopWhilePaused()
+    {
+        QFETCH(bool, LetGo);
+        TFixture Fixture;
+        QVERIFY(Fixture.Start({"ticking-a.mov", "ticking-b.mov", "c.mov"}, 2));
+        QVERIFY(WaitUntil([&] { return Fixture.OutputSize("ticking-a.wmv") > 0 && Fixture.OutputSize("ticking-b.wmv") > 0; }));
+        QVERIFY(Fixture.Batch->Pause());
+        QVERIFY(WaitUntil([&] { return Fixture.AllHeld(); }));
+        QList<pid_t> Members;
+        for (qint64 Leader : Fixture.Batch->RunningProcessIds())
+            Members << ProcessGroup(pid_t(Leader));
+        if (LetGo) {
+            Fixture.Batch.reset();
+        } else {
+            Fixture.Batch->Stop();
+            QVERIFY(!Fixture.Batch->IsPaused());
+            QCOMPARE(Fixture.Results(), QStringList{"end stopped"});
+            QCOMPARE(Fixture.List.Row(0).State, TVideoRowState::Stopped);
+            QCOMPARE(Fixture.List.Row(2).State, TVideoRowState::Waiting);
+        }
+        QVERIFY(ChildProcesses().isEmpty());
+        // Those the converters started die with them; a zombie waits for its new parent.
+        QVERIFY(WaitUntil([&] {
+            return std::all_of(Members.begin(), Members.end(),
+                               [](pid_t Pid) { return ProcessState(Pid) == 0 || ProcessState(Pid) == 'Z'; });
+        }));
+        QCOMPARE(Fixture.OutputEntries(), QStringList{});
+    }
+
+    // A converter that ends while held (killed from outside) or just before the pause is
+    // finished as ever; the next row waits for Resume.
+    void AConverterThatEndsAroundThePause_data()
+    {
+        QTest::addColumn<bool>("Before");
+        QTest::newRow("killed while held") << false;
+        QTest::newRow("ended just before") << true;
+    }
+    void AConverterThatEndsAroundThePause()
+    {
+        QFETCH(bool, Before);
+        TFixture Fixture;
+        QVERIFY(Fixture.Start({Before ? "gate-a.mov" : "ticking-a.mov", "ticking-b.mov", "c.mov"}, 2));
+        const pid_t First = pid_t(Fixture.Batch->RunningProcessIds().constFirst());
+        QVERIFY(WaitUntil([&] { return Fixture.OutputSize("ticking-b.wmv") > 0; }));
+        if (Before) {
+            Fixture.Open("gate-a.mov");
+            // Ended, and not yet seen by the batch: no event is handled meanwhile.
+            QElapsedTimer Clock;
+            Clock.start();
+            while (ProcessState(First) != 'Z' && Clock.elapsed() < 10000)
+                QThread::msleep(5);
+            QCOMPARE(ProcessState(First), 'Z');
+        }
+        QVERIFY(Fixture.Batch->Pause());
+        if (!Before)
+            ::kill(First, SIGKILL);
+        const QString Result = Before ? "made 0" : "failed 0";
+        QVERIFY(WaitUntil([&] { return Fixture.Log.contains(Result); }));
+        QTest::qWait(100);
+        QVERIFY(!Fixture.Log.contains("started 2"));
+        QCOMPARE(Fixture.Batch->RunningCount(), 1);
+        QVERIFY(Fixture.Batch->Resume());
+        QVERIFY(WaitUntil([&] { return Fixture.Log.contains("started 2"); }));
+        Fixture.End();
+        QVERIFY(Fixture.Finish());
+        QCOMPARE(Fixture.Results(), (QStringList{Result, "made 1", "made 2", "completed", "end finished"}));
+    }
+
+    // A row taken out of the store while the batch works is written no more, and no other
+    // row gets its result.
+    void ARowRemovedFromTheStore()
+    {
+        TFixture Fixture;
+        QVERIFY(Fixture.Start({"gate-a.mov", "b.mov"}, 2));
+        QVERIFY(WaitUntil([&] { return Fixture.Log.contains("ended 1"); }));
+        Fixture.List.Remove(0);
+        Fixture.Open("gate-a.mov");
+        QVERIFY(Fixture.Finish());
+        QCOMPARE(Fixture.List.InputFiles(), QStringList{Fixture.InputDir + "/b.mov"});
+        QCOMPARE(Fixture.List.Row(0).State, TVideoRowState::Made);
+        QCOMPARE(Fixture.List.Row(0).OutputFile, Fixture.Output("b.wmv"));
     }
 
     // A batch that is let go of ends its converters and leaves no cut-off file.

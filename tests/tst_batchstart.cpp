@@ -7,7 +7,7 @@
 
 #include <QDir>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -27,7 +27,7 @@ struct TFixture : TWindowFixture {
         WriteFakeConverter(ConverterDir, "printf '%s\\0' \"$@\" > " + ShellQuoted(ArgumentsFile) +
                                              "\nfor Last; do :; done\nprintf 'video' > \"$Last\"\n");
     }
-    QTableWidget* List(int Page) { return Page == 0 ? Parts(*Form).MOVListView : Parts(*Form).WMVListView; }
+    QTableView* List(int Page) { return Page == 0 ? Parts(*Form).MOVListView : Parts(*Form).WMVListView; }
     void Add(int Page, const QString& Path) { Page == 0 ? Form->AddMOVFile(Path, true) : Form->AddWMVFile(Path, true); }
     void Convert(int Page)
     {
@@ -168,7 +168,7 @@ private slots:
     {
         TFixture Fixture;
         Fixture.Add(0, Fixture.Input("clip.mov"));
-        SetRowText(Parts(*Fixture.Form).MOVListView, 0, OutputColumn, "/earlier/clip.wmv");
+        Fixture.Form->ListModel(TDirection::MovToWmv).SetMade(0, "/earlier/clip.wmv");
         Fixture.Dialogs.FolderAnswers = {std::nullopt};
         Fixture.Convert(0);
         QCOMPARE(Fixture.Dialogs.FolderRequests.size(), size_t(1));
@@ -199,7 +199,7 @@ private slots:
     {
         TFixture Fixture;
         Fixture.Add(0, Fixture.Input("clip.mov"));
-        SetRowText(Parts(*Fixture.Form).MOVListView, 0, OutputColumn, "/earlier/clip.wmv");
+        Fixture.Form->ListModel(TDirection::MovToWmv).SetMade(0, "/earlier/clip.wmv");
         const QString Missing = Fixture.Root.filePath("no such folder");
         Fixture.Dialogs.FolderAnswers = {Missing};
         Fixture.Convert(0);
@@ -266,7 +266,7 @@ private slots:
     {
         TFixture Fixture;
         Fixture.Add(0, Fixture.Input("clip.mov"));
-        SetRowText(Parts(*Fixture.Form).MOVListView, 0, OutputColumn, "/earlier/clip.wmv");
+        Fixture.Form->ListModel(TDirection::MovToWmv).SetMade(0, "/earlier/clip.wmv");
         const QByteArray Out = QFile::encodeName(Fixture.OutputDir);
         for (int Number = 0; Number <= 100000; ++Number) {
             const QByteArray Name = Number == 0 ? Out + "/clip.wmv" : Out + "/clip(" + QByteArray::number(Number) + ").wmv";

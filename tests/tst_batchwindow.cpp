@@ -10,7 +10,8 @@
 #include <QAccessible>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTableWidget>
+#include <QTableView>
+#include "app/VideoRowDelegate.h"
 #include <QTest>
 #include <QThread>
 #include <QToolButton>
@@ -80,11 +81,14 @@ private slots:
     {
         TFixture Fixture;
         Fixture.Add({"a.mov", "fail-b.mov"});
-        QTableWidget* List = Parts(*Fixture.Form).MOVListView;
+        QTableView* List = Parts(*Fixture.Form).MOVListView;
         const auto Mark = [List](int Row) {
-            const QTableWidgetItem* Cell = List->item(Row, OutputColumn);
-            return QStringList{Cell->text(), Cell->icon().isNull() ? "no icon" : "icon", Cell->toolTip(),
-                               Cell->data(Qt::AccessibleDescriptionRole).toString()};
+            const QModelIndex Cell = List->model()->index(Row, OutputColumn);
+            const auto* Drawer = static_cast<TVideoRowDelegate*>(List->itemDelegate());
+            const QStyleOptionViewItem Drawn = Drawer->CellOption(Cell, List);
+            return QStringList{Drawn.text, Drawn.icon.isNull() ? "no icon" : "icon",
+                               Cell.data(Qt::ToolTipRole).toString(),
+                               Cell.data(Qt::AccessibleDescriptionRole).toString()};
         };
         const QStringList Failed{"", "icon", "Can't decode file.", "Can't decode file."};
         QStringList MarkInTheBox;
@@ -161,7 +165,7 @@ private slots:
         QMetaObject::invokeMethod(Parts(*Fixture.Form).MOVDelToolButton, "click", Qt::QueuedConnection);
         Fixture.Convert();
         QVERIFY(RunBatch(*Fixture.Form));
-        QCOMPARE(Parts(*Fixture.Form).MOVListView->rowCount(), 2);
+        QCOMPARE(Parts(*Fixture.Form).MOVListView->model()->rowCount(), 2);
         QCOMPARE(Fixture.OutputColumn(), Fixture.Expected({"a.wmv", "b.wmv"}));
         QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{Success});
     }

@@ -13,7 +13,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 class TCommandLineTest : public QObject {

@@ -98,8 +98,10 @@ private slots:
             << QStringList{"{in}/a.mov", "{in}/sub/b.WMV", "{in}/c.asf"} << "{out}"
             << QStringList{"made {out}/a.wmv", "made {out}/b.mov", "made {out}/c.mov"} << 0;
         QTest::newRow("never over an existing file")
-            << QStringList{"{in}/taken.mov", "{in}/taken.mov"} << QString()
+            << QStringList{"{in}/taken.mov", "{in}/sub/taken.mov"} << "{in}"
             << QStringList{"made {in}/taken(1).wmv", "made {in}/taken(2).wmv"} << 0;
+        QTest::newRow("a file named twice") << QStringList{"{in}/a.mov", "{in}/a.mov"} << QString()
+                                            << QStringList{"made {in}/a.wmv"} << 0;
         QTest::newRow("relative names") << QStringList{"a.mov", "sub/../c.asf"} << "../out"
                                         << QStringList{"made {out}/a.wmv", "made {out}/c.mov"} << 0;
         QTest::newRow("missing, a folder and another kind")
@@ -124,7 +126,7 @@ private slots:
         QVERIFY(QDir(Folders.InputDir).mkpath(QStringLiteral("sub")));
         QVERIFY(QDir(Folders.InputDir).mkpath(QStringLiteral("folder.mov")));
         for (const char* Name : {"a.mov", "sub/b.WMV", "c.asf", "notes.txt", "fail.mov", "empty.mov", "taken.mov",
-                                 "taken.wmv"})
+                                 "taken.wmv", "sub/taken.mov"})
             Folders.Input(QString::fromLatin1(Name));
         const QString StartFolder = QDir::currentPath();
         QDir::setCurrent(Folders.InputDir);
@@ -199,7 +201,7 @@ private slots:
         QVERIFY2(Result.Said.startsWith(QStringLiteral("\r\033[K1 of 2 \u00B7 0%")), qPrintable(Result.Said));
         QVERIFY2(Result.Said.contains(QStringLiteral("\r\033[K") + Made + QStringLiteral("1 of 2 \u00B7 ")),
                  qPrintable(Result.Said));
-        QVERIFY2(Result.Said.contains(QStringLiteral("\r\033[K2 of 2 \u00B7 50%")), qPrintable(Result.Said));
+        QVERIFY2(Result.Said.contains(QStringLiteral("\r\033[K2 of 2 \u00B7 ")), qPrintable(Result.Said));
         QVERIFY2(Result.Said.endsWith(QStringLiteral("/b.wmv\n2 of 2 \u00B7 100%\r\033[K")), qPrintable(Result.Said));
     }
 
@@ -216,13 +218,17 @@ private slots:
         QFETCH(int, Signal);
         TBatchFolders Folders;
         WriteBehavingConverter(Folders.ConverterDir);
+        // Two at once: a and long, then long2 in a's place; b waits behind them.
         const QStringList Files{Folders.Input(QStringLiteral("a.mov")), Folders.Input(QStringLiteral("long.mov")),
-                                Folders.Input(QStringLiteral("b.mov"))};
+                                Folders.Input(QStringLiteral("long2.mov")), Folders.Input(QStringLiteral("b.mov"))};
         int Pipe[2];
         QVERIFY(pipe(Pipe) == 0);
         const TConvertResult Result = Convert(Folders, Files, Folders.OutputDir, false, Pipe[0], [&] {
             // Once the long one has written half its output, the signal comes as a handler writes it.
-            QVERIFY(WaitUntil([&] { return QFileInfo::exists(Folders.Output(QStringLiteral("long.wmv"))); }));
+            QVERIFY(WaitUntil([&] {
+                return QFileInfo::exists(Folders.Output(QStringLiteral("long.wmv")))
+                       && QFileInfo::exists(Folders.Output(QStringLiteral("long2.wmv")));
+            }));
             const char Byte = char(Signal);
             QVERIFY(::write(Pipe[1], &Byte, 1) == 1);
         });

@@ -15,7 +15,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>

@@ -9,7 +9,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -136,14 +136,14 @@ private slots:
         QVERIFY(!During.Entered);
         QVERIFY(!During.Dropped);
         QCOMPARE(ListedVideos(Parts(Form).MOVListView), QStringList{Fixture.Input(QStringLiteral("gate-a.mov"))});
-        QCOMPARE(Parts(Form).WMVListView->rowCount(), 0);
+        QCOMPARE(Parts(Form).WMVListView->model()->rowCount(), 0);
 
         Fixture.Open(QStringLiteral("gate-a.mov"));
         QVERIFY(RunBatch(Form));
         const TDropResult After = Drop(Form, Urls);
         QVERIFY(After.Entered && After.Dropped);
-        QCOMPARE(Parts(Form).MOVListView->rowCount(), 2);
-        QCOMPARE(Parts(Form).WMVListView->rowCount(), 1);
+        QCOMPARE(Parts(Form).MOVListView->model()->rowCount(), 2);
+        QCOMPARE(Parts(Form).WMVListView->model()->rowCount(), 1);
     }
 
     // A file manager that offers only to move its files is refused: the lists copy names, and

@@ -13,7 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -75,10 +75,10 @@ QByteArray ReadAll(const QString& Path)
     return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray("(unreadable)");
 }
 
-QStringList OutputTexts(const QTableWidget* List)
+QStringList OutputTexts(const QTableView* List)
 {
     QStringList Texts;
-    for (int Row = 0; Row < List->rowCount(); ++Row)
+    for (int Row = 0; Row < List->model()->rowCount(); ++Row)
         Texts << RowText(List, Row, OutputColumn);
     return Texts;
 }
@@ -312,11 +312,11 @@ void TEndToEndTest::BatchThroughTheWindow()
     Form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Form));
     Parts(Form).PageControl->setCurrentIndex(Batch.Page);
-    QTableWidget* List = Batch.Page == 0 ? Parts(Form).MOVListView : Parts(Form).WMVListView;
-    QTableWidget* OtherList = Batch.Page == 0 ? Parts(Form).WMVListView : Parts(Form).MOVListView;
+    QTableView* List = Batch.Page == 0 ? Parts(Form).MOVListView : Parts(Form).WMVListView;
+    QTableView* OtherList = Batch.Page == 0 ? Parts(Form).WMVListView : Parts(Form).MOVListView;
 
     AddThroughButton(Dialogs, Batch.Page == 0 ? Parts(Form).MOVAddToolButton : Parts(Form).WMVAddToolButton, Clips);
-    QCOMPARE(List->rowCount(), Clips.size());
+    QCOMPARE(List->model()->rowCount(), Clips.size());
     Dialogs.FolderAnswers.push_back(Outputs);
     QTest::mouseClick(Batch.Page == 0 ? Parts(Form).MOVConvertToolButton : Parts(Form).WMVtoMOVToolButton, Qt::LeftButton);
 
@@ -345,7 +345,7 @@ void TEndToEndTest::BatchThroughTheWindow()
     QStringList InputNames = Batch.Names;
     InputNames.sort();
     QCOMPARE(FolderEntries(Inputs), InputNames);
-    QCOMPARE(OtherList->rowCount(), 0);
+    QCOMPARE(OtherList->model()->rowCount(), 0);
     QCOMPARE(Parts(Form).PageControl->currentIndex(), Batch.Page);
     CheckStatusTexts(Watch.Seen, Batch.Names);
     CheckUnlocked(Form);
@@ -370,7 +370,7 @@ void TEndToEndTest::BatchGoesOnPastClipFfmpegCannotRead()
     TMOVForm Form(Dialogs);
     Form.SetProgramFolder(BuiltProgramDir());
     AddThroughButton(Dialogs, Parts(Form).MOVAddToolButton, {Good1, Broken, Good2});
-    QCOMPARE(Parts(Form).MOVListView->rowCount(), 3);
+    QCOMPARE(Parts(Form).MOVListView->model()->rowCount(), 3);
     Dialogs.FolderAnswers.push_back(Outputs);
     QTest::mouseClick(Parts(Form).MOVConvertToolButton, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!Form.IsBusy(), BatchTimeoutMs);

@@ -19,7 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPointer>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
@@ -499,7 +499,7 @@ void TRealDialogsTest::ConvertAsksForFolderInRealDialog()
     const auto Opened = WhenShown<QFileDialog>([&Clip](QFileDialog* Dialog) { TypeAndEnter(Dialog, Clip); });
     QTest::mouseClick(Parts(Form).MOVAddToolButton, Qt::LeftButton);
     QVERIFY(*Opened);
-    QCOMPARE(Parts(Form).MOVListView->rowCount(), 1);
+    QCOMPARE(Parts(Form).MOVListView->model()->rowCount(), 1);
     QCOMPARE(RowText(Parts(Form).MOVListView, 0, VideoColumn), Clip);
 
     TFileDialogState State;

@@ -16,7 +16,7 @@
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 

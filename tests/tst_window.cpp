@@ -10,7 +10,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -31,8 +31,8 @@ private slots:
         QCOMPARE(Parts(Form).PageControl->tabText(0), QStringLiteral(" MOV to WMV"));
         QCOMPARE(Parts(Form).PageControl->tabText(1), QStringLiteral("WMV to MOV"));
         QVERIFY(!Parts(Form).PageControl->tabIcon(0).isNull() && !Parts(Form).PageControl->tabIcon(1).isNull());
-        QCOMPARE(Parts(Form).MOVListView->rowCount(), 0);
-        QCOMPARE(Parts(Form).WMVListView->rowCount(), 0);
+        QCOMPARE(Parts(Form).MOVListView->model()->rowCount(), 0);
+        QCOMPARE(Parts(Form).WMVListView->model()->rowCount(), 0);
         QCOMPARE(Parts(Form).StatusBar->Panel(0).Text, QString());
         QVERIFY(Parts(Form).StatusBar->Panel(1).OwnerDraw);
         // No batch, so no poll timer, row or converter, until the first Convert.
@@ -81,9 +81,9 @@ private slots:
         const QStringList MovColumns{"MOV Video", "File Size", "Output WMV Video"};
         const QStringList WmvColumns{"WMV Video", "File Size", "Output MOV Video"};
         for (auto [List, Columns] : {std::pair{Parts(Form).MOVListView, MovColumns}, std::pair{Parts(Form).WMVListView, WmvColumns}}) {
-            QCOMPARE(List->columnCount(), 3);
+            QCOMPARE(List->model()->columnCount(), 3);
             for (int Column = 0; Column < 3; ++Column)
-                QCOMPARE(List->horizontalHeaderItem(Column)->text(), Columns.at(Column));
+                QCOMPARE(List->model()->headerData(Column, Qt::Horizontal).toString(), Columns.at(Column));
             QCOMPARE(List->columnWidth(0), 200);
             QCOMPARE(List->columnWidth(1), 70);
             QCOMPARE(List->columnWidth(2), 210);
@@ -120,6 +120,69 @@ private slots:
         QVERIFY(!Form.IsBusy());
         QCOMPARE(QApplication::overrideCursor(), nullptr);
         QCOMPARE(Parts(Form).StatusBar->Panel(0).Text, QString());
+    }
+
+    // Ctrl+O and Ctrl+Return do what the shown page's Add and Convert buttons do, as their
+    // tooltips tell; the captions stay as they are.
+    void KeysDoWhatTheShownPagesButtonsDo_data()
+    {
+        QTest::addColumn<int>("Page");
+        QTest::addColumn<int>("Key");
+        QTest::addColumn<QString>("Opened"); // the default suffix of the Add dialog opened, or none
+        QTest::addColumn<QString>("Message"); // the message shown, or none
+        QTest::newRow("Ctrl+O, MOV page") << 0 << int(Qt::Key_O) << "mov" << "";
+        QTest::newRow("Ctrl+O, WMV page") << 1 << int(Qt::Key_O) << "wmv" << "";
+        QTest::newRow("Ctrl+Return, MOV page") << 0 << int(Qt::Key_Return) << "" << Traits(TDirection::MovToWmv).NoFileText;
+        QTest::newRow("Ctrl+Enter, WMV page") << 1 << int(Qt::Key_Enter) << "" << Traits(TDirection::WmvToMov).NoFileText;
+    }
+    void KeysDoWhatTheShownPagesButtonsDo()
+    {
+        QFETCH(int, Page);
+        QFETCH(int, Key);
+        QFETCH(QString, Opened);
+        QFETCH(QString, Message);
+        TScriptedDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        Parts(Form).PageControl->setCurrentIndex(Page);
+        Form.show();
+        Form.activateWindow(); // a key reaches the window the user works in
+        QVERIFY(QTest::qWaitForWindowActive(&Form));
+        QTest::keyClick(&Form, Qt::Key(Key), Qt::ControlModifier | (Key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier));
+        QCOMPARE(Dialogs.OpenRequests.size(), size_t(Opened.isEmpty() ? 0 : 1));
+        if (!Opened.isEmpty())
+            QCOMPARE(Dialogs.OpenRequests.front().DefaultSuffix, Opened);
+        QCOMPARE(Dialogs.Messages.size(), size_t(Message.isEmpty() ? 0 : 1));
+        if (!Message.isEmpty())
+            QCOMPARE(Dialogs.Messages.front().Text, Message);
+
+        const TFormParts Part(Form);
+        QCOMPARE(Part.MOVAddToolButton->toolTip(), QStringLiteral("Add MOV Video (Ctrl+O)"));
+        QCOMPARE(Part.WMVtoMOVToolButton->toolTip(), QStringLiteral("Convert WMV to MOV (Ctrl+Return)"));
+        QCOMPARE(Part.MOVDelToolButton->toolTip(), QStringLiteral("Delete MOV Video (Del)"));
+        QCOMPARE(Part.MOVAddToolButton->text(), QStringLiteral("Add MOV Video"));
+    }
+
+    // While a batch locks the buttons their keys do nothing; Ctrl+Q closes the window as its
+    // close box does.
+    void KeysFollowTheLockAndCtrlQCloses()
+    {
+        TWindowFixture Fixture;
+        WriteFakeConverter(Fixture.ConverterDir, "exec sleep 30");
+        TMOVForm& Form = *Fixture.Form;
+        Form.AddMOVFile(Fixture.Input("clip.mov"), true);
+        Fixture.Dialogs.FolderAnswers = {Fixture.OutputDir};
+        Form.show();
+        Form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Form));
+        QTest::keyClick(&Form, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(Form.IsBusy());
+        QTest::keyClick(&Form, Qt::Key_O, Qt::ControlModifier);
+        QTest::keyClick(&Form, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(Fixture.Dialogs.OpenRequests.size(), size_t(0));
+        QCOMPARE(Fixture.Dialogs.FolderRequests.size(), size_t(1));
+        QTest::keyClick(&Form, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!Form.isVisible());
+        QVERIFY(!Form.IsBusy());
     }
 
     void BusyWhileTheOtherPageIsShown()
@@ -239,7 +302,7 @@ private slots:
         Parts(Form).MOVAddToolButton->click();
         QCOMPARE(ListedVideos(Parts(Form).MOVListView), Paths(Rows));
         QCOMPARE(SelectedRow(Parts(Form).MOVListView), Selected);
-        QCOMPARE(Parts(Form).WMVListView->rowCount(), 0);
+        QCOMPARE(Parts(Form).WMVListView->model()->rowCount(), 0);
         QVERIFY(Dialogs.Messages.empty());
     }
 
@@ -258,7 +321,7 @@ private slots:
         QCOMPARE(Form.OutputFolder(), Folder.filePath("sub"));
         Form.AddMOVFile(WriteFile(Folder.filePath("c.mov")), false);
         QCOMPARE(SelectedRow(Parts(Form).MOVListView), 1);
-        QCOMPARE(Parts(Form).MOVListView->rowCount(), 3);
+        QCOMPARE(Parts(Form).MOVListView->model()->rowCount(), 3);
     }
 
     void AddingAListedFileSelectsIt()
@@ -342,7 +405,7 @@ private slots:
         Form.AddMOVFile(InRoot, true); // need not exist: the folder is set first
         QCOMPARE(Form.OutputFolder(), QStringLiteral("/"));
         QVERIFY(!QFileInfo::exists(InRoot));
-        QCOMPARE(Parts(Form).MOVListView->rowCount(), 0); // a name that is not there adds no row
+        QCOMPARE(Parts(Form).MOVListView->model()->rowCount(), 0); // a name that is not there adds no row
     }
 
     void ATypedNameThatDoesNotExist()
@@ -352,7 +415,7 @@ private slots:
         QTemporaryDir Folder;
         Dialogs.OpenAnswers = {{Folder.filePath("typed.mov")}};
         Parts(Form).MOVAddToolButton->click();
-        QCOMPARE(Parts(Form).MOVListView->rowCount(), 0);
+        QCOMPARE(Parts(Form).MOVListView->model()->rowCount(), 0);
         QCOMPARE(Form.OutputFolder(), Folder.path());
         QVERIFY(Dialogs.Messages.empty());
         Form.AddMOVFile(QString(), true); // an empty name changes nothing
@@ -383,8 +446,8 @@ private slots:
 
         Form.AddFilesFromCommandLine({File});
 
-        QTableWidget* Holding = MOV ? Parts(Form).MOVListView : Parts(Form).WMVListView;
-        QTableWidget* Other = MOV ? Parts(Form).WMVListView : Parts(Form).MOVListView;
+        QTableView* Holding = MOV ? Parts(Form).MOVListView : Parts(Form).WMVListView;
+        QTableView* Other = MOV ? Parts(Form).WMVListView : Parts(Form).MOVListView;
         QCOMPARE(ListedVideos(Holding), QStringList{File});
         QVERIFY(Parts(Form).PageControl->currentWidget()->isAncestorOf(Holding));
         QVERIFY(Holding->isVisible());
@@ -407,14 +470,16 @@ private slots:
         TMOVForm Form(Dialogs);
         QTemporaryDir Folder;
         Form.AddMOVFile(WriteFile(Folder.filePath("clip.mov")), true);
-        QTableWidget* List = Parts(Form).MOVListView;
-        const auto Cell = TVideoColumn(Column);
+        TVideoListModel& Rows = Form.ListModel(TDirection::MovToWmv);
+        const QModelIndex Cell = Parts(Form).MOVListView->model()->index(0, Column);
+        const auto Tip = [&] { return Cell.data(Qt::ToolTipRole).toString(); };
         const QString Long = QStringLiteral("/a/very/long/folder/name/that/does/not/fit/its/column/clip.wmv");
 
-        SetRowText(List, 0, Cell, Long);
-        QCOMPARE(List->item(0, Cell)->toolTip(), Long);
-        SetRowText(List, 0, Cell, QString());
-        QCOMPARE(List->item(0, Cell)->toolTip(), QString());
+        Rows.SetMade(0, Long);
+        QVERIFY(!Tip().isEmpty());
+        QCOMPARE(Tip(), Cell.data().toString());
+        Rows.ClearResults(); // the output goes, and its tip with it
+        QCOMPARE(Tip(), Cell.data().toString());
     }
 
     void DeletingRemovesTheSelectedRow()
@@ -452,17 +517,17 @@ private slots:
         QTemporaryDir Folder;
         const QString Only = WriteFile(Folder.filePath("only.mov"));
         Parts(Form).PageControl->setCurrentIndex(Page);
-        QTableWidget* List = Page == 0 ? Parts(Form).MOVListView : Parts(Form).WMVListView;
+        QTableView* List = Page == 0 ? Parts(Form).MOVListView : Parts(Form).WMVListView;
         QToolButton* Delete = Page == 0 ? Parts(Form).MOVDelToolButton : Parts(Form).WMVDelToolButton;
         Page == 0 ? Form.AddMOVFile(Only, true) : Form.AddWMVFile(Only, true);
         Delete->click(); // the only row
-        QCOMPARE(List->rowCount(), 0);
+        QCOMPARE(List->model()->rowCount(), 0);
         QVERIFY(Dialogs.Messages.empty());
         Delete->click(); // again, on the empty list
         QCOMPARE(Dialogs.Messages, (std::vector<TShownMessage>{{Text, "INFORMATION", TMessageIcon::Information}}));
         Page == 0 ? Form.AddMOVFile(Only, false) : Form.AddWMVFile(Only, false);
         Delete->click(); // a row, none selected
-        QCOMPARE(List->rowCount(), 1);
+        QCOMPARE(List->model()->rowCount(), 1);
         QCOMPARE(Dialogs.Messages.size(), size_t(2));
         QCOMPARE(Dialogs.Messages.back().Text, Text);
     }

@@ -55,8 +55,9 @@ namespace {
 // "empty-then-gate*" makes an empty output, then waits as "gate*" does; "dangling*" leaves a dangling link as its output, "locked*" an output no one may read;
 // "slow*" says its progress, then works two seconds; "closed*" closes its output and works
 // on; "forked*" leaves a child of its own holding the output pipe when it exits; "long*"
-// writes half an output and works for a minute; any other writes a progress line and a small
-// output.
+// writes half an output and works for a minute; "ticking*" tells a duration of 20 s, then
+// adds a byte to its output and a progress line 0.1 s further every 50 ms until the file
+// "end" appears or it reaches the end; any other writes a progress line and a small output.
 const QByteArray Behaviour =
     "S=$(dirname \"$0\")/..\nfor Last; do :; done\nout() { printf video > \"$Last\"; }\n"
     "Name=$(basename \"$2\")\n"
@@ -82,6 +83,10 @@ const QByteArray Behaviour =
     "closed*) exec >&- 2>&-; sleep 1; out;;\n"
     "forked*) sleep 5 & out;;\n"
     "long*) out; sleep 60;;\n"
+    "ticking*) echo '  Duration: 00:00:20.00, start: 0.000000, bitrate: 8 kb/s'; I=0\n"
+    "  while [ ! -e $S/end ] && [ $I -lt 200 ]; do I=$((I+1)); printf x >> \"$Last\"\n"
+    "    printf 'frame=%d size=%dkB time=00:00:%02d.%d0 bitrate=1\\r' $I $I $((I/10)) $((I%10)); sleep 0.05\n"
+    "  done;;\n"
     "*) echo 'frame=  1 fps=0.0 q=2.0 size=      12kB time=00:00:00.10 bitrate= 9.8kbits/s'\n"
     "   out;;\n"
     "esac\n";
@@ -276,6 +281,25 @@ pid_t ParentOf(pid_t Pid)
     const QByteArray Stat = ProcFile(Pid, "stat");
     const qsizetype End = Stat.lastIndexOf(')');
     return End < 0 ? -1 : pid_t(Stat.mid(End + 2).split(' ').value(1).toInt());
+}
+
+pid_t GroupOf(pid_t Pid)
+{
+    const QByteArray Stat = ProcFile(Pid, "stat");
+    const qsizetype End = Stat.lastIndexOf(')');
+    return End < 0 ? -1 : pid_t(Stat.mid(End + 2).split(' ').value(2).toInt());
+}
+
+QList<pid_t> ProcessGroup(pid_t Group)
+{
+    QList<pid_t> Members;
+    for (const QString& Entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool Number = false;
+        const pid_t Pid = pid_t(Entry.toInt(&Number));
+        if (Number && GroupOf(Pid) == Group)
+            Members << Pid;
+    }
+    return Members;
 }
 
 QByteArray ProcessName(pid_t Pid)

@@ -100,6 +100,10 @@ QByteArray ProcFile(pid_t Pid, const char* Name);
 // The state letter of a process ('S', 'R', 'Z' …), or 0 when there is no such process.
 char ProcessState(pid_t Pid);
 pid_t ParentOf(pid_t Pid);
+// The process group a process is in, -1 when there is no such process; and every process of
+// a group, zombies included.
+pid_t GroupOf(pid_t Pid);
+QList<pid_t> ProcessGroup(pid_t Group);
 QByteArray ProcessName(pid_t Pid);
 // The executable a process runs, links resolved.
 QString ExecutableOf(pid_t Pid);

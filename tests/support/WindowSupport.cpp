@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -86,10 +86,10 @@ QList<QWidget*> LockedControls(const TMOVForm& Form)
             Part.WMVAddToolButton, Part.WMVDelToolButton, Part.MOVConvertToolButton};
 }
 
-QStringList ListedVideos(const QTableWidget* List)
+QStringList ListedVideos(const QTableView* List)
 {
     QStringList Names;
-    for (int Row = 0; Row < List->rowCount(); ++Row)
+    for (int Row = 0; Row < List->model()->rowCount(); ++Row)
         Names << RowText(List, Row, VideoColumn);
     return Names;
 }
@@ -138,9 +138,9 @@ TWindowFixture::~TWindowFixture() = default;
 
 QStringList TWindowFixture::OutputColumn(int Page) const
 {
-    const QTableWidget* List = Page == 0 ? Parts(*Form).MOVListView : Parts(*Form).WMVListView;
+    const QTableView* List = Page == 0 ? Parts(*Form).MOVListView : Parts(*Form).WMVListView;
     QStringList Outputs;
-    for (int Row = 0; Row < List->rowCount(); ++Row)
+    for (int Row = 0; Row < List->model()->rowCount(); ++Row)
         Outputs << RowText(List, Row, ::OutputColumn);
     return Outputs;
 }

@@ -59,7 +59,7 @@ struct TFormParts {
 inline TFormParts Parts(const TMOVForm& Form) { return TFormParts(Form); }
 
 // The file names in a list, row by row.
-QStringList ListedVideos(const QTableWidget* List);
+QStringList ListedVideos(const QTableView* List);
 
 // "{in}" in a text stands for Folder.
 QString InFolder(QString Text, const QString& Folder);
