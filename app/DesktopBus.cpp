@@ -1,17 +1,26 @@
 #include "app/DesktopBus.h"
 
 #include <QDBusMessage>
+#include <QFile>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QGuiApplication>
+#include <QSet>
+#include <QSocketNotifier>
 #include <QStringList>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <future>
 #include <memory>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <thread>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(BusLog, "tavrelo.bus")
 
@@ -36,20 +45,82 @@ QString FilesText(int Count)
     return Count == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(Count);
 }
 
-QString BatchEndedSummary(int Converted, int Failed)
+QString BatchEndedSummary(TBatchEnd End, const TBatchTally& Tally)
 {
-    if (Failed == 0)
+    if (End == TBatchEnd::StartFailed)
+        return QStringLiteral("Conversion stopped: the converter could not start");
+    if (End == TBatchEnd::Stopped)
+        return QStringLiteral("Conversion stopped");
+    if (Tally.Failed == 0 && Tally.NotConverted == 0)
         return QStringLiteral("Conversion finished");
-    return Converted == 0 ? QStringLiteral("Conversion failed") : QStringLiteral("Conversion finished with errors");
+    return Tally.Made == 0 ? QStringLiteral("Conversion failed") : QStringLiteral("Conversion finished with errors");
 }
 
-QString BatchEndedBody(int Converted, int Failed)
+QString BatchEndedBody(const TBatchTally& Tally)
 {
     QString Body =
-        Converted == 0 ? QStringLiteral("No files converted") : FilesText(Converted) + QStringLiteral(" converted");
-    if (Failed > 0)
-        Body += QStringLiteral(", %1 failed").arg(Failed);
+        Tally.Made == 0 ? QStringLiteral("No files converted") : FilesText(Tally.Made) + QStringLiteral(" converted");
+    if (Tally.Failed > 0)
+        Body += QStringLiteral(", %1 failed").arg(Tally.Failed);
+    if (Tally.NotConverted > 0)
+        Body += QStringLiteral(", %1 not converted").arg(Tally.NotConverted);
     return Body + QLatin1Char('.');
+}
+
+// A bus answers its greeting within this, or it is taken for hung.
+constexpr int ProbeTimeoutMs = 3000;
+
+// The buses of this process that answered once: Qt's connection to them is made, or made at
+// once, and they are not asked again.
+QSet<QString>& AnsweredBuses()
+{
+    static QSet<QString> Buses;
+    return Buses;
+}
+
+// The address of the session bus as the D-Bus library finds it: the environment's, else the
+// user's bus in the runtime folder.
+QString SessionBusAddress()
+{
+    const QString Address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    if (!Address.isEmpty())
+        return Address;
+    const QString Runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (Runtime.isEmpty() || access(QFile::encodeName(Runtime + QStringLiteral("/bus")).constData(), F_OK) != 0)
+        return {};
+    return QStringLiteral("unix:path=") + Runtime + QStringLiteral("/bus");
+}
+
+// A socket connecting, without waiting, to the first Unix socket of a D-Bus address
+// ("unix:path=…" or "unix:abstract=…", values %-escaped); -1 when there is none or it refuses.
+int ConnectToBusSocket(const QString& Address)
+{
+    for (const QString& Entry : Address.split(u';', Qt::SkipEmptyParts)) {
+        if (!Entry.startsWith(QLatin1String("unix:")))
+            continue;
+        for (const QString& Pair : Entry.mid(5).split(u',', Qt::SkipEmptyParts)) {
+            const bool Abstract = Pair.startsWith(QLatin1String("abstract="));
+            if (!Abstract && !Pair.startsWith(QLatin1String("path=")))
+                continue;
+            const QByteArray Path = QByteArray::fromPercentEncoding(Pair.section(u'=', 1).toUtf8());
+            sockaddr_un Socket{};
+            Socket.sun_family = AF_UNIX;
+            const qsizetype At = Abstract ? 1 : 0; // an abstract name starts with a zero byte
+            if (Path.isEmpty() || size_t(At + Path.size()) >= sizeof Socket.sun_path)
+                return -1;
+            std::memcpy(Socket.sun_path + At, Path.constData(), size_t(Path.size()));
+            const auto Length = socklen_t(offsetof(sockaddr_un, sun_path) + size_t(At + Path.size() + (Abstract ? 0 : 1)));
+            const int Fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (Fd < 0)
+                return -1;
+            if (connect(Fd, reinterpret_cast<const sockaddr*>(&Socket), Length) != 0) {
+                close(Fd);
+                return -1;
+            }
+            return Fd;
+        }
+    }
+    return -1;
 }
 }
 
@@ -87,13 +158,105 @@ bool BusGivenUp()
     return GivenUp;
 }
 
-QDBusConnection* TLazyBus::Connection()
+TLazyBus::TLazyBus(const QString& BusAddress) : Address(BusAddress)
 {
-    if (!Attempted) {
-        Attempted = true;
-        Bus = ConnectBus(Address);
+    ProbeTimer.setSingleShot(true);
+    ProbeTimer.setInterval(ProbeTimeoutMs);
+    connect(&ProbeTimer, &QTimer::timeout, this, [this] { ProbeAnswered(false); });
+}
+
+TLazyBus::~TLazyBus()
+{
+    CloseProbe();
+}
+
+void TLazyBus::Use(std::function<void(QDBusConnection&)> Act)
+{
+    if (State == TState::Idle)
+        StartProbe();
+    if (State == TState::Up)
+        Act(*Bus);
+    else if (State == TState::Probing)
+        Waiting.push_back(std::move(Act));
+}
+
+void TLazyBus::StartProbe()
+{
+    const QString Resolved = Address.isEmpty() ? SessionBusAddress() : Address;
+    // A bus given up at start-up may still hold Qt's bus thread: Qt's connect would wait on it.
+    if (Resolved.isEmpty() || BusGivenUp()) {
+        State = TState::Down;
+        return;
     }
-    return Bus ? &*Bus : nullptr;
+    if (AnsweredBuses().contains(Resolved)) {
+        ConnectNow();
+        return;
+    }
+    // A missing or refusing socket fails here, at once; one that takes the connection must
+    // answer the greeting of the bus's authentication.
+    ProbeFd = ConnectToBusSocket(Resolved);
+    const QByteArray Greeting =
+        QByteArray("\0AUTH EXTERNAL ", 15) + QByteArray::number(uint(getuid())).toHex() + QByteArray("\r\n");
+    if (ProbeFd < 0 || send(ProbeFd, Greeting.constData(), size_t(Greeting.size()), MSG_NOSIGNAL) != Greeting.size()) {
+        CloseProbe();
+        State = TState::Down;
+        return;
+    }
+    State = TState::Probing;
+    ProbeWatch = new QSocketNotifier(ProbeFd, QSocketNotifier::Read, this);
+    connect(ProbeWatch, &QSocketNotifier::activated, this, [this, Resolved] {
+        char Answer[64];
+        const ssize_t Count = recv(ProbeFd, Answer, sizeof Answer, MSG_DONTWAIT);
+        if (Count < 0 && (errno == EAGAIN || errno == EINTR))
+            return;
+        if (Count > 0)
+            AnsweredBuses().insert(Resolved);
+        ProbeAnswered(Count > 0);
+    });
+    ProbeTimer.start();
+}
+
+void TLazyBus::ProbeAnswered(bool Alive)
+{
+    if (State != TState::Probing)
+        return;
+    ProbeTimer.stop();
+    CloseProbe();
+    if (Alive) {
+        ConnectNow();
+    } else {
+        State = TState::Down;
+        Waiting.clear();
+    }
+}
+
+void TLazyBus::ConnectNow()
+{
+    // The bus has just answered: Qt's connect goes through at once.
+    QDBusConnection Connected = Address.isEmpty()
+        ? QDBusConnection::sessionBus()
+        : QDBusConnection::connectToBus(Address, QStringLiteral("tavrelo ") + Address);
+    State = Connected.isConnected() ? TState::Up : TState::Down;
+    if (State == TState::Up)
+        Bus = Connected;
+    std::vector<std::function<void(QDBusConnection&)>> Acts;
+    Acts.swap(Waiting);
+    if (State == TState::Up)
+        for (const auto& Act : Acts)
+            Act(*Bus);
+}
+
+void TLazyBus::CloseProbe()
+{
+    if (ProbeWatch) {
+        ProbeWatch->setEnabled(false);
+        ProbeWatch->deleteLater();
+        ProbeWatch = nullptr;
+    }
+    if (ProbeFd >= 0) {
+        close(ProbeFd);
+        ProbeFd = -1;
+    }
 }
 
 TLauncherEntry::TLauncherEntry(const QString& BusAddress, QObject* Parent) : QObject(Parent), Bus(BusAddress) {}
@@ -128,45 +291,48 @@ QVariantMap TLauncherEntry::Query() const
 
 void TLauncherEntry::SendUpdate()
 {
-    QDBusConnection* Connection = Bus.Connection();
-    if (!Connection)
-        return;
-    if (!Registered)
-        Registered = Connection->registerObject(LauncherEntryPath, this, QDBusConnection::ExportScriptableSlots);
+    // The figures of now: sent later, they are still the ones that were shown in turn.
     QDBusMessage Update =
         QDBusMessage::createSignal(LauncherEntryPath, LauncherEntryInterface, QStringLiteral("Update"));
     Update << QStringLiteral("application://%1.desktop").arg(DesktopId()) << Query();
-    Connection->send(Update);
+    Bus.Use([this, Update](QDBusConnection& Connection) {
+        if (!Registered)
+            Registered = Connection.registerObject(LauncherEntryPath, this, QDBusConnection::ExportScriptableSlots);
+        Connection.send(Update);
+    });
 }
 
 TDesktopNotifier::TDesktopNotifier(const QString& BusAddress, QObject* Parent) : QObject(Parent), Bus(BusAddress) {}
 
-void TDesktopNotifier::NotifyBatchEnded(int Converted, int Failed, const QString& OutputFolder)
+void TDesktopNotifier::NotifyBatchEnded(TBatchEnd End, const TBatchTally& Tally, const QString& OutputFolder)
 {
-    QDBusConnection* Connection = Bus.Connection();
-    if (!Connection)
-        return;
+    Bus.Use([=, this](QDBusConnection& Connection) { Notify(Connection, End, Tally, OutputFolder); });
+}
+
+void TDesktopNotifier::Notify(QDBusConnection& Connection, TBatchEnd End, const TBatchTally& Tally,
+                              const QString& OutputFolder)
+{
     if (!Listening) {
         // From any sender, so that connecting asks the bus nothing; the server is checked on arrival.
-        Connection->connect(QString(), NotificationsPath, NotificationsService, QStringLiteral("ActionInvoked"), this,
-                            SLOT(ActionInvoked(uint, QString, QDBusMessage)));
-        Connection->connect(QString(), NotificationsPath, NotificationsService, QStringLiteral("NotificationClosed"),
-                            this, SLOT(NotificationClosed(uint, uint, QDBusMessage)));
+        Connection.connect(QString(), NotificationsPath, NotificationsService, QStringLiteral("ActionInvoked"), this,
+                           SLOT(ActionInvoked(uint, QString, QDBusMessage)));
+        Connection.connect(QString(), NotificationsPath, NotificationsService, QStringLiteral("NotificationClosed"),
+                           this, SLOT(NotificationClosed(uint, uint, QDBusMessage)));
         Listening = true;
     }
     // Offered without asking the server's capabilities: one without actions ignores them. A batch
     // that converted nothing has no output worth opening.
     QStringList Actions;
-    if (Converted > 0)
+    if (Tally.Made > 0)
         Actions = QStringList{QStringLiteral("default"), QStringLiteral("Open Folder"), OpenFolderAction,
                               QStringLiteral("Open Folder")};
     QDBusMessage Notify = QDBusMessage::createMethodCall(NotificationsService, NotificationsPath, NotificationsService,
                                                          QStringLiteral("Notify"));
     // The icon is installed under the desktop entry's name; -1 leaves the expiry to the server.
-    Notify << QCoreApplication::applicationName() << uint(0) << DesktopId() << BatchEndedSummary(Converted, Failed)
-           << BatchEndedBody(Converted, Failed) << Actions
+    Notify << QCoreApplication::applicationName() << uint(0) << DesktopId() << BatchEndedSummary(End, Tally)
+           << BatchEndedBody(Tally) << Actions
            << QVariantMap{{QStringLiteral("desktop-entry"), DesktopId()}} << -1;
-    auto* Watcher = new QDBusPendingCallWatcher(Connection->asyncCall(Notify, NotifyTimeout), this);
+    auto* Watcher = new QDBusPendingCallWatcher(Connection.asyncCall(Notify, NotifyTimeout), this);
     const bool OffersFolder = !Actions.isEmpty();
     connect(Watcher, &QDBusPendingCallWatcher::finished, this,
             [this, OutputFolder, OffersFolder](QDBusPendingCallWatcher* Call) {

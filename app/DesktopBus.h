@@ -1,15 +1,20 @@
 #pragma once
 #include "BuildSettings.h"
+#include "batch/BatchRun.h"
 
 #include <QDBusConnection>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
+#include <vector>
 
 class QDBusMessage;
+class QSocketNotifier;
 
 // What goes wrong with the bus beyond what the user sees: "tavrelo.bus" in QT_LOGGING_RULES.
 Q_DECLARE_LOGGING_CATEGORY(BusLog)
@@ -30,17 +35,32 @@ bool BusGivenUp();
 // without a bus or a service nothing shows and nothing is reported. An empty BusAddress means the
 // session bus; the tests give a bus of their own.
 
-// A bus connection made on first use. A bus that cannot be reached is not tried again.
-class TLazyBus {
+// A bus connection made on first use. Qt's own connect waits without end for a bus that takes
+// the connection and never answers (a stopped dbus-daemon), so the bus is first asked, without
+// waiting, to answer a greeting within a few seconds; only then does Qt connect. A bus that
+// cannot be reached is not tried again, and what was to go over it is dropped.
+class TLazyBus : public QObject {
 public:
-    explicit TLazyBus(const QString& BusAddress) : Address(BusAddress) {}
-    // The connection, or null without a bus or when it did not answer in time.
-    QDBusConnection* Connection();
+    explicit TLazyBus(const QString& BusAddress);
+    ~TLazyBus() override;
+    // Runs Act with the connection: now when it is made, once it is when it is being made (in
+    // the order asked), never without a bus.
+    void Use(std::function<void(QDBusConnection&)> Act);
 
 private:
-    QString Address;
-    bool Attempted = false;
+    enum class TState { Idle, Probing, Up, Down };
+    void StartProbe();
+    void ProbeAnswered(bool Alive);
+    void ConnectNow();
+    void CloseProbe();
+
+    QString Address; // empty: the session bus
+    TState State = TState::Idle;
     std::optional<QDBusConnection> Bus;
+    std::vector<std::function<void(QDBusConnection&)>> Waiting;
+    int ProbeFd = -1;
+    QSocketNotifier* ProbeWatch = nullptr;
+    QTimer ProbeTimer;
 };
 
 // The program's progress and the number of files left on its task-bar button, through the
@@ -78,9 +98,10 @@ class TDesktopNotifier : public QObject {
 public:
     explicit TDesktopNotifier(const QString& BusAddress = QString(), QObject* Parent = nullptr);
 
-    // Says how many files were converted and how many failed; offers to open OutputFolder when
-    // a file was converted.
-    void NotifyBatchEnded(int Converted, int Failed, const QString& OutputFolder);
+    // Says how the batch ended (End: Finished, Stopped or StartFailed) and how many files were
+    // converted, failed and were not converted; offers to open OutputFolder when a file was
+    // converted.
+    void NotifyBatchEnded(TBatchEnd End, const TBatchTally& Tally, const QString& OutputFolder);
 
 signals:
     // The user chose the notification or its Open Folder action.
@@ -91,6 +112,8 @@ private slots:
     void NotificationClosed(uint Id, uint Reason, const QDBusMessage& Message);
 
 private:
+    void Notify(QDBusConnection& Connection, TBatchEnd End, const TBatchTally& Tally, const QString& OutputFolder);
+
     // A notification the server showed: who showed it and the folder it offers.
     struct TShown {
         QString Server;

@@ -5,6 +5,7 @@
 #include "batch/BatchRun.h"
 #include "batch/Direction.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
@@ -154,6 +155,7 @@ private:
     void BatchRowMade(int Row, const QString& OutputFile);
     void BatchRowFailed(int Row);
     void BatchCompleted();
+    void BatchWorkDone(TBatchEnd End, const TBatchTally& Tally);
     void BatchEnded(TBatchEnd End);
     // The batch's figures on the task bar.
     void ShowBatchProgress();
@@ -179,8 +181,6 @@ private:
     TBatchOptions BatchOptions;
     std::unique_ptr<TBatchRun> BatchRun;
     bool Closing = false; // the window is closing: no batch starts
-    int BatchMade = 0;    // rows of this batch that made their output
-    int BatchFailed = 0;  // and that made none
     // The desktop's task bar and notifications, reached when the first batch starts.
     std::unique_ptr<TLauncherEntry> LauncherEntry;
     std::unique_ptr<TDesktopNotifier> Notifier;

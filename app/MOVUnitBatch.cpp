@@ -11,6 +11,7 @@
 #include "converter/ConverterSignature.h"
 #include "platform/Files.h"
 
+#include <QGuiApplication>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -41,7 +42,6 @@ void TMOVForm::ConvertClick(TDirection Direction)
         connect(Notifier.get(), &TDesktopNotifier::OpenFolderRequested, this,
                 [this](const QString& Folder) { Dialogs.OpenUrl(QUrl::fromLocalFile(Folder)); });
     }
-    BatchMade = BatchFailed = 0;
     // The last batch may still be on its way out of one of its own signals.
     if (BatchRun)
         BatchRun.release()->deleteLater();
@@ -52,6 +52,7 @@ void TMOVForm::ConvertClick(TDirection Direction)
     connect(Run, &TBatchRun::RowMade, this, &TMOVForm::BatchRowMade);
     connect(Run, &TBatchRun::RowFailed, this, &TMOVForm::BatchRowFailed);
     connect(Run, &TBatchRun::Completed, this, &TMOVForm::BatchCompleted);
+    connect(Run, &TBatchRun::WorkDone, this, &TMOVForm::BatchWorkDone);
     connect(Run, &TBatchRun::Ended, this, &TMOVForm::BatchEnded);
     connect(Run, &TBatchRun::ProgressChanged, this, &TMOVForm::ShowBatchProgress);
     connect(Run, &TBatchRun::PausedChanged, this, &TMOVForm::ShowPaused);
@@ -82,13 +83,11 @@ void TMOVForm::BatchRowMade(int Row, const QString& OutputFile)
 {
     Q_UNUSED(Row);
     Q_UNUSED(OutputFile); // the batch has written it into its row
-    ++BatchMade;
 }
 
 void TMOVForm::BatchRowFailed(int Row)
 {
     Q_UNUSED(Row); // the batch has marked its row
-    ++BatchFailed;
     ShowInformation(Messages::CantDecodeFile(), TMessageIcon::Error);
 }
 
@@ -106,14 +105,19 @@ void TMOVForm::BatchCompleted()
         Dialogs.OpenUrl(QUrl::fromLocalFile(BatchRun->OutputFolder()));
 }
 
+void TMOVForm::BatchWorkDone(TBatchEnd End, const TBatchTally& Tally)
+{
+    // Decided as the work ends, before any box: a user elsewhere hears of it now, and one who
+    // is here (a box of the program's counts) hears nothing.
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+        Notifier->NotifyBatchEnded(End, Tally, BatchRun->OutputFolder());
+}
+
 void TMOVForm::BatchEnded(TBatchEnd End)
 {
     LauncherEntry->Clear();
     StatusBar->ClearProgress();
     StatusBar->SetProgressText(QString());
-    // A user who went to another window learns of the end all the same.
-    if (End != TBatchEnd::Closed && !isActiveWindow())
-        Notifier->NotifyBatchEnded(BatchMade, BatchFailed, BatchRun->OutputFolder());
     SetControlsEnabled(true);
     if (End == TBatchEnd::StartFailed)
         ShowError(Messages::CantStartConverter());

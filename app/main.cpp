@@ -5,6 +5,7 @@
 #include "app/FontConfiguration.h"
 #include "app/MOVUnit.h"
 #include "app/OneWindow.h"
+#include "app/QuitSignals.h"
 #include "app/SvgIcon.h"
 #include "converter/ConverterCommand.h"
 #include "platform/Files.h"
@@ -47,9 +48,11 @@ struct TCommandLine {
                                      QStringLiteral("[FILE...]"));
     }
 
-    // --help and --version answer and end the program; a usage error ends it with 2.
+    // --help and --version answer and end the program; a usage error ends it with 2 for
+    // --convert, which scripts read, and with 1 otherwise.
     void Read(const QStringList& Arguments)
     {
+        UsageStatus = Arguments.contains(QStringLiteral("--convert")) ? ConvertUsageError : 1;
         const bool Understood = Parser.parse(Arguments);
         if (Parser.isSet(Help) || Parser.isSet(QStringLiteral("help-all")))
             Parser.showHelp();
@@ -61,11 +64,12 @@ struct TCommandLine {
             UsageError(QStringLiteral("--output-dir works with --convert"));
     }
 
-    [[noreturn]] static void UsageError(const QString& Text)
+    [[noreturn]] void UsageError(const QString& Text) const
     {
-        std::fprintf(stderr, "tavrelo: %s\nTry 'tavrelo --help' for more.\n", qPrintable(Text));
-        std::exit(ConvertUsageError);
+        std::fprintf(stderr, "tavrelo: %s\n", qPrintable(Text));
+        std::exit(UsageStatus);
     }
+    int UsageStatus = 1;
 };
 
 // --convert, before any "--": decided before Qt starts, which for a window would need a display.
@@ -136,6 +140,7 @@ int main(int argc, char* argv[])
             return 0;
         TQtDialogs Dialogs;
         TMOVForm Form(Dialogs);
+        CloseOnQuitSignals(Form);
         OneWindow.Serve(Form);
         Form.show();
         // After show, so that a message about files left out sits over the window.

@@ -82,9 +82,10 @@ void TBatchRun::Stop(TBatchEnd End)
             Store->Row(Place).State == TVideoRowState::Running)
             Store->SetFailed(Place, CantDecodeReason());
     }
-    // Rows done behind a row still at work keep their outputs, told without any box.
+    // Rows done behind a row still at work keep their outputs, told without any box; a row
+    // already told (its box may be the one open now) is not told again.
     if (End == TBatchEnd::Stopped)
-        for (int Row = Front; Row < RowCount(); ++Row)
+        for (int Row = Told; Row < RowCount(); ++Row)
             if (Rows[size_t(Row)].State == TRowState::Made) {
                 if (Store)
                     Store->SetMade(StoreRow(Row), Rows[size_t(Row)].OutputFile);
@@ -178,10 +179,13 @@ bool TBatchRun::IsTaken(const QString& Path) const
 {
     // Free of existing entries, and of every name chosen for a run still at work, whose
     // converter may not have made its file yet.
+    // A case-insensitive file system (a FAT or exFAT stick, an SMB share) holds "CLIP.wmv" and
+    // "clip.wmv" as one file, so names at work differ in more than case.
     if (FileExists(Path))
         return true;
-    return std::any_of(Rows.begin(), Rows.end(),
-                       [&](const TRow& Item) { return Item.Run && Item.OutputFile == Path; });
+    return std::any_of(Rows.begin(), Rows.end(), [&](const TRow& Item) {
+        return Item.Run && Item.OutputFile.compare(Path, Qt::CaseInsensitive) == 0;
+    });
 }
 
 QString TBatchRun::FreeOutputName(const TRow& Item) const
@@ -196,6 +200,29 @@ void TBatchRun::StartRuns()
 {
     while (!Paused && !StartBroken && NextStart < RowCount() && RunningCount() < Options.MaxRuns)
         StartConversion(NextStart++);
+    CheckWorkDone();
+}
+
+TBatchTally TBatchRun::Tally() const
+{
+    TBatchTally Counts;
+    for (const TRow& Item : Rows) {
+        if (Item.State == TRowState::Made)
+            ++Counts.Made;
+        else if (Item.State == TRowState::Failed || Item.State == TRowState::CannotStart)
+            ++Counts.Failed;
+        else
+            ++Counts.NotConverted;
+    }
+    return Counts;
+}
+
+void TBatchRun::CheckWorkDone()
+{
+    if (WorkOver || !Busy || RunningCount() > 0 || (!StartBroken && NextStart < RowCount()))
+        return;
+    WorkOver = true;
+    emit WorkDone(StartBroken ? TBatchEnd::StartFailed : TBatchEnd::Finished, Tally());
 }
 
 void TBatchRun::StartConversion(int Row)
@@ -205,7 +232,7 @@ void TBatchRun::StartConversion(int Row)
     if (Item.OutputFile.isEmpty()) {
         // Its input has gone, or no name is free: a row without output.
         Item.State = TRowState::CannotStart;
-        Progress.RowFinished(Row);
+        Progress.RowFinished(Row, false);
         return;
     }
     TConverterStart Started = StartConverter(
@@ -228,7 +255,7 @@ void TBatchRun::StartConversion(int Row)
     Item.Run->Process = std::move(Started.Process);
     Item.Run->Output = std::move(Started.Output);
     Item.Run->Input = std::move(Started.Input);
-    if (Item.Run->Process.ExitFd() >= 0) {
+    if (Options.WatchExits && Item.Run->Process.ExitFd() >= 0) {
         Item.Run->Watch = new QSocketNotifier(Item.Run->Process.ExitFd(), QSocketNotifier::Read, this);
         connect(Item.Run->Watch, &QSocketNotifier::activated, this, [this, Row] { ConverterWatchActivated(Row); });
     }
@@ -304,7 +331,7 @@ void TBatchRun::FinishRow(int Row)
     // An empty output is no output, even when it could not be deleted.
     const bool Made = !Failed && !Empty && RegularFileExists(Item.OutputFile);
     Item.State = Made ? TRowState::Made : TRowState::Failed;
-    Progress.RowFinished(Row);
+    Progress.RowFinished(Row, Made);
     emit RowEnded(Row);
     emit ProgressChanged();
     StartRuns();
@@ -339,6 +366,7 @@ void TBatchRun::ShowResults()
             EndBatch(TBatchEnd::StartFailed);
             return;
         }
+        Told = Front + 1;
         // The store shows the result before any box about it comes.
         if (Item.State == TRowState::Made) {
             if (Store)

@@ -31,6 +31,17 @@ inline QString CantDecodeReason() { return QStringLiteral("Can't decode file.");
 struct TBatchOptions {
     int MaxRuns = 1;           // converters at once
     int PollInterval = 1000;   // ms between looks at the converters' output
+    // Each converter's end is watched through its pidfd; without one (an old kernel), the
+    // poll notices it.
+    bool WatchExits = true;
+};
+
+// What became of a batch's rows once no converter is at work any more.
+struct TBatchTally {
+    int Made = 0;         // made their output
+    int Failed = 0;       // made none: their run failed, or their input had gone
+    int NotConverted = 0; // never converted: the converter could not be started, or stopped
+    bool operator==(const TBatchTally&) const = default;
 };
 
 // One batch: the inputs of a list converted into one folder, up to MaxRuns converters at
@@ -115,6 +126,10 @@ signals:
     void ProgressChanged();
     // After the last row, when it made its output; the batch is still busy while this is told.
     void Completed();
+    // Every converter has ended and none will start (End: Finished, or StartFailed when a
+    // converter could not be started): told once, as it happens, before the results still to
+    // be told and their boxes. A batch stopped or closed before then never tells it.
+    void WorkDone(TBatchEnd End, const TBatchTally& Tally);
     // The batch is over; told last.
     void Ended(TBatchEnd End);
 
@@ -138,6 +153,9 @@ private:
     void ShowResults();
     void EndBatch(TBatchEnd End);
     bool IsTaken(const QString& Path) const;
+    // Tells WorkDone when no converter is at work and none will start.
+    void CheckWorkDone();
+    TBatchTally Tally() const;
     // The row's output name, free for it now; empty when its input has gone or no name is free.
     QString FreeOutputName(const TRow& Item) const;
     // The row's place in the store, -1 when it has gone from it.
@@ -157,8 +175,10 @@ private:
     bool Paused = false;
     int NextStart = 0;   // the next row to start
     int Front = 0;       // the first row whose result is not yet told
+    int Told = 0;        // rows whose result has been told: Front, or Front + 1 while it is told
     bool Busy = false;
     bool Showing = false;      // a result is being told (its box may be open)
     bool StartBroken = false;  // a converter could not be started: start nothing more
+    bool WorkOver = false;     // WorkDone has been told
     TBatchEnd EndedBy = TBatchEnd::Finished;
 };

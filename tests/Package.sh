@@ -26,6 +26,13 @@ Depends=$(dpkg-deb -f "$Deb" Depends)
 for Needed in ffmpeg libqt6svg6 qt6-qpa-plugins libqt6widgets6 libc6; do
   [[ ", $Depends," =~ ", $Needed"[\ ,] ]] || Fail "Depends does not name $Needed: $Depends"
 done
+# Open Folder and the link need xdg-open.
+Recommends=$(dpkg-deb -f "$Deb" Recommends)
+[[ ", $Recommends," =~ ", xdg-utils"[\ ,] ]] || Fail "Recommends does not name xdg-utils: $Recommends"
+# The description tells how the files are converted today.
+Description=$(dpkg-deb -f "$Deb" Description)
+grep -q "one after" <<<"$Description" && Fail "the description says the files go one after another"
+grep -q "as many files" <<<"$Description" || Fail "the description does not say several files go at once"
 
 # Its files, and nothing else.
 Files=$(cd "$Tree" && find . -not -type d | sort)

@@ -239,17 +239,17 @@ private slots:
         QCOMPARE(FilesIn(Folders.OutputDir), QStringList{"a.wmv"});
     }
 
-    // The built program: a usage error is 2, with a hint; --help tells of --convert.
+    // The built program: a usage error with --convert is 2, without it 1; --help tells of --convert.
     void TheProgramsCommandLine_data()
     {
         QTest::addColumn<QStringList>("Arguments");
         QTest::addColumn<int>("Status");
         QTest::addColumn<QString>("Said"); // the start of it
         QTest::newRow("an unknown option") << QStringList{"--convert", "--fast", "a.mov"} << 2
-                                           << "tavrelo: Unknown option 'fast'.\nTry 'tavrelo --help' for more.\n";
+                                           << "tavrelo: Unknown option 'fast'.\n";
         QTest::newRow("no value for --output-dir") << QStringList{"--convert", "--output-dir"} << 2
                                                    << "tavrelo: Missing value after '--output-dir'.\n";
-        QTest::newRow("--output-dir without --convert") << QStringList{"--output-dir", "/tmp", "a.mov"} << 2
+        QTest::newRow("--output-dir without --convert") << QStringList{"--output-dir", "/tmp", "a.mov"} << 1
                                                         << "tavrelo: --output-dir works with --convert\n";
         QTest::newRow("no files") << QStringList{"--convert"} << 2 << "tavrelo: --convert needs the files to convert\n";
         QTest::newRow("--help") << QStringList{"--convert", "--help"} << 0 << "Usage: ";

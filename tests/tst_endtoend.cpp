@@ -190,6 +190,13 @@ const QStringList MovH264 = {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fm
 const QStringList MovMpeg4 = {"-c:v", "mpeg4", "-c:a", "aac"};
 const QStringList MovPcm = {"-c:v", "mpeg4", "-c:a", "pcm_s16le"};
 const QStringList Wmv = {"-f", "asf", "-vcodec", "wmv2", "-acodec", "wmav2"};
+// A phone's HDR video: HEVC, 10 bits, BT.2020 with the HLG or PQ transfer.
+QStringList PhoneHdr(const QString& Transfer)
+{
+    return {"-vf", "zscale=tin=bt709:pin=bt709:min=bt709:t=" + Transfer + ":p=bt2020:m=bt2020nc,format=yuv420p10le",
+            "-c:v", "libx265", "-x265-params", "log-level=error", "-tag:v", "hvc1", "-color_primaries", "bt2020",
+            "-color_trc", Transfer, "-colorspace", "bt2020nc", "-c:a", "aac"};
+}
 
 // One batch through the window, in one direction.
 struct TBatchCase {
@@ -222,6 +229,12 @@ const TBatchCase BatchCases[] = {
       {"-af", "aresample=96000", "-c:v", "mpeg4", "-c:a", "pcm_s24le"}},
      {},
      {QStringLiteral("screen 321x241.wmv"), QStringLiteral("surround.wmv"), QStringLiteral("camera 96k.wmv")},
+     QStringLiteral("Select folder to save WMV files."), QStringLiteral("asf"), QStringLiteral("wmv2"),
+     QStringLiteral("wmav2")},
+    // Phone clips in HDR, each looked up before its converter turns it into SDR.
+    {0, {QStringLiteral("phone HLG.mov"), QStringLiteral("phone PQ.mov")},
+     {PhoneHdr(QStringLiteral("arib-std-b67")), PhoneHdr(QStringLiteral("smpte2084"))}, {},
+     {QStringLiteral("phone HLG.wmv"), QStringLiteral("phone PQ.wmv")},
      QStringLiteral("Select folder to save WMV files."), QStringLiteral("asf"), QStringLiteral("wmv2"),
      QStringLiteral("wmav2")},
 };
@@ -284,6 +297,7 @@ void TEndToEndTest::BatchThroughTheWindow_data()
     QTest::newRow("MOV to WMV") << 0;
     QTest::newRow("WMV to MOV") << 1;
     QTest::newRow("MOV to WMV, shapes the encoders cannot take as they are") << 2;
+    QTest::newRow("MOV to WMV, HDR phone clips") << 3;
 }
 
 void TEndToEndTest::BatchThroughTheWindow()

@@ -189,7 +189,7 @@ QByteArray ShellQuoted(const QString& Path)
 
 
 QString BuiltProgramDir() { return QStringLiteral(TAVRELO_TEST_PROGRAM_DIR "/"); }
-QString FfprobePath() { return QStringLiteral(TAVRELO_TEST_FFPROBE); }
+QString FfprobePath() { return QString::fromUtf8(BuildSettings::FfprobePath); }
 QString FfmpegPath() { return QString::fromUtf8(BuildSettings::FfmpegPath); }
 
 TRunResult RunProgram(const QString& Program, const QStringList& Arguments, const QProcessEnvironment& Environment)
