@@ -9,13 +9,20 @@
 #include <QSocketNotifier>
 #include <QStringList>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <future>
+#include <memory>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
+
+Q_LOGGING_CATEGORY(BusLog, "tavrelo.bus")
 
 namespace {
 const QString LauncherEntryInterface = QStringLiteral("com.canonical.Unity.LauncherEntry");
@@ -117,6 +124,40 @@ int ConnectToBusSocket(const QString& Address)
 }
 }
 
+namespace {
+std::atomic<bool> GivenUp = false;
+}
+
+std::optional<QDBusConnection> ConnectBus(const QString& Address, int TimeoutMs)
+{
+    if (GivenUp)
+        return std::nullopt;
+    // A bus that is not there fails at once: its socket is missing or refuses. One that takes
+    // the connection and never answers would keep Qt waiting for 25 s, so the connection is
+    // made on a thread of its own and waited for only so long; a late one is left behind.
+    using TResult = std::promise<std::optional<QDBusConnection>>;
+    auto Result = std::make_shared<TResult>();
+    std::future<std::optional<QDBusConnection>> Connected = Result->get_future();
+    std::thread([Result, Address] {
+        QDBusConnection Connection = Address.isEmpty()
+            ? QDBusConnection::sessionBus()
+            : QDBusConnection::connectToBus(Address, QStringLiteral("tavrelo ") + Address);
+        Result->set_value(Connection.isConnected() ? std::optional(Connection) : std::nullopt);
+    }).detach();
+    if (Connected.wait_for(std::chrono::milliseconds(TimeoutMs)) != std::future_status::ready) {
+        GivenUp = true;
+        qCWarning(BusLog, "the bus %s did not answer within %d ms; going on without it",
+                  Address.isEmpty() ? "of the session" : qPrintable(Address), TimeoutMs);
+        return std::nullopt;
+    }
+    return Connected.get();
+}
+
+bool BusGivenUp()
+{
+    return GivenUp;
+}
+
 TLazyBus::TLazyBus(const QString& BusAddress) : Address(BusAddress)
 {
     ProbeTimer.setSingleShot(true);
@@ -142,7 +183,8 @@ void TLazyBus::Use(std::function<void(QDBusConnection&)> Act)
 void TLazyBus::StartProbe()
 {
     const QString Resolved = Address.isEmpty() ? SessionBusAddress() : Address;
-    if (Resolved.isEmpty()) {
+    // A bus given up at start-up may still hold Qt's bus thread: Qt's connect would wait on it.
+    if (Resolved.isEmpty() || BusGivenUp()) {
         State = TState::Down;
         return;
     }

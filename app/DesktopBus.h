@@ -1,9 +1,11 @@
 #pragma once
 #include "batch/BatchTracker.h"
+#include "BuildSettings.h"
 #include "batch/BatchRun.h"
 
 #include <QDBusConnection>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -14,6 +16,20 @@
 
 class QDBusMessage;
 class QSocketNotifier;
+
+// What goes wrong with the bus beyond what the user sees: "tavrelo.bus" in QT_LOGGING_RULES.
+Q_DECLARE_LOGGING_CATEGORY(BusLog)
+
+// How long a start waits for the bus at most: a bus answers in milliseconds, and a start that
+// waits longer falls back to a window of its own.
+inline constexpr int BusTimeoutMs = BuildSettings::BusTimeoutMs;
+
+// A connection to the bus at Address (empty: the session bus), made within TimeoutMs; nothing
+// without a bus, or when it did not answer in time. A bus that does not answer holds Qt's bus
+// thread, so once one was given up every later attempt gives up at once.
+std::optional<QDBusConnection> ConnectBus(const QString& Address, int TimeoutMs = BusTimeoutMs);
+// A bus was given up: Qt's bus thread may still wait on it, and would hold the program's end.
+bool BusGivenUp();
 
 // The desktop's services on D-Bus: the task bar's progress and a notification at a batch's end.
 // Nothing connects until first used, so start-up pays nothing; nothing is ever waited for, and

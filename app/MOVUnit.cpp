@@ -107,6 +107,12 @@ TMOVForm::~TMOVForm()
         QApplication::restoreOverrideCursor();
 }
 
+namespace {
+// The keys of the shown page's Add and Convert buttons; the first of each is the one shown.
+const QList<QKeySequence> AddKeys{QKeySequence(Qt::CTRL | Qt::Key_O)};
+const QList<QKeySequence> ConvertKeys{QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)};
+}
+
 QWidget* TMOVForm::CreatePage(TDirection Direction, QFrame*& Bar, QWidget*& Tools, QToolButton*& Add,
                               QWidget*& Gap1, QToolButton*& Del, QWidget*& Gap2, QToolButton*& Convert,
                               QTableView*& List)
@@ -133,6 +139,13 @@ QWidget* TMOVForm::CreatePage(TDirection Direction, QFrame*& Bar, QWidget*& Tool
     Del = ToolButton(Tools, Captions.at(1), ImageList3.at(1));
     Gap2 = Separator(Tools);
     Convert = ToolButton(Tools, Captions.at(2), ImageList3.at(2));
+    // The captions stay; the tooltips tell the keys.
+    const auto WithKey = [](const QString& Caption, const QKeySequence& Key) {
+        return QStringLiteral("%1 (%2)").arg(Caption, Key.toString(QKeySequence::NativeText));
+    };
+    Add->setToolTip(WithKey(Captions.at(0), AddKeys.first()));
+    Del->setToolTip(WithKey(Captions.at(1), QKeySequence(Qt::Key_Delete)));
+    Convert->setToolTip(WithKey(Captions.at(2), ConvertKeys.first()));
     for (QWidget* Item : {static_cast<QWidget*>(Add), Gap1, static_cast<QWidget*>(Del), Gap2,
                           static_cast<QWidget*>(Convert)})
         ToolsLayout->addWidget(Item);
@@ -218,6 +231,19 @@ void TMOVForm::CreateDesign()
 
     auto* StopKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(StopKey, &QShortcut::activated, this, &TMOVForm::StopToolButtonClick);
+    // Keys for the shown page's Add and Convert, and for closing; a button locked by a batch
+    // takes no click, and so neither does its key.
+    const auto OnShownPage = [this](QToolButton* TMOVForm::*OnMOV, QToolButton* TMOVForm::*OnWMV) {
+        return [this, OnMOV, OnWMV] { (this->*(ActiveDirection() == TDirection::MovToWmv ? OnMOV : OnWMV))->click(); };
+    };
+    auto* AddKey = new QShortcut(AddKeys.first(), this);
+    connect(AddKey, &QShortcut::activated, this, OnShownPage(&TMOVForm::MOVAddToolButton, &TMOVForm::WMVAddToolButton));
+    auto* ConvertKey = new QShortcut(this);
+    ConvertKey->setKeys(ConvertKeys);
+    connect(ConvertKey, &QShortcut::activated, this,
+            OnShownPage(&TMOVForm::MOVConvertToolButton, &TMOVForm::WMVtoMOVToolButton));
+    auto* CloseKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    connect(CloseKey, &QShortcut::activated, this, &QWidget::close);
 
 #define TAVRELO_NAME_COMPONENT(Type, Name) Name->setObjectName(QStringLiteral(#Name));
     TAVRELO_FORM_COMPONENTS(TAVRELO_NAME_COMPONENT)

@@ -5,6 +5,7 @@
 #include "BuildSettings.h"
 #include "app/Messages.h"
 #include "app/VideoListRows.h"
+#include "batch/ConverterCheck.h"
 #include "converter/ConverterCommand.h"
 #include "converter/ConverterLog.h"
 #include "converter/ConverterSignature.h"
@@ -65,18 +66,10 @@ void TMOVForm::ConvertClick(TDirection Direction)
 
 bool TMOVForm::CheckCodec()
 {
-    const QString Path = ConverterPath(AppDir);
-    if (!FileExists(Path) || !CheckCodecSignature(Path, BuildSettings::ConverterSignature)) {
-        ShowError(Messages::ConverterError());
-        return false;
-    }
-    // Without the FFmpeg it hands over to, every file would fail on its own.
-    if (!ExecutableFileExists(FfmpegFile)) {
-        qCWarning(ConverterLog, "the converter's FFmpeg %s is missing or not executable", qPrintable(FfmpegFile));
-        ShowError(Messages::ConverterError());
-        return false;
-    }
-    return true;
+    if (ConverterReady(ConverterPath(AppDir), FfmpegFile))
+        return true;
+    ShowError(Messages::ConverterError());
+    return false;
 }
 
 void TMOVForm::BatchCurrentRowChanged(int Row)

@@ -184,6 +184,11 @@ void TBatchRun::TellTrackers()
         Tracker->BatchProgressed(Now);
 }
 
+std::optional<qint64> TBatchRun::TimeLeft() const
+{
+    return Progress.TimeLeft(WorkingMs());
+}
+
 int TBatchRun::FilesLeft() const
 {
     return int(std::count_if(Rows.begin(), Rows.end(), [](const TRow& Item) {

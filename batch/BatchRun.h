@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TConverterRun;
@@ -109,6 +110,8 @@ public:
     QString ProgressText() const { return FiguresText(Figures()); }
     // Rows not yet done with.
     int FilesLeft() const;
+    // The time left in milliseconds; nothing until it can be estimated.
+    std::optional<qint64> TimeLeft() const;
     // Time the batch has been at work in milliseconds, pauses left out.
     qint64 WorkingMs() const;
 

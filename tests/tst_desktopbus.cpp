@@ -1,6 +1,7 @@
 // The task bar's progress and the notification at a batch's end go over a real bus, a private
 // one started for the suite in place of the session's, to listeners and a fake notification
 // server on it. Without a server or a bus nothing fails and nothing waits.
+#include "BuildSettings.h"
 #include "app/DesktopBus.h"
 #include "app/MOVUnit.h"
 #include "tests/support/WindowSupport.h"
@@ -40,65 +41,6 @@ const QString NotificationsPath = QStringLiteral("/org/freedesktop/Notifications
 // Far above what a call that sends and returns takes, far below what a user would notice.
 constexpr qint64 QuickMs = 100;
 
-// A bus daemon of the suite's own, as a session bus without services to start; it ends with
-// the suite.
-class TPrivateBus {
-public:
-    TPrivateBus()
-    {
-        if (!Folder.isValid())
-            return;
-        const QString Config = Folder.filePath(QStringLiteral("bus.conf"));
-        QFile File(Config);
-        if (!File.open(QIODevice::WriteOnly))
-            return;
-        File.write("<busconfig>\n"
-                   "  <type>session</type>\n"
-                   "  <listen>unix:dir=" + Folder.path().toUtf8() + "</listen>\n"
-                   "  <auth>EXTERNAL</auth>\n"
-                   "  <policy context=\"default\">\n"
-                   "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                   "    <allow eavesdrop=\"true\"/>\n"
-                   "    <allow own=\"*\"/>\n"
-                   "  </policy>\n"
-                   "</busconfig>\n");
-        File.close();
-        // The daemon runs as a child told to end with this process, even when a test crashes.
-        const QByteArray ConfigOption = "--config-file=" + QFile::encodeName(Config);
-        int Pipe[2];
-        if (pipe(Pipe) != 0)
-            return;
-        Pid = fork();
-        if (Pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            dup2(Pipe[1], STDOUT_FILENO);
-            close(Pipe[0]);
-            close(Pipe[1]);
-            execlp("dbus-daemon", "dbus-daemon", "--nofork", "--print-address=1", ConfigOption.constData(),
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(Pipe[1]);
-        // The address comes once the daemon listens; nothing comes when it could not start.
-        FILE* Output = fdopen(Pipe[0], "r");
-        char Line[1024];
-        if (Output && std::fgets(Line, sizeof Line, Output))
-            Address = QString::fromUtf8(Line).trimmed();
-        if (Output)
-            std::fclose(Output);
-    }
-    ~TPrivateBus()
-    {
-        if (Pid > 0) {
-            kill(Pid, SIGTERM);
-            waitpid(Pid, nullptr, 0);
-        }
-    }
-
-    QTemporaryDir Folder;
-    QString Address;
-    pid_t Pid = 0;
-};
 }
 
 // moc needs the classes with signals and slots outside the anonymous namespace.
@@ -127,7 +69,7 @@ private:
     {
         if (Message.signature() != QLatin1String("sa{sv}"))
             return QStringLiteral("signature ") + Message.signature();
-        if (Message.arguments().at(0).toString() != QLatin1String("application://tavrelo.desktop"))
+        if (Message.arguments().at(0).toString() != QString(QStringLiteral("application://") + QLatin1String(BuildSettings::ApplicationId) + QStringLiteral(".desktop")))
             return QStringLiteral("app_uri ") + Message.arguments().at(0).toString();
         const QVariantMap Properties = qdbus_cast<QVariantMap>(Message.arguments().at(1));
         const QStringList Keys{QStringLiteral("count"), QStringLiteral("count-visible"), QStringLiteral("progress"),
@@ -394,12 +336,12 @@ private slots:
         const TFakeNotificationServer::TNotify& Call = Server.Calls.constFirst();
         QCOMPARE(Call.AppName, QStringLiteral("Tavrelo"));
         QCOMPARE(Call.ReplacesId, 0u);
-        QCOMPARE(Call.AppIcon, QStringLiteral("tavrelo"));
+        QCOMPARE(Call.AppIcon, QLatin1String(BuildSettings::ApplicationId));
         QCOMPARE(Call.Summary, Summary);
         QCOMPARE(Call.Body, Body);
         const QStringList Actions{"default", "Open Folder", "open-folder", "Open Folder"};
         QCOMPARE(Call.Actions, OffersFolder ? Actions : QStringList());
-        QCOMPARE(Call.Hints, (QVariantMap{{QStringLiteral("desktop-entry"), QStringLiteral("tavrelo")}}));
+        QCOMPARE(Call.Hints, (QVariantMap{{QStringLiteral("desktop-entry"), QLatin1String(BuildSettings::ApplicationId)}}));
         QCOMPARE(Call.Timeout, -1);
     }
 
@@ -721,7 +663,7 @@ int main(int argc, char* argv[])
     QApplication Application(argc, argv);
     // As the program names itself.
     QCoreApplication::setApplicationName(QStringLiteral("Tavrelo"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("tavrelo"));
+    QGuiApplication::setDesktopFileName(QLatin1String(BuildSettings::ApplicationId));
     TDesktopBusTest Test(Bus.Address);
     return QTest::qExec(&Test, argc, argv);
 }

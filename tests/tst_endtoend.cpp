@@ -248,7 +248,41 @@ private slots:
     void BatchThroughTheWindow();
     void BatchGoesOnPastClipFfmpegCannotRead();
     void AnOutputCutShortIsAFailedRow();
+    void ConvertsWithoutADisplay();
 };
+
+// tavrelo --convert with the real converter, where no display can be reached: both kinds in one
+// call, into an output folder, one name there taken already; a clip FFmpeg cannot read fails
+// alone.
+void TEndToEndTest::ConvertsWithoutADisplay()
+{
+    QTemporaryDir Folder;
+    const QString In = Folder.filePath(QStringLiteral("in"));
+    const QString Out = Folder.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(In) && QDir().mkpath(Out));
+    QVERIFY(MakeClip(In + QStringLiteral("/take one.mov"), MovMpeg4));
+    QVERIFY(MakeClip(In + QStringLiteral("/party.wmv"), Wmv));
+    WriteFile(In + QStringLiteral("/broken.mov"), "not a video");
+    WriteFile(Out + QStringLiteral("/party.mov"), "older");
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    for (const char* Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        Environment.remove(QString::fromLatin1(Name));
+    const TRunResult Run = RunProgram(BuiltProgramDir() + QStringLiteral("tavrelo"),
+                                      {QStringLiteral("--convert"), QStringLiteral("--output-dir"), Out,
+                                       In + QStringLiteral("/take one.mov"), In + QStringLiteral("/broken.mov"),
+                                       In + QStringLiteral("/party.wmv")},
+                                      Environment);
+    QCOMPARE(Run.Output, QStringLiteral("made %1/take one.wmv\nfailed %2/broken.mov: Can't decode file.\n"
+                                        "made %1/party(1).mov\n").arg(Out, In));
+    QCOMPARE(Run.ExitCode, 1);
+    const TProbe Wmv = Probe(Out + QStringLiteral("/take one.wmv"));
+    QCOMPARE(Wmv.Format, QStringLiteral("asf"));
+    QCOMPARE(Wmv.Codecs.value(QStringLiteral("video")), QStringLiteral("wmv2"));
+    QVERIFY(Probe(Out + QStringLiteral("/party(1).mov")).Format.startsWith(QLatin1String("mov")));
+    QCOMPARE(ReadAll(Out + QStringLiteral("/party.mov")), QByteArray("older"));
+    QCOMPARE(QDir(Out).entryList(QDir::Files, QDir::Name),
+             (QStringList{"party(1).mov", "party.mov", "take one.wmv"}));
+}
 
 void TEndToEndTest::initTestCase()
 {
