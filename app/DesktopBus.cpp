@@ -1,13 +1,29 @@
 #include "app/DesktopBus.h"
 
 #include <QDBusMessage>
+#include <QFile>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QGuiApplication>
+#include <QSet>
+#include <QSocketNotifier>
 #include <QStringList>
 #include <QUrl>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <future>
+#include <memory>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(BusLog, "tavrelo.bus")
 
 Q_LOGGING_CATEGORY(DesktopLog, "tavrelo.desktop")
 
@@ -32,36 +48,241 @@ QString FilesText(int Count)
     return Count == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(Count);
 }
 
-QString BatchEndedSummary(int Converted, int Failed)
+QString BatchEndedSummary(TBatchEnd End, const TBatchTally& Tally)
 {
-    if (Failed == 0)
+    if (End == TBatchEnd::StartFailed)
+        return QStringLiteral("Conversion stopped: the converter could not start");
+    if (End == TBatchEnd::Stopped)
+        return QStringLiteral("Conversion stopped");
+    if (Tally.Failed == 0 && Tally.NotConverted == 0)
         return QStringLiteral("Conversion finished");
-    return Converted == 0 ? QStringLiteral("Conversion failed") : QStringLiteral("Conversion finished with errors");
+    return Tally.Made == 0 ? QStringLiteral("Conversion failed") : QStringLiteral("Conversion finished with errors");
 }
 
-QString BatchEndedBody(int Converted, int Failed)
+QString BatchEndedBody(const TBatchTally& Tally)
 {
     QString Body =
-        Converted == 0 ? QStringLiteral("No files converted") : FilesText(Converted) + QStringLiteral(" converted");
-    if (Failed > 0)
-        Body += QStringLiteral(", %1 failed").arg(Failed);
+        Tally.Made == 0 ? QStringLiteral("No files converted") : FilesText(Tally.Made) + QStringLiteral(" converted");
+    if (Tally.Failed > 0)
+        Body += QStringLiteral(", %1 failed").arg(Tally.Failed);
+    if (Tally.NotConverted > 0)
+        Body += QStringLiteral(", %1 not converted").arg(Tally.NotConverted);
     return Body + QLatin1Char('.');
+}
+
+// A bus answers its greeting within this, or it is taken for hung.
+constexpr int ProbeTimeoutMs = 3000;
+
+// The buses of this process that answered once: Qt's connection to them is made, or made at
+// once, and they are not asked again.
+QSet<QString>& AnsweredBuses()
+{
+    static QSet<QString> Buses;
+    return Buses;
+}
+
+// The address of the session bus as the D-Bus library finds it: the environment's, else the
+// user's bus in the runtime folder.
+QString SessionBusAddress()
+{
+    const QString Address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    if (!Address.isEmpty())
+        return Address;
+    const QString Runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (Runtime.isEmpty() || access(QFile::encodeName(Runtime + QStringLiteral("/bus")).constData(), F_OK) != 0)
+        return {};
+    return QStringLiteral("unix:path=") + Runtime + QStringLiteral("/bus");
+}
+
+// The address of the system bus as the D-Bus library finds it.
+QString SystemBusAddress()
+{
+    const QString Address = qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS");
+    return Address.isEmpty() ? QStringLiteral("unix:path=/var/run/dbus/system_bus_socket") : Address;
+}
+
+// A socket connecting, without waiting, to the first Unix socket of a D-Bus address
+// ("unix:path=…" or "unix:abstract=…", values %-escaped); -1 when there is none or it refuses.
+int ConnectToBusSocket(const QString& Address)
+{
+    for (const QString& Entry : Address.split(u';', Qt::SkipEmptyParts)) {
+        if (!Entry.startsWith(QLatin1String("unix:")))
+            continue;
+        for (const QString& Pair : Entry.mid(5).split(u',', Qt::SkipEmptyParts)) {
+            const bool Abstract = Pair.startsWith(QLatin1String("abstract="));
+            if (!Abstract && !Pair.startsWith(QLatin1String("path=")))
+                continue;
+            const QByteArray Path = QByteArray::fromPercentEncoding(Pair.section(u'=', 1).toUtf8());
+            sockaddr_un Socket{};
+            Socket.sun_family = AF_UNIX;
+            const qsizetype At = Abstract ? 1 : 0; // an abstract name starts with a zero byte
+            if (Path.isEmpty() || size_t(At + Path.size()) >= sizeof Socket.sun_path)
+                return -1;
+            std::memcpy(Socket.sun_path + At, Path.constData(), size_t(Path.size()));
+            const auto Length = socklen_t(offsetof(sockaddr_un, sun_path) + size_t(At + Path.size() + (Abstract ? 0 : 1)));
+            const int Fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (Fd < 0)
+                return -1;
+            if (connect(Fd, reinterpret_cast<const sockaddr*>(&Socket), Length) != 0) {
+                close(Fd);
+                return -1;
+            }
+            return Fd;
+        }
+    }
+    return -1;
 }
 }
 
-QDBusConnection* TLazyBus::Connection()
+namespace {
+std::atomic<bool> GivenUp = false;
+}
+
+std::optional<QDBusConnection> ConnectBus(const QString& Address, int TimeoutMs)
 {
-    if (!Attempted) {
-        Attempted = true;
-        // A bus that is not there fails at once: its socket is missing or refuses.
-        QDBusConnection Connected = !Address.isEmpty()
-            ? QDBusConnection::connectToBus(Address, QStringLiteral("tavrelo ") + Address)
-            : BusType == QDBusConnection::SystemBus ? QDBusConnection::systemBus()
-                                                    : QDBusConnection::sessionBus();
-        if (Connected.isConnected())
-            Bus = Connected;
+    if (GivenUp)
+        return std::nullopt;
+    // A bus that is not there fails at once: its socket is missing or refuses. One that takes
+    // the connection and never answers would keep Qt waiting for 25 s, so the connection is
+    // made on a thread of its own and waited for only so long; a late one is left behind.
+    using TResult = std::promise<std::optional<QDBusConnection>>;
+    auto Result = std::make_shared<TResult>();
+    std::future<std::optional<QDBusConnection>> Connected = Result->get_future();
+    std::thread([Result, Address] {
+        QDBusConnection Connection = Address.isEmpty()
+            ? QDBusConnection::sessionBus()
+            : QDBusConnection::connectToBus(Address, QStringLiteral("tavrelo ") + Address);
+        Result->set_value(Connection.isConnected() ? std::optional(Connection) : std::nullopt);
+    }).detach();
+    if (Connected.wait_for(std::chrono::milliseconds(TimeoutMs)) != std::future_status::ready) {
+        GivenUp = true;
+        qCWarning(BusLog, "the bus %s did not answer within %d ms; going on without it",
+                  Address.isEmpty() ? "of the session" : qPrintable(Address), TimeoutMs);
+        return std::nullopt;
     }
-    return Bus ? &*Bus : nullptr;
+    return Connected.get();
+}
+
+bool BusGivenUp()
+{
+    return GivenUp;
+}
+
+TLazyBus::TLazyBus(const QString& BusAddress, QDBusConnection::BusType Type) : Address(BusAddress), BusType(Type)
+{
+    ProbeTimer.setSingleShot(true);
+    ProbeTimer.setInterval(ProbeTimeoutMs);
+    connect(&ProbeTimer, &QTimer::timeout, this, [this] { ProbeAnswered(false); });
+}
+
+TLazyBus::~TLazyBus()
+{
+    CloseProbe();
+}
+
+void TLazyBus::Use(std::function<void(QDBusConnection&)> Act, std::function<void()> Without)
+{
+    if (State == TState::Idle)
+        StartProbe();
+    if (State == TState::Up)
+        Act(*Bus);
+    else if (State == TState::Probing)
+        Waiting.push_back({std::move(Act), std::move(Without)});
+    else if (Without)
+        Without();
+}
+
+void TLazyBus::GiveUpWaiting()
+{
+    std::vector<TWaiting> Given;
+    Given.swap(Waiting);
+    for (const TWaiting& Each : Given)
+        if (Each.Without)
+            Each.Without();
+}
+
+void TLazyBus::StartProbe()
+{
+    const QString Resolved = !Address.isEmpty()                      ? Address
+        : BusType == QDBusConnection::SystemBus ? SystemBusAddress()
+                                                : SessionBusAddress();
+    // A bus given up at start-up may still hold Qt's bus thread: Qt's connect would wait on it.
+    if (Resolved.isEmpty() || BusGivenUp()) {
+        State = TState::Down;
+        return;
+    }
+    if (AnsweredBuses().contains(Resolved)) {
+        ConnectNow();
+        return;
+    }
+    // A missing or refusing socket fails here, at once; one that takes the connection must
+    // answer the greeting of the bus's authentication.
+    ProbeFd = ConnectToBusSocket(Resolved);
+    const QByteArray Greeting =
+        QByteArray("\0AUTH EXTERNAL ", 15) + QByteArray::number(uint(getuid())).toHex() + QByteArray("\r\n");
+    if (ProbeFd < 0 || send(ProbeFd, Greeting.constData(), size_t(Greeting.size()), MSG_NOSIGNAL) != Greeting.size()) {
+        CloseProbe();
+        State = TState::Down;
+        return;
+    }
+    State = TState::Probing;
+    ProbeWatch = new QSocketNotifier(ProbeFd, QSocketNotifier::Read, this);
+    connect(ProbeWatch, &QSocketNotifier::activated, this, [this, Resolved] {
+        char Answer[64];
+        const ssize_t Count = recv(ProbeFd, Answer, sizeof Answer, MSG_DONTWAIT);
+        if (Count < 0 && (errno == EAGAIN || errno == EINTR))
+            return;
+        if (Count > 0)
+            AnsweredBuses().insert(Resolved);
+        ProbeAnswered(Count > 0);
+    });
+    ProbeTimer.start();
+}
+
+void TLazyBus::ProbeAnswered(bool Alive)
+{
+    if (State != TState::Probing)
+        return;
+    ProbeTimer.stop();
+    CloseProbe();
+    if (Alive) {
+        ConnectNow();
+    } else {
+        State = TState::Down;
+        GiveUpWaiting();
+    }
+}
+
+void TLazyBus::ConnectNow()
+{
+    // The bus has just answered: Qt's connect goes through at once.
+    QDBusConnection Connected = !Address.isEmpty()
+        ? QDBusConnection::connectToBus(Address, QStringLiteral("tavrelo ") + Address)
+        : BusType == QDBusConnection::SystemBus ? QDBusConnection::systemBus()
+                                                : QDBusConnection::sessionBus();
+    State = Connected.isConnected() ? TState::Up : TState::Down;
+    if (State == TState::Down) {
+        GiveUpWaiting();
+        return;
+    }
+    Bus = Connected;
+    std::vector<TWaiting> Acts;
+    Acts.swap(Waiting);
+    for (const TWaiting& Each : Acts)
+        Each.Act(*Bus);
+}
+
+void TLazyBus::CloseProbe()
+{
+    if (ProbeWatch) {
+        ProbeWatch->setEnabled(false);
+        ProbeWatch->deleteLater();
+        ProbeWatch = nullptr;
+    }
+    if (ProbeFd >= 0) {
+        close(ProbeFd);
+        ProbeFd = -1;
+    }
 }
 
 TLauncherEntry::TLauncherEntry(const QString& BusAddress, QObject* Parent) : QObject(Parent), Bus(BusAddress) {}
@@ -96,46 +317,49 @@ QVariantMap TLauncherEntry::Query() const
 
 void TLauncherEntry::SendUpdate()
 {
-    QDBusConnection* Connection = Bus.Connection();
-    if (!Connection)
-        return;
-    if (!Registered)
-        Registered = Connection->registerObject(LauncherEntryPath, this, QDBusConnection::ExportScriptableSlots);
+    // The figures of now: sent later, they are still the ones that were shown in turn.
     QDBusMessage Update =
         QDBusMessage::createSignal(LauncherEntryPath, LauncherEntryInterface, QStringLiteral("Update"));
     Update << QStringLiteral("application://%1.desktop").arg(DesktopId()) << Query();
-    Connection->send(Update);
+    Bus.Use([this, Update](QDBusConnection& Connection) {
+        if (!Registered)
+            Registered = Connection.registerObject(LauncherEntryPath, this, QDBusConnection::ExportScriptableSlots);
+        Connection.send(Update);
+    });
 }
 
 TDesktopNotifier::TDesktopNotifier(const QString& BusAddress, QObject* Parent) : QObject(Parent), Bus(BusAddress) {}
 
-void TDesktopNotifier::NotifyBatchEnded(int Converted, int Failed, const QString& OutputFolder,
+void TDesktopNotifier::NotifyBatchEnded(TBatchEnd End, const TBatchTally& Tally, const QString& OutputFolder,
                                         const QStringList& Made)
 {
-    QDBusConnection* Connection = Bus.Connection();
-    if (!Connection)
-        return;
+    Bus.Use([=, this](QDBusConnection& Connection) { Notify(Connection, End, Tally, OutputFolder, Made); });
+}
+
+void TDesktopNotifier::Notify(QDBusConnection& Connection, TBatchEnd End, const TBatchTally& Tally,
+                              const QString& OutputFolder, const QStringList& Made)
+{
     if (!Listening) {
         // From any sender, so that connecting asks the bus nothing; the server is checked on arrival.
-        Connection->connect(QString(), NotificationsPath, NotificationsService, QStringLiteral("ActionInvoked"), this,
-                            SLOT(ActionInvoked(uint, QString, QDBusMessage)));
-        Connection->connect(QString(), NotificationsPath, NotificationsService, QStringLiteral("NotificationClosed"),
-                            this, SLOT(NotificationClosed(uint, uint, QDBusMessage)));
+        Connection.connect(QString(), NotificationsPath, NotificationsService, QStringLiteral("ActionInvoked"), this,
+                           SLOT(ActionInvoked(uint, QString, QDBusMessage)));
+        Connection.connect(QString(), NotificationsPath, NotificationsService, QStringLiteral("NotificationClosed"),
+                           this, SLOT(NotificationClosed(uint, uint, QDBusMessage)));
         Listening = true;
     }
     // Offered without asking the server's capabilities: one without actions ignores them. A batch
     // that converted nothing has no output worth opening.
     QStringList Actions;
-    if (Converted > 0)
+    if (Tally.Made > 0)
         Actions = QStringList{QStringLiteral("default"), QStringLiteral("Open Folder"), OpenFolderAction,
                               QStringLiteral("Open Folder")};
     QDBusMessage Notify = QDBusMessage::createMethodCall(NotificationsService, NotificationsPath, NotificationsService,
                                                          QStringLiteral("Notify"));
     // The icon is installed under the desktop entry's name; -1 leaves the expiry to the server.
-    Notify << QCoreApplication::applicationName() << uint(0) << DesktopId() << BatchEndedSummary(Converted, Failed)
-           << BatchEndedBody(Converted, Failed) << Actions
+    Notify << QCoreApplication::applicationName() << uint(0) << DesktopId() << BatchEndedSummary(End, Tally)
+           << BatchEndedBody(Tally) << Actions
            << QVariantMap{{QStringLiteral("desktop-entry"), DesktopId()}} << -1;
-    auto* Watcher = new QDBusPendingCallWatcher(Connection->asyncCall(Notify, NotifyTimeout), this);
+    auto* Watcher = new QDBusPendingCallWatcher(Connection.asyncCall(Notify, NotifyTimeout), this);
     const bool OffersFolder = !Actions.isEmpty();
     connect(Watcher, &QDBusPendingCallWatcher::finished, this,
             [this, OutputFolder, Made, OffersFolder](QDBusPendingCallWatcher* Call) {
@@ -171,11 +395,16 @@ TFileManager::TFileManager(const QString& BusAddress, int TimeoutMs, QObject* Pa
 
 void TFileManager::ShowItems(const QStringList& Files, const QString& Folder)
 {
-    QDBusConnection* Connection = Bus.Connection();
-    if (!Connection || Files.isEmpty()) {
+    if (Files.isEmpty()) {
         emit OpenFolderInstead(Folder);
         return;
     }
+    Bus.Use([=, this](QDBusConnection& Connection) { Ask(Connection, Files, Folder); },
+            [=, this] { emit OpenFolderInstead(Folder); });
+}
+
+void TFileManager::Ask(QDBusConnection& Connection, const QStringList& Files, const QString& Folder)
+{
     QStringList Uris;
     for (const QString& File : Files)
         Uris << QString::fromUtf8(QUrl::fromLocalFile(File).toEncoded());
@@ -183,7 +412,7 @@ void TFileManager::ShowItems(const QStringList& Files, const QString& Folder)
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     Call << Uris << QString();
-    auto* Watcher = new QDBusPendingCallWatcher(Connection->asyncCall(Call, Timeout), this);
+    auto* Watcher = new QDBusPendingCallWatcher(Connection.asyncCall(Call, Timeout), this);
     connect(Watcher, &QDBusPendingCallWatcher::finished, this, [this, Folder](QDBusPendingCallWatcher* Answer) {
         Answer->deleteLater();
         if (Answer->isError()) {

@@ -32,6 +32,9 @@ bool TQtDialogs::AskMessage(QWidget* Owner, const QString& Text, const QString& 
                     Caption, Text, QMessageBox::Ok, Owner);
     QPushButton* ActionButton = Box.addButton(Action, QMessageBox::ActionRole);
     Box.setDefaultButton(QMessageBox::Ok);
+    // With a second button Qt finds no escape button by itself: Esc and the close button
+    // would do nothing.
+    Box.setEscapeButton(QMessageBox::Ok);
     Box.exec();
     return Box.clickedButton() == ActionButton;
 }

@@ -22,7 +22,8 @@ public:
     // unfolded for a list too long for the message itself.
     virtual void ShowMessage(QWidget* Owner, const QString& Text, const QString& Caption, TMessageIcon Icon,
                              const QString& Details = QString()) = 0;
-    // A modal message with OK and one more button, Action; true when Action was chosen.
+    // A modal message with OK and one more button, Action; true when Action was chosen. Esc
+    // and the box's close button answer as OK does.
     virtual bool AskMessage(QWidget* Owner, const QString& Text, const QString& Caption, TMessageIcon Icon,
                             const QString& Action)
     {

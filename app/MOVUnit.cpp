@@ -107,6 +107,12 @@ TMOVForm::~TMOVForm()
         QApplication::restoreOverrideCursor();
 }
 
+namespace {
+// The keys of the shown page's Add and Convert buttons; the first of each is the one shown.
+const QList<QKeySequence> AddKeys{QKeySequence(Qt::CTRL | Qt::Key_O)};
+const QList<QKeySequence> ConvertKeys{QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)};
+}
+
 QWidget* TMOVForm::CreatePage(TDirection Direction, QFrame*& Bar, QWidget*& Tools, QToolButton*& Add,
                               QWidget*& Gap1, QToolButton*& Del, QWidget*& Gap2, QToolButton*& Convert,
                               QTableView*& List)
@@ -133,6 +139,13 @@ QWidget* TMOVForm::CreatePage(TDirection Direction, QFrame*& Bar, QWidget*& Tool
     Del = ToolButton(Tools, Captions.at(1), ImageList3.at(1));
     Gap2 = Separator(Tools);
     Convert = ToolButton(Tools, Captions.at(2), ImageList3.at(2));
+    // The captions stay; the tooltips tell the keys.
+    const auto WithKey = [](const QString& Caption, const QKeySequence& Key) {
+        return QStringLiteral("%1 (%2)").arg(Caption, Key.toString(QKeySequence::NativeText));
+    };
+    Add->setToolTip(WithKey(Captions.at(0), AddKeys.first()));
+    Del->setToolTip(WithKey(Captions.at(1), QKeySequence(Qt::Key_Delete)));
+    Convert->setToolTip(WithKey(Captions.at(2), ConvertKeys.first()));
     for (QWidget* Item : {static_cast<QWidget*>(Add), Gap1, static_cast<QWidget*>(Del), Gap2,
                           static_cast<QWidget*>(Convert)})
         ToolsLayout->addWidget(Item);
@@ -178,9 +191,6 @@ void TMOVForm::CreateDesign()
     StatusBar->setFixedHeight(19);
     StatusBar->AddPanel(380, Qt::AlignLeft);
     StatusBar->AddPanel(LinkPanelWidth, Qt::AlignHCenter);
-    StatusBar->OnDrawPanel = [this](TStatusBar* Bar, int Panel, const TStatusBar::TPanelRect& Rect) {
-        StatusBarDrawPanel(Bar, Panel, Rect);
-    };
     ClientLayout->addWidget(PageControl, 1);
     ClientLayout->addWidget(StatusBar);
 
@@ -189,24 +199,22 @@ void TMOVForm::CreateDesign()
     WebPanel->setFrameShape(QFrame::NoFrame);
     WebPanel->setCursor(Qt::PointingHandCursor);
     WebPanel->setFocusPolicy(Qt::NoFocus);
-    WebPanel->setGeometry(390, 350, 120, 14);
-    WebPanel->raise();
 
-    // The status bar stays usable while the controls are locked, as the link does.
+    // Real buttons, usable while the controls are locked, as the link is.
     StopToolButton = new QToolButton(Client);
     StopToolButton->setText(QStringLiteral("Stop"));
     StopToolButton->setToolTip(QStringLiteral("Stop the conversion (Esc)"));
     StopToolButton->setFocusPolicy(Qt::NoFocus);
-    StopToolButton->setAutoRaise(true);
     StopToolButton->hide();
     PauseToolButton = new QToolButton(Client);
     PauseToolButton->setFocusPolicy(Qt::NoFocus);
-    PauseToolButton->setAutoRaise(true);
     PauseToolButton->hide();
     ShowPaused(false);
+    StatusBar->SetControls({PauseToolButton, StopToolButton}, WebPanel);
 
     const QFont Font = WindowFont();
-    for (QWidget* Widget : {static_cast<QWidget*>(PageControl), static_cast<QWidget*>(WebPanel),
+    // The status line in the window's font, so that the batch's figures have room beside it.
+    for (QWidget* Widget : {static_cast<QWidget*>(PageControl), static_cast<QWidget*>(StatusBar), static_cast<QWidget*>(WebPanel),
                             static_cast<QWidget*>(StopToolButton), static_cast<QWidget*>(PauseToolButton)})
         Widget->setFont(Font);
     MOVList = new TVideoListModel(TDirection::MovToWmv, this);
@@ -224,6 +232,19 @@ void TMOVForm::CreateDesign()
 
     auto* StopKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(StopKey, &QShortcut::activated, this, &TMOVForm::StopToolButtonClick);
+    // Keys for the shown page's Add and Convert, and for closing; a button locked by a batch
+    // takes no click, and so neither does its key.
+    const auto OnShownPage = [this](QToolButton* TMOVForm::*OnMOV, QToolButton* TMOVForm::*OnWMV) {
+        return [this, OnMOV, OnWMV] { (this->*(ActiveDirection() == TDirection::MovToWmv ? OnMOV : OnWMV))->click(); };
+    };
+    auto* AddKey = new QShortcut(AddKeys.first(), this);
+    connect(AddKey, &QShortcut::activated, this, OnShownPage(&TMOVForm::MOVAddToolButton, &TMOVForm::WMVAddToolButton));
+    auto* ConvertKey = new QShortcut(this);
+    ConvertKey->setKeys(ConvertKeys);
+    connect(ConvertKey, &QShortcut::activated, this,
+            OnShownPage(&TMOVForm::MOVConvertToolButton, &TMOVForm::WMVtoMOVToolButton));
+    auto* CloseKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    connect(CloseKey, &QShortcut::activated, this, &QWidget::close);
 
 #define TAVRELO_NAME_COMPONENT(Type, Name) Name->setObjectName(QStringLiteral(#Name));
     TAVRELO_FORM_COMPONENTS(TAVRELO_NAME_COMPONENT)
@@ -247,6 +268,9 @@ void TMOVForm::FormCreate()
     FfmpegFile = QString::fromUtf8(BuildSettings::FfmpegPath);
     // One converter per core this process may use.
     BatchOptions.MaxRuns = QThread::idealThreadCount();
+    // A long file left alone with idle cores takes them in parts.
+    BatchOptions.SplitLongFiles = true;
+    BatchOptions.SegmentLimits = LongFileLimits;
     PageControl->setCurrentIndex(0);
     StatusBar->SetPanelOwnerDraw(1, true);
     // The link has no frame to clear: TLinkPanel draws none.
@@ -278,34 +302,6 @@ void TMOVForm::FormDestroy()
 void TMOVForm::FormResize()
 {
     StatusBar->SetPanelWidth(0, StatusBar->width() - StatusBar->Panel(1).Width);
-    PlaceStopToolButton();
-}
-
-void TMOVForm::PlaceStopToolButton()
-{
-    // At the right end of panel 0, inside its frame; its text keeps clear of it.
-    const TStatusBar::TPanelRect Rect = StatusBar->PanelRect(0);
-    const QPoint Origin = StatusBar->mapTo(StopToolButton->parentWidget(), QPoint(0, 0));
-    const int Width = StopToolButton->isVisible() ? StopToolButton->sizeHint().width() : 0;
-    StopToolButton->setGeometry(Origin.x() + Rect.Right - Width, Origin.y() + Rect.Top, Width,
-                                Rect.Bottom - Rect.Top);
-    // Pause stands left of Stop, as wide as its longer word, so that it does not move.
-    const int PauseWidth = PauseToolButton->isVisible() ? PauseToolButton->sizeHint().width() : 0;
-    PauseToolButton->setGeometry(Origin.x() + Rect.Right - Width - PauseWidth, Origin.y() + Rect.Top, PauseWidth,
-                                 Rect.Bottom - Rect.Top);
-    StatusBar->SetPanelReserve(0, Width + PauseWidth);
-}
-
-void TMOVForm::StatusBarDrawPanel(TStatusBar* Bar, int Panel, const TStatusBar::TPanelRect& Rect)
-{
-    if (Panel != 1)
-        return;
-    // The rectangle is the status bar's own; the link lies in the client area above it.
-    const QPoint Origin = Bar->mapTo(WebPanel->parentWidget(), QPoint(0, 0));
-    const QRect Place(Origin.x() + Rect.Left, Origin.y() + Rect.Top, Rect.Right - Rect.Left - 15,
-                      Rect.Bottom - Rect.Top);
-    if (WebPanel->geometry() != Place)
-        WebPanel->setGeometry(Place);
 }
 
 void TMOVForm::WebPanelClick()
@@ -352,12 +348,8 @@ void TMOVForm::SetControlsEnabled(bool Enabled)
         Control->setEnabled(Enabled);
     StopToolButton->setVisible(!Enabled);
     PauseToolButton->setVisible(!Enabled);
-    if (!Enabled) {
+    if (!Enabled)
         ShowPaused(false);
-        StopToolButton->raise();
-        PauseToolButton->raise();
-    }
-    PlaceStopToolButton();
     if (Enabled) {
         if (CursorSet)
             QApplication::restoreOverrideCursor();

@@ -69,7 +69,6 @@ public:
     void FormDestroy();
     void FormResize();
     void FormClose();
-    void StatusBarDrawPanel(TStatusBar* Bar, int Panel, const TStatusBar::TPanelRect& Rect);
     void WebPanelClick();
     void SetStatusText(const QString& Text);
     void SetControlsEnabled(bool Enabled);
@@ -149,7 +148,6 @@ private:
     QWidget* CreatePage(TDirection Direction, QFrame*& Bar, QWidget*& Tools, QToolButton*& Add, QWidget*& Gap1,
                         QToolButton*& Del, QWidget*& Gap2, QToolButton*& Convert, QTableView*& List);
     QTableView* ListOf(TDirection Direction) const;
-    void PlaceStopToolButton();
     void ShowPaused(bool Paused);
     void AddFile(TDirection Direction, const QString& FileName, bool Select);
     bool FindItem(TDirection Direction, const QString& FileName);
@@ -167,9 +165,8 @@ private:
     void BatchRowMade(int Row, const QString& OutputFile);
     void BatchRowFailed(int Row);
     void BatchCompleted();
+    void BatchWorkDone(TBatchEnd End, const TBatchTally& Tally);
     void BatchEnded(TBatchEnd End);
-    // The batch's figures on the task bar.
-    void ShowBatchProgress();
     // The files made, selected in the file manager, or their folder.
     void ShowInFolder(const QString& Folder, const QStringList& Files);
     void ShowInformation(const QString& Text, TMessageIcon Icon);
@@ -194,8 +191,6 @@ private:
     TBatchOptions BatchOptions;
     std::unique_ptr<TBatchRun> BatchRun;
     bool Closing = false; // the window is closing: no batch starts
-    int BatchMade = 0;    // rows of this batch that made their output
-    int BatchFailed = 0;  // and that made none
     // The desktop's task bar, notifications, file manager and sleep, reached when the first
     // batch starts.
     std::unique_ptr<TLauncherEntry> LauncherEntry;

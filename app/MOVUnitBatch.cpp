@@ -5,11 +5,13 @@
 #include "BuildSettings.h"
 #include "app/Messages.h"
 #include "app/VideoListRows.h"
+#include "batch/ConverterCheck.h"
 #include "converter/ConverterCommand.h"
 #include "converter/ConverterLog.h"
 #include "converter/ConverterSignature.h"
 #include "platform/Files.h"
 
+#include <QGuiApplication>
 #include <QTabWidget>
 #include <cerrno>
 #include <QTableView>
@@ -82,7 +84,6 @@ void TMOVForm::StartBatch(TDirection Direction, const QList<int>& Rows)
         connect(FileManager.get(), &TFileManager::OpenFolderInstead, this,
                 [this](const QString& Folder) { Dialogs.OpenUrl(QUrl::fromLocalFile(Folder)); });
     }
-    BatchMade = BatchFailed = 0;
     // The last batch may still be on its way out of one of its own signals.
     if (BatchRun)
         BatchRun.release()->deleteLater();
@@ -93,8 +94,11 @@ void TMOVForm::StartBatch(TDirection Direction, const QList<int>& Rows)
     connect(Run, &TBatchRun::RowMade, this, &TMOVForm::BatchRowMade);
     connect(Run, &TBatchRun::RowFailed, this, &TMOVForm::BatchRowFailed);
     connect(Run, &TBatchRun::Completed, this, &TMOVForm::BatchCompleted);
+    connect(Run, &TBatchRun::WorkDone, this, &TMOVForm::BatchWorkDone);
     connect(Run, &TBatchRun::Ended, this, &TMOVForm::BatchEnded);
-    connect(Run, &TBatchRun::ProgressChanged, this, &TMOVForm::ShowBatchProgress);
+    // The status bar and the task bar follow the batch's figures.
+    Run->AddTracker(StatusBar);
+    Run->AddTracker(LauncherEntry.get());
     connect(Run, &TBatchRun::PausedChanged, this, &TMOVForm::ShowPaused);
     // The machine stays awake while converters run, from the first one's start, and may sleep
     // while they are held. A batch ended while paused is let go with nothing left to run:
@@ -108,28 +112,16 @@ void TMOVForm::StartBatch(TDirection Direction, const QList<int>& Rows)
     });
     // Locked before anything starts: no click may change the list under the batch.
     SetControlsEnabled(false);
-    if (!Run->Start()) {
+    if (!Run->Start())
         SetControlsEnabled(true); // the first row cannot be started at all: nothing to say
-        return;
-    }
-    if (Run->IsBusy())
-        ShowBatchProgress();
 }
 
 bool TMOVForm::CheckCodec()
 {
-    const QString Path = ConverterPath(AppDir);
-    if (!FileExists(Path) || !CheckCodecSignature(Path, BuildSettings::ConverterSignature)) {
-        ShowError(Messages::ConverterError());
-        return false;
-    }
-    // Without the FFmpeg it hands over to, every file would fail on its own.
-    if (!ExecutableFileExists(FfmpegFile)) {
-        qCWarning(ConverterLog, "the converter's FFmpeg %s is missing or not executable", qPrintable(FfmpegFile));
-        ShowError(Messages::ConverterError());
-        return false;
-    }
-    return true;
+    if (ConverterReady(ConverterPath(AppDir), FfmpegFile))
+        return true;
+    ShowError(Messages::ConverterError());
+    return false;
 }
 
 void TMOVForm::BatchCurrentRowChanged(int Row)
@@ -141,24 +133,15 @@ void TMOVForm::BatchRowMade(int Row, const QString& OutputFile)
 {
     Q_UNUSED(Row);
     Q_UNUSED(OutputFile); // the batch has written it into its row
-    ++BatchMade;
 }
 
 void TMOVForm::BatchRowFailed(int Row)
 {
     // The batch has marked its row; the box keeps its one sentence, the converter's last words
     // are in its details.
-    ++BatchFailed;
     const QString LastLines = BatchRun->LastLines(Row);
     Dialogs.ShowMessage(this, Messages::CantDecodeFile(), Messages::Information(), TMessageIcon::Error,
                         LastLines.isEmpty() ? BatchRun->FailureReason(Row) : LastLines);
-}
-
-void TMOVForm::ShowBatchProgress()
-{
-    StatusBar->SetProgress(BatchRun->Fraction());
-    StatusBar->SetProgressText(BatchRun->ProgressText());
-    LauncherEntry->Show(BatchRun->Fraction(), BatchRun->FilesLeft());
 }
 
 void TMOVForm::BatchCompleted()
@@ -173,15 +156,17 @@ void TMOVForm::ShowInFolder(const QString& Folder, const QStringList& Files)
     FileManager->ShowItems(Files, Folder);
 }
 
+void TMOVForm::BatchWorkDone(TBatchEnd End, const TBatchTally& Tally)
+{
+    // Decided as the work ends, before any box: a user elsewhere hears of it now, and one who
+    // is here (a box of the program's counts) hears nothing.
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+        Notifier->NotifyBatchEnded(End, Tally, BatchRun->OutputFolder(), BatchRun->MadeOutputs());
+}
+
 void TMOVForm::BatchEnded(TBatchEnd End)
 {
     SleepInhibitor->Release();
-    LauncherEntry->Clear();
-    StatusBar->ClearProgress();
-    StatusBar->SetProgressText(QString());
-    // A user who went to another window learns of the end all the same.
-    if (End != TBatchEnd::Closed && !isActiveWindow())
-        Notifier->NotifyBatchEnded(BatchMade, BatchFailed, BatchRun->OutputFolder(), BatchRun->MadeOutputs());
     SetControlsEnabled(true);
     if (End == TBatchEnd::StartFailed)
         ShowError(Messages::CantStartConverter());

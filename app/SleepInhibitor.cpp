@@ -70,17 +70,27 @@ void TSleepInhibitor::Release()
 
 void TSleepInhibitor::AskPortal()
 {
-    QDBusConnection* Bus = SessionBus.Connection();
-    if (!Bus) {
-        AskLogind();
-        return;
-    }
     State = TState::AskingPortal;
-    QDBusMessage Call = QDBusMessage::createMethodCall(PortalService, PortalPath, PortalInhibit, QStringLiteral("Inhibit"));
-    // No parent window: the inhibition is the program's, not a dialog's.
-    Call << QString() << SuspendAndIdle << QVariantMap{{QStringLiteral("reason"), Why}};
-    auto* Watcher = new QDBusPendingCallWatcher(Bus->asyncCall(Call, Timeout), this);
-    connect(Watcher, &QDBusPendingCallWatcher::finished, this, &TSleepInhibitor::PortalAnswered);
+    SessionBus.Use(
+        [this](QDBusConnection& Bus) {
+            QDBusMessage Call =
+                QDBusMessage::createMethodCall(PortalService, PortalPath, PortalInhibit, QStringLiteral("Inhibit"));
+            // No parent window: the inhibition is the program's, not a dialog's.
+            Call << QString() << SuspendAndIdle << QVariantMap{{QStringLiteral("reason"), Why}};
+            auto* Watcher = new QDBusPendingCallWatcher(Bus.asyncCall(Call, Timeout), this);
+            connect(Watcher, &QDBusPendingCallWatcher::finished, this, &TSleepInhibitor::PortalAnswered);
+        },
+        [this] { NoPortal(); });
+}
+
+void TSleepInhibitor::NoPortal()
+{
+    if (Wanted) {
+        AskLogind();
+    } else {
+        State = TState::Idle;
+        emit Changed();
+    }
 }
 
 void TSleepInhibitor::PortalAnswered(QDBusPendingCallWatcher* Call)
@@ -89,12 +99,7 @@ void TSleepInhibitor::PortalAnswered(QDBusPendingCallWatcher* Call)
     const QDBusPendingReply<QDBusObjectPath> Reply = *Call;
     if (Reply.isError()) {
         // No portal, a refusal or no answer in time: logind may still do it.
-        if (Wanted) {
-            AskLogind();
-        } else {
-            State = TState::Idle;
-            emit Changed();
-        }
+        NoPortal();
         return;
     }
     const QString Handle = Reply.value().path();
@@ -110,27 +115,27 @@ void TSleepInhibitor::PortalAnswered(QDBusPendingCallWatcher* Call)
 
 void TSleepInhibitor::ClosePortalRequest(const QString& Handle)
 {
-    QDBusConnection* Bus = SessionBus.Connection();
-    if (!Bus || Handle.isEmpty())
+    if (Handle.isEmpty())
         return;
     // Nobody waits for the answer: a portal gone meanwhile has released it anyway.
-    Bus->asyncCall(QDBusMessage::createMethodCall(PortalService, Handle, PortalRequest, QStringLiteral("Close")),
-                   Timeout);
+    SessionBus.Use([this, Handle](QDBusConnection& Bus) {
+        Bus.asyncCall(QDBusMessage::createMethodCall(PortalService, Handle, PortalRequest, QStringLiteral("Close")),
+                      Timeout);
+    });
 }
 
 void TSleepInhibitor::AskLogind()
 {
-    QDBusConnection* Bus = SystemBus.Connection();
-    if (!Bus) {
-        State = TState::AskingLogind;
-        LogindAnswered(nullptr);
-        return;
-    }
     State = TState::AskingLogind;
-    QDBusMessage Call = QDBusMessage::createMethodCall(LogindService, LogindPath, LogindManager, QStringLiteral("Inhibit"));
-    Call << QStringLiteral("sleep:idle") << QStringLiteral("Tavrelo") << Why << QStringLiteral("block");
-    auto* Watcher = new QDBusPendingCallWatcher(Bus->asyncCall(Call, Timeout), this);
-    connect(Watcher, &QDBusPendingCallWatcher::finished, this, &TSleepInhibitor::LogindAnswered);
+    SystemBus.Use(
+        [this](QDBusConnection& Bus) {
+            QDBusMessage Call =
+                QDBusMessage::createMethodCall(LogindService, LogindPath, LogindManager, QStringLiteral("Inhibit"));
+            Call << QStringLiteral("sleep:idle") << QStringLiteral("Tavrelo") << Why << QStringLiteral("block");
+            auto* Watcher = new QDBusPendingCallWatcher(Bus.asyncCall(Call, Timeout), this);
+            connect(Watcher, &QDBusPendingCallWatcher::finished, this, &TSleepInhibitor::LogindAnswered);
+        },
+        [this] { LogindAnswered(nullptr); });
 }
 
 void TSleepInhibitor::LogindAnswered(QDBusPendingCallWatcher* Call)

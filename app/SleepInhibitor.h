@@ -42,6 +42,7 @@ private:
     enum class TState { Idle, AskingPortal, AskingLogind, HeldByPortal, HeldByLogind, Unavailable };
 
     void AskPortal();
+    void NoPortal();
     void AskLogind();
     void PortalAnswered(QDBusPendingCallWatcher* Call);
     void LogindAnswered(QDBusPendingCallWatcher* Call);

@@ -1,6 +1,7 @@
 #include "app/StatusBar.h"
 
 #include <QAccessibleWidget>
+#include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -174,6 +175,41 @@ void TStatusBar::SetPanelReserve(int Index, int Width)
     update();
 }
 
+void TStatusBar::SetControls(const QList<QWidget*>& NewButtons, QWidget* NewLink)
+{
+    Buttons = NewButtons;
+    Link = NewLink;
+    auto* Row = new QHBoxLayout(this);
+    // Inside the panels' frames: panel 0's right edge, then the last panel's left one.
+    Row->setContentsMargins(0, 3, GripSize + 2, 2);
+    Row->setSpacing(0);
+    Row->addStretch(1);
+    for (QWidget* Button : Buttons) {
+        Button->setParent(this);
+        Row->addWidget(Button);
+        Button->installEventFilter(this); // shown or hidden: the text's room follows
+    }
+    Row->addSpacing(4);
+    Link->setParent(this);
+    Link->setFixedWidth(qMax(0, Panels.back().Width - 4 - GripSize));
+    Row->addWidget(Link);
+}
+
+bool TStatusBar::eventFilter(QObject* Watched, QEvent* Event)
+{
+    const QEvent::Type Kind = Event->type();
+    if (Kind == QEvent::Move || Kind == QEvent::Resize)
+        update();
+    if (Kind == QEvent::ShowToParent || Kind == QEvent::HideToParent) {
+        int Width = 0;
+        for (QWidget* Button : Buttons)
+            if (!Button->isHidden())
+                Width += Button->sizeHint().width();
+        SetPanelReserve(0, Width);
+    }
+    return QWidget::eventFilter(Watched, Event);
+}
+
 TStatusBar::TPanelRect TStatusBar::PanelRect(int Index) const
 {
     int Left = 0;
@@ -187,7 +223,12 @@ TStatusBar::TPanelRect TStatusBar::PanelRect(int Index) const
 QRect TStatusBar::TextRect(int Index) const
 {
     const TPanelRect Inner = PanelRect(Index);
-    const int Reserve = Panels.at(size_t(Index)).Reserve;
+    int Reserve = Panels.at(size_t(Index)).Reserve;
+    // The buttons as laid out now: a longer word ("Resume") widens them.
+    if (Index == 0)
+        for (QWidget* Button : Buttons)
+            if (!Button->isHidden() && Button->width() > 0)
+                Reserve = qMax(Reserve, Inner.Right - Button->x());
     return QRect(Inner.Left + 2, Inner.Top, Inner.Right - Inner.Left - 4 - Reserve, Inner.Bottom - Inner.Top);
 }
 
@@ -262,6 +303,18 @@ QString TStatusBar::DrawnProgressText() const
 {
     const std::optional<TExtraFit> Beside = FittingExtra();
     return Beside ? Beside->Text : QString();
+}
+
+void TStatusBar::BatchProgressed(const TBatchFigures& Figures)
+{
+    SetProgress(Figures.Fraction);
+    SetProgressText(FiguresText(Figures));
+}
+
+void TStatusBar::BatchFinished()
+{
+    ClearProgress();
+    SetProgressText(QString());
 }
 
 QString TStatusBar::AccessibleText() const

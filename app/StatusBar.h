@@ -1,4 +1,6 @@
 #pragma once
+#include "batch/BatchTracker.h"
+
 #include <QLabel>
 #include <QRect>
 #include <QString>
@@ -15,7 +17,7 @@ class QSizeGrip;
 // While a batch runs, panel 0 also fills from the left as a progress bar behind its text and
 // shows a progress text at its right end, which assistive technology reads as the bar's
 // description.
-class TStatusBar : public QWidget {
+class TStatusBar : public QWidget, public TBatchTracker {
     Q_OBJECT
 public:
     struct TPanel {
@@ -35,6 +37,10 @@ public:
     void SetPanelText(int Index, const QString& Text);
     void SetPanelOwnerDraw(int Index, bool OwnerDraw);
     void SetPanelReserve(int Index, int Width);
+    // Lays out Buttons at the right end of panel 0, whose text keeps clear of those shown, and
+    // Link over the last panel, less the grip's room: a layout of the bar's own, following
+    // its width.
+    void SetControls(const QList<QWidget*>& Buttons, QWidget* Link);
 
     // A panel's drawing rectangle, from the status bar's own top-left corner; its right and
     // bottom lie just outside it, as left + width and top + height.
@@ -63,6 +69,10 @@ public:
     // What assistive technology reads: panel 0's whole text.
     QString AccessibleText() const;
 
+    // A batch's figures: the fill and the progress text follow them; cleared at its end.
+    void BatchProgressed(const TBatchFigures& Figures) override;
+    void BatchFinished() override;
+
     std::function<void(TStatusBar*, int, const TPanelRect&)> OnDrawPanel;
 
 signals:
@@ -72,6 +82,7 @@ protected:
     bool event(QEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     QRect TextRect(int Index) const;
@@ -91,6 +102,8 @@ private:
     QString Extra;
     QPoint TipPos;
     QSizeGrip* SizeGrip;
+    QList<QWidget*> Buttons;
+    QWidget* Link = nullptr;
 };
 
 // The web-site link that lies over the status bar's last panel: a flat label that reports a

@@ -1,14 +1,23 @@
 #include "BuildSettings.h"
+#include "app/ConvertCommand.h"
 #include "app/Dialogs.h"
+#include "app/DesktopBus.h"
 #include "app/FontConfiguration.h"
 #include "app/MOVUnit.h"
+#include "app/OneWindow.h"
+#include "app/QuitSignals.h"
 #include "app/SvgIcon.h"
+#include "converter/ConverterCommand.h"
+#include "platform/Files.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QThread>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 void SetApplicationNames()
@@ -22,16 +31,74 @@ struct TCommandLine {
     QCommandLineParser Parser;
     QCommandLineOption Help = Parser.addHelpOption();
     QCommandLineOption Version = Parser.addVersionOption();
+    QCommandLineOption Convert{QStringLiteral("convert"),
+                               QStringLiteral("Convert the files without a window: MOV to WMV, WMV or ASF to MOV.")};
+    QCommandLineOption OutputDir{QStringLiteral("output-dir"),
+                                 QStringLiteral("With --convert: put the outputs into DIR, not beside each input."),
+                                 QStringLiteral("DIR")};
 
     TCommandLine()
     {
         Parser.setApplicationDescription(
             QStringLiteral("Converts QuickTime MOV videos to WMV, and WMV or ASF videos to MOV, in batches."));
+        Parser.addOption(Convert);
+        Parser.addOption(OutputDir);
         Parser.addPositionalArgument(QStringLiteral("files"),
                                      QStringLiteral("MOV, WMV or ASF videos to add to the list of their kind."),
                                      QStringLiteral("[FILE...]"));
     }
+
+    // --help and --version answer and end the program; a usage error ends it with 2 for
+    // --convert, which scripts read, and with 1 otherwise.
+    void Read(const QStringList& Arguments)
+    {
+        UsageStatus = Arguments.contains(QStringLiteral("--convert")) ? ConvertUsageError : 1;
+        const bool Understood = Parser.parse(Arguments);
+        if (Parser.isSet(Help) || Parser.isSet(QStringLiteral("help-all")))
+            Parser.showHelp();
+        if (Parser.isSet(Version))
+            Parser.showVersion();
+        if (!Understood)
+            UsageError(Parser.errorText());
+        if (Parser.isSet(OutputDir) && !Parser.isSet(Convert))
+            UsageError(QStringLiteral("--output-dir works with --convert"));
+    }
+
+    [[noreturn]] void UsageError(const QString& Text) const
+    {
+        std::fprintf(stderr, "tavrelo: %s\n", qPrintable(Text));
+        std::exit(UsageStatus);
+    }
+    int UsageStatus = 1;
 };
+
+// --convert, before any "--": decided before Qt starts, which for a window would need a display.
+bool WantsConvert(int argc, char* argv[])
+{
+    for (int Index = 1; Index < argc && std::strcmp(argv[Index], "--") != 0; ++Index)
+        if (std::strcmp(argv[Index], "--convert") == 0)
+            return true;
+    return false;
+}
+
+int RunConvert(int argc, char* argv[])
+{
+    // Signals are caught from the first moment: a Ctrl+C leaves no partial output behind.
+    const int StopSignals = PrepareConvertProcess();
+    QCoreApplication Application(argc, argv);
+    SetApplicationNames();
+    TCommandLine CommandLine;
+    CommandLine.Read(QCoreApplication::arguments());
+    TConvertCommand Command(CommandLine.Parser.positionalArguments(),
+                            CommandLine.Parser.isSet(CommandLine.OutputDir) ? CommandLine.Parser.value(CommandLine.OutputDir)
+                                                                             : QString());
+    Command.SetProgramFolder(ExecutableFolder());
+    Command.SetFfmpegFile(QString::fromUtf8(BuildSettings::FfmpegPath));
+    Command.SetBatchOptions({.MaxRuns = QThread::idealThreadCount()});
+    Command.SetErrorOutput(STDERR_FILENO, isatty(STDERR_FILENO) == 1);
+    Command.SetStopSignals(StopSignals);
+    return Command.Run();
+}
 }
 
 int main(int argc, char* argv[])
@@ -39,17 +106,15 @@ int main(int argc, char* argv[])
     // An ignored SIGCHLD is inherited through exec: the system would then reap each
     // converter itself, and how it ended could not be learnt.
     std::signal(SIGCHLD, SIG_DFL);
+    if (WantsConvert(argc, argv))
+        return RunConvert(argc, argv);
     if (!DisplayAvailable()) {
         // --help and --version need no display; for anything else Qt would abort with a long
         // message, so one line says what to do.
         QCoreApplication Application(argc, argv);
         SetApplicationNames();
         TCommandLine CommandLine;
-        CommandLine.Parser.parse(QCoreApplication::arguments());
-        if (CommandLine.Parser.isSet(CommandLine.Help) || CommandLine.Parser.isSet(QStringLiteral("help-all")))
-            CommandLine.Parser.showHelp();
-        if (CommandLine.Parser.isSet(CommandLine.Version))
-            CommandLine.Parser.showVersion();
+        CommandLine.Read(QCoreApplication::arguments());
         std::fprintf(stderr, "tavrelo: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
                              "start it in a desktop session, or headless as: xvfb-run -a %s\n", argv[0]);
         return 1;
@@ -58,17 +123,34 @@ int main(int argc, char* argv[])
     StartFontConfiguration();
     QApplication Application(argc, argv);
     SetApplicationNames();
-    QApplication::setDesktopFileName(QStringLiteral("tavrelo"));
+    QApplication::setDesktopFileName(QString::fromUtf8(BuildSettings::ApplicationId));
     QApplication::setWindowIcon(SvgIcon(QStringLiteral(":/icons/tavrelo.svg")));
-    // Qt's own options (-style, -platform …) are gone by now; --help, --version and an
-    // unknown option end the program here.
+    // Qt's own options (-style, -platform …) are gone by now; --help and --version end the
+    // program before the bus is reached.
     TCommandLine CommandLine;
-    CommandLine.Parser.process(Application);
-
-    TQtDialogs Dialogs;
-    TMOVForm Form(Dialogs);
-    Form.show();
-    // After show, so that a message about files left out sits over the window.
-    Form.AddFilesFromCommandLine(CommandLine.Parser.positionalArguments());
-    return QApplication::exec();
+    CommandLine.Read(QCoreApplication::arguments());
+    // The files as this start's folder means them, for a window that has a folder of its own.
+    QStringList Files;
+    for (const QString& Name : CommandLine.Parser.positionalArguments())
+        Files << AbsoluteFileName(Name);
+    int Status = 0;
+    {
+        TOneWindow OneWindow;
+        if (OneWindow.HandOver(Files))
+            return 0;
+        TQtDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        CloseOnQuitSignals(Form);
+        OneWindow.Serve(Form);
+        Form.show();
+        // After show, so that a message about files left out sits over the window.
+        Form.AddFilesFromCommandLine(CommandLine.Parser.positionalArguments());
+        Status = QApplication::exec();
+    }
+    // Qt's bus thread may still wait on a bus that never answered, and would hold the end.
+    if (BusGivenUp()) {
+        std::fflush(nullptr);
+        _exit(Status);
+    }
+    return Status;
 }

@@ -111,19 +111,31 @@ void TBatchProgress::RowStarted(int Row)
     Rows[size_t(Row)].State = TRowState::Running;
 }
 
-void TBatchProgress::RowFinished(int Row)
+void TBatchProgress::RowFinished(int Row, bool Made)
 {
     if (Row < 0 || Row >= RowCount())
         return;
     TRow& Current = Rows[size_t(Row)];
-    Current.State = TRowState::Finished;
+    Current.State = Made ? TRowState::Finished : TRowState::Failed;
     Current.Pending.clear();
     Current.Pending.squeeze();
 }
 
+void TBatchProgress::RowReached(int Row, std::optional<qint64> DurationMs, qint64 PositionMs)
+{
+    if (Row < 0 || Row >= RowCount() || Rows[size_t(Row)].State != TRowState::Running)
+        return;
+    TRow& Current = Rows[size_t(Row)];
+    Current.DurationRead = true;
+    Current.Duration = DurationMs;
+    Current.Encoding = true;
+    Current.Position = PositionMs;
+}
+
 void TBatchProgress::RowOutput(int Row, const QString& Piece)
 {
-    if (Row < 0 || Row >= RowCount() || Rows[size_t(Row)].State == TRowState::Finished)
+    if (Row < 0 || Row >= RowCount() || Rows[size_t(Row)].State == TRowState::Finished
+        || Rows[size_t(Row)].State == TRowState::Failed)
         return;
     TRow& Current = Rows[size_t(Row)];
     Current.State = TRowState::Running;
@@ -193,7 +205,7 @@ double TBatchProgress::Fraction() const
         return 0;
     double Done = 0;
     for (const TRow& Current : Rows) {
-        if (Current.State == TRowState::Finished)
+        if (Current.State == TRowState::Finished || Current.State == TRowState::Failed)
             Done += 1;
         else if (Current.State == TRowState::Running && Current.Duration)
             Done += qBound(0.0, double(Current.Position) / double(*Current.Duration), 1.0);
@@ -203,10 +215,23 @@ double TBatchProgress::Fraction() const
 
 std::optional<qint64> TBatchProgress::TimeLeft(qint64 ElapsedMs) const
 {
-    const double Done = Fraction();
-    if (Done <= 0 || Done >= 1 || ElapsedMs < EstimateAfterMs)
+    if (ElapsedMs < EstimateAfterMs)
         return std::nullopt;
-    return qint64(std::llround(double(ElapsedMs) * (1 - Done) / Done));
+    // The pace of the work that makes outputs, over the rows that may still make one.
+    double Done = 0;
+    double Work = 0;
+    for (const TRow& Current : Rows) {
+        if (Current.State == TRowState::Failed)
+            continue;
+        Work += 1;
+        if (Current.State == TRowState::Finished)
+            Done += 1;
+        else if (Current.State == TRowState::Running && Current.Duration)
+            Done += qBound(0.0, double(Current.Position) / double(*Current.Duration), 1.0);
+    }
+    if (Done <= 0 || Done >= Work)
+        return std::nullopt;
+    return qint64(std::llround(double(ElapsedMs) * (Work - Done) / Done));
 }
 
 QString TBatchProgress::FileText(int ShownRow) const

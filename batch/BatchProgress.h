@@ -27,8 +27,11 @@ public:
     // A piece of the row's converter output as read from its pipe; a line may be split over
     // pieces, and lines end in "\n" or "\r".
     void RowOutput(int Row, const QString& Piece);
-    // The row is done with, made or failed.
-    void RowFinished(int Row);
+    // The row's input duration and the position reached, told by a row that runs several
+    // converters and follows them itself; both in milliseconds.
+    void RowReached(int Row, std::optional<qint64> DurationMs, qint64 PositionMs);
+    // The row is done with: it made its output, or it made none (failed, or could not start).
+    void RowFinished(int Row, bool Made = true);
 
     // The row's input duration in milliseconds; nothing while unknown.
     std::optional<qint64> Duration(int Row) const;
@@ -39,7 +42,9 @@ public:
     // over its duration, and a row of unknown duration nothing until it is finished.
     double Fraction() const;
     // The time left in milliseconds, ElapsedMs after the batch started; nothing until it can
-    // be estimated (some of the batch done, and a few seconds gone).
+    // be estimated (some of the batch done, and a few seconds gone). Rows that ended without
+    // output are neither work done nor work left: a row that fails at once says nothing of
+    // how long the others take.
     std::optional<qint64> TimeLeft(qint64 ElapsedMs) const;
 
     // "2 of 5" for the row the window shows (0-based); empty for a row outside the batch.
@@ -49,7 +54,7 @@ public:
     QString SummaryText(int ShownRow, qint64 ElapsedMs) const;
 
 private:
-    enum class TRowState { Waiting, Running, Finished };
+    enum class TRowState { Waiting, Running, Finished, Failed };
     struct TRow {
         TRowState State = TRowState::Waiting;
         QString Pending;           // the line not yet ended

@@ -2,6 +2,7 @@
 
 #include "batch/OutputName.h"
 #include "batch/Progress.h"
+#include "batch/SegmentedRun.h"
 #include "converter/ConverterCommand.h"
 #include "converter/ConverterLog.h"
 #include "converter/ConverterOutput.h"
@@ -68,6 +69,7 @@ bool TBatchRun::Start()
     Clock.start();
     Timer.start();
     StartRuns();
+    TellTrackers();
     ShowResults();
     return true;
 }
@@ -85,9 +87,10 @@ void TBatchRun::Stop(TBatchEnd End)
             Store->Row(Place).State == TVideoRowState::Running)
             Store->SetFailed(Place, FailureText(Row), Rows[size_t(Row)].Tail.Lines());
     }
-    // Rows done behind a row still at work keep their outputs, told without any box.
+    // Rows done behind a row still at work keep their outputs, told without any box; a row
+    // already told (its box may be the one open now) is not told again.
     if (End == TBatchEnd::Stopped)
-        for (int Row = Front; Row < RowCount(); ++Row)
+        for (int Row = Told; Row < RowCount(); ++Row)
             if (Rows[size_t(Row)].State == TRowState::Made) {
                 if (Store)
                     Store->SetMade(StoreRow(Row), Rows[size_t(Row)].OutputFile);
@@ -100,13 +103,16 @@ bool TBatchRun::Pause()
 {
     if (!Busy || Paused)
         return false;
+    HeldAtMs = WorkingMs();
     Paused = true;
     PausedAt = Clock.elapsed();
     for (TRow& Item : Rows)
         if (Item.Run)
             Item.Run->Process.Suspend();
+        else if (Item.Segmented)
+            Item.Segmented->Pause();
     emit PausedChanged(true);
-    emit ProgressChanged();
+    TellTrackers();
     return true;
 }
 
@@ -119,8 +125,10 @@ bool TBatchRun::Resume()
     for (TRow& Item : Rows)
         if (Item.Run)
             Item.Run->Process.Continue();
+        else if (Item.Segmented)
+            Item.Segmented->Resume();
     emit PausedChanged(false);
-    emit ProgressChanged();
+    TellTrackers();
     // Places that opened meanwhile are taken now.
     if (Busy) {
         StartRuns();
@@ -133,8 +141,8 @@ qint64 TBatchRun::WorkingMs() const
 {
     if (!Clock.isValid())
         return 0;
-    // One clock read: while paused the figure stands exactly still.
-    return (Paused ? PausedAt : Clock.elapsed()) - PausedMs;
+    // Read once at the pause, so that it stands still to the millisecond.
+    return Paused ? HeldAtMs : Clock.elapsed() - PausedMs;
 }
 
 QString TBatchRun::FailureText(int Row) const
@@ -149,13 +157,45 @@ int TBatchRun::StoreRow(int Row) const
     return Store && Place.isValid() ? Place.row() : -1;
 }
 
-QString TBatchRun::ProgressText() const
+void TBatchRun::AddTracker(TBatchTracker* Tracker)
 {
-    if (Paused) {
-        const QString Files = Progress.FileText(Front);
-        return Files.isEmpty() ? QStringLiteral("paused") : Files + QStringLiteral(" \u00B7 paused");
+    if (Tracker && !Trackers.contains(Tracker))
+        Trackers << Tracker;
+}
+
+void TBatchRun::RemoveTracker(TBatchTracker* Tracker)
+{
+    Trackers.removeAll(Tracker);
+}
+
+TBatchFigures TBatchRun::Figures() const
+{
+    TBatchFigures Figures;
+    Figures.Fraction = Progress.Fraction();
+    Figures.FilesLeft = FilesLeft();
+    if (Front >= 0 && Front < RowCount()) {
+        Figures.File = Front + 1;
+        Figures.FileCount = RowCount();
     }
-    return Progress.SummaryText(Front, WorkingMs());
+    Figures.Paused = Paused;
+    // The clock stands still while paused, and so would the estimate: none is given.
+    if (!Paused)
+        Figures.TimeLeftMs = Progress.TimeLeft(WorkingMs());
+    return Figures;
+}
+
+void TBatchRun::TellTrackers()
+{
+    if (!Busy)
+        return;
+    const TBatchFigures Now = Figures();
+    for (TBatchTracker* Tracker : Trackers)
+        Tracker->BatchProgressed(Now);
+}
+
+std::optional<qint64> TBatchRun::TimeLeft() const
+{
+    return Progress.TimeLeft(WorkingMs());
 }
 
 int TBatchRun::FilesLeft() const
@@ -176,7 +216,16 @@ QStringList TBatchRun::MadeOutputs() const
 
 int TBatchRun::RunningCount() const
 {
-    return int(std::count_if(Rows.begin(), Rows.end(), [](const TRow& Item) { return Item.Run != nullptr; }));
+    return int(std::count_if(Rows.begin(), Rows.end(),
+                             [](const TRow& Item) { return Item.Run != nullptr || Item.Segmented != nullptr; }));
+}
+
+int TBatchRun::BusyCores() const
+{
+    int Cores = 0;
+    for (const TRow& Item : Rows)
+        Cores += Item.Run ? 1 : Item.Segmented ? std::max(1, Item.Segmented->Cores()) : 0;
+    return Cores;
 }
 
 QList<qint64> TBatchRun::RunningProcessIds() const
@@ -185,6 +234,8 @@ QList<qint64> TBatchRun::RunningProcessIds() const
     for (const TRow& Item : Rows)
         if (Item.Run)
             Ids << Item.Run->Process.ProcessId();
+        else if (Item.Segmented)
+            Ids << Item.Segmented->RunningProcessIds();
     return Ids;
 }
 
@@ -192,10 +243,13 @@ bool TBatchRun::IsTaken(const QString& Path) const
 {
     // Free of existing entries, and of every name chosen for a run still at work, whose
     // converter may not have made its file yet.
+    // A case-insensitive file system (a FAT or exFAT stick, an SMB share) holds "CLIP.wmv" and
+    // "clip.wmv" as one file, so names at work differ in more than case.
     if (FileExists(Path))
         return true;
-    return std::any_of(Rows.begin(), Rows.end(),
-                       [&](const TRow& Item) { return Item.Run && Item.OutputFile == Path; });
+    return std::any_of(Rows.begin(), Rows.end(), [&](const TRow& Item) {
+        return (Item.Run || Item.Segmented) && Item.OutputFile.compare(Path, Qt::CaseInsensitive) == 0;
+    });
 }
 
 QString TBatchRun::FreeOutputName(const TRow& Item) const
@@ -208,8 +262,31 @@ QString TBatchRun::FreeOutputName(const TRow& Item) const
 
 void TBatchRun::StartRuns()
 {
-    while (!Paused && !StartBroken && NextStart < RowCount() && RunningCount() < Options.MaxRuns)
+    while (!Paused && !StartBroken && NextStart < RowCount() && BusyCores() < Options.MaxRuns)
         StartConversion(NextStart++);
+    CheckWorkDone();
+}
+
+TBatchTally TBatchRun::Tally() const
+{
+    TBatchTally Counts;
+    for (const TRow& Item : Rows) {
+        if (Item.State == TRowState::Made)
+            ++Counts.Made;
+        else if (Item.State == TRowState::Failed || Item.State == TRowState::CannotStart)
+            ++Counts.Failed;
+        else
+            ++Counts.NotConverted;
+    }
+    return Counts;
+}
+
+void TBatchRun::CheckWorkDone()
+{
+    if (WorkOver || !Busy || RunningCount() > 0 || (!StartBroken && NextStart < RowCount()))
+        return;
+    WorkOver = true;
+    emit WorkDone(StartBroken ? TBatchEnd::StartFailed : TBatchEnd::Finished, Tally());
 }
 
 void TBatchRun::StartConversion(int Row)
@@ -221,7 +298,13 @@ void TBatchRun::StartConversion(int Row)
         Item.State = TRowState::CannotStart;
         Item.Reason = FileExists(Item.InputFile) ? QStringLiteral("No free name for the output in %1").arg(OutputDir)
                                                  : Item.InputFile + QStringLiteral(": ") + qt_error_string(ENOENT);
-        Progress.RowFinished(Row);
+        Progress.RowFinished(Row, false);
+        return;
+    }
+    // Cores that no row after this one will take would stay idle: a long file takes them.
+    const int IdleCores = Options.MaxRuns - BusyCores() - (RowCount() - 1 - Row);
+    if (Options.SplitLongFiles && BatchDirection == TDirection::MovToWmv && IdleCores >= 2) {
+        StartSegmented(Row, IdleCores);
         return;
     }
     TConverterStart Started = StartConverter(
@@ -244,11 +327,64 @@ void TBatchRun::StartConversion(int Row)
     Item.Run->Process = std::move(Started.Process);
     Item.Run->Output = std::move(Started.Output);
     Item.Run->Input = std::move(Started.Input);
-    if (Item.Run->Process.ExitFd() >= 0) {
+    if (Options.WatchExits && Item.Run->Process.ExitFd() >= 0) {
         Item.Run->Watch = new QSocketNotifier(Item.Run->Process.ExitFd(), QSocketNotifier::Read, this);
         connect(Item.Run->Watch, &QSocketNotifier::activated, this, [this, Row] { ConverterWatchActivated(Row); });
     }
     emit RowStarted(Row);
+    if (Row == Front)
+        emit StatusTextChanged(Item.StatusText);
+}
+
+bool TBatchRun::StartSegmented(int Row, int Cores)
+{
+    TRow& Item = Rows[size_t(Row)];
+    Item.Segmented = std::make_unique<TSegmentedRun>(ConverterProgram, Item.InputFile, Item.OutputFile, Cores,
+                                                     Options.SegmentLimits);
+    connect(Item.Segmented.get(), &TSegmentedRun::Changed, this, [this, Row] { SegmentedChanged(Row); });
+    // Told from inside the run's own handlers: it is finished once they have returned.
+    connect(Item.Segmented.get(), &TSegmentedRun::Finished, this, [this, Row] {
+        const TRow& Current = Rows[size_t(Row)];
+        if (Current.Segmented && !Current.Segmented->IsRunning())
+            FinishRow(Row);
+    }, Qt::QueuedConnection);
+    if (!Item.Segmented->Start()) {
+        Item.Segmented.reset();
+        Item.State = TRowState::StartFailed;
+        Item.OutputFile.clear();
+        StartBroken = true;
+        return false;
+    }
+    Item.State = TRowState::Running;
+    Progress.RowStarted(Row);
+    if (Store)
+        Store->SetRunning(StoreRow(Row));
+    Item.StatusText = ExtractFileName(Item.InputFile) + QStringLiteral(": start to decode video ...");
+    emit RowStarted(Row);
+    if (Row == Front)
+        emit StatusTextChanged(Item.StatusText);
+    return true;
+}
+
+void TBatchRun::SegmentedChanged(int Row)
+{
+    TRow& Item = Rows[size_t(Row)];
+    if (!Item.Segmented)
+        return;
+    const std::optional<qint64> Duration = Item.Segmented->DurationMs();
+    Progress.RowReached(Row, Duration, Item.Segmented->PositionMs());
+    if (Store)
+        Store->SetProgress(StoreRow(Row), Duration && *Duration > 0
+                                              ? std::optional<double>(double(Item.Segmented->PositionMs()) / double(*Duration))
+                                              : std::nullopt);
+    TellTrackers();
+    // The size all its parts have written, told as a single converter tells its own.
+    const std::optional<QString> Status = ::ProgressText(
+        ExtractFileName(Item.InputFile),
+        QStringLiteral("size=%1kB time=").arg(Item.Segmented->WrittenBytes() / 1024));
+    if (!Status || *Status == Item.StatusText)
+        return;
+    Item.StatusText = *Status;
     if (Row == Front)
         emit StatusTextChanged(Item.StatusText);
 }
@@ -269,7 +405,7 @@ void TBatchRun::ReadConverterOutput(int Row)
         Store->SetProgress(StoreRow(Row), Duration ? std::optional<double>(double(Progress.Position(Row)) / double(*Duration))
                                                    : std::nullopt);
     }
-    emit ProgressChanged();
+    TellTrackers();
     const std::optional<QString> Status = ::ProgressText(ExtractFileName(Item.InputFile), Text);
     if (!Status || *Status == Item.StatusText)
         return;
@@ -282,6 +418,10 @@ void TBatchRun::TimerTimer()
 {
     for (int Row = 0; Row < RowCount(); ++Row) {
         TRow& Item = Rows[size_t(Row)];
+        if (Item.Segmented) {
+            Item.Segmented->Poll();
+            SegmentedChanged(Row);
+        }
         if (!Item.Run)
             continue;
         // What came is shown; the end is noticed by a look that reads nothing, or by the
@@ -293,7 +433,7 @@ void TBatchRun::TimerTimer()
     }
     // The time left moves on by itself.
     if (Busy)
-        emit ProgressChanged();
+        TellTrackers();
 }
 
 void TBatchRun::ConverterWatchActivated(int Row)
@@ -315,9 +455,12 @@ void TBatchRun::FinishRow(int Row)
     // free for it goes, as does an empty output. When its exit status is unknown (its parent
     // let the system reap it), the file decides. An output whose size cannot be read counts
     // as not empty.
-    const bool Failed = Item.Run->Process.Failed();
-    const int Signal = Item.Run->Process.EndSignal();
+    const bool Failed = Item.Run ? Item.Run->Process.Failed() : !Item.Segmented->Succeeded();
+    const int Signal = Item.Run ? Item.Run->Process.EndSignal() : 0;
+    // A file in parts fails with the line of the part that failed.
+    const QString PartReason = Item.Segmented ? Item.Segmented->FailureReason() : QString();
     Item.Run.reset();
+    Item.Segmented.reset();
     const bool Empty = FileSizeOf(Item.OutputFile).value_or(-1) == 0;
     if (FileExists(Item.OutputFile) && (Failed || !RegularFileExists(Item.OutputFile) || Empty))
         DeleteFile(Item.OutputFile);
@@ -331,6 +474,8 @@ void TBatchRun::FinishRow(int Row)
                       qPrintable(qt_error_string(Error)));
     } else if (Signal != 0) {
         Item.Reason = SignalText(Signal);
+    } else if (!PartReason.isEmpty()) {
+        Item.Reason = PartReason;
     } else {
         Item.Reason = MostTellingLine(Item.Tail.Lines());
         if (Item.Reason.isEmpty())
@@ -338,15 +483,24 @@ void TBatchRun::FinishRow(int Row)
                           : Empty ? QStringLiteral("The converter made an empty file.")
                                   : QStringLiteral("The converter made no file.");
     }
-    Progress.RowFinished(Row);
+    Progress.RowFinished(Row, Made);
     emit RowEnded(Row);
-    emit ProgressChanged();
+    TellTrackers();
     StartRuns();
     ShowResults();
 }
 
 void TBatchRun::EndRun(TRow& Item)
 {
+    if (Item.Segmented) {
+        // Its parts, its hidden files and its output all go.
+        Item.Segmented->Terminate();
+        Item.Segmented.reset();
+        Item.State = TRowState::Failed;
+        if (Store)
+            Store->SetStopped(StoreRow(int(&Item - Rows.data())));
+        return;
+    }
     if (!Item.Run)
         return;
     Item.Run->Process.Terminate();
@@ -373,6 +527,7 @@ void TBatchRun::ShowResults()
             EndBatch(TBatchEnd::StartFailed);
             return;
         }
+        Told = Front + 1;
         // The store shows the result before any box about it comes.
         if (Item.State == TRowState::Made) {
             if (Store)
@@ -394,7 +549,7 @@ void TBatchRun::ShowResults()
         }
         ++Front;
         emit CurrentRowChanged(Front);
-        emit ProgressChanged();
+        TellTrackers();
         // A row that could not start has no text of its own: the last one stays.
         if (!Rows[size_t(Front)].StatusText.isEmpty())
             emit StatusTextChanged(Rows[size_t(Front)].StatusText);
@@ -412,5 +567,7 @@ void TBatchRun::EndBatch(TBatchEnd End)
     Busy = false;
     EndedBy = End;
     Timer.stop();
+    for (TBatchTracker* Tracker : Trackers)
+        Tracker->BatchFinished();
     emit Ended(End);
 }

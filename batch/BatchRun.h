@@ -1,6 +1,8 @@
 #pragma once
 #include "batch/BatchProgress.h"
+#include "batch/BatchTracker.h"
 #include "batch/Direction.h"
+#include "batch/SegmentPlan.h"
 #include "batch/VideoListModel.h"
 #include "converter/ConverterTail.h"
 
@@ -13,9 +15,11 @@
 #include <QStringList>
 #include <QTimer>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TConverterRun;
+class TSegmentedRun;
 
 // How a batch came to its end.
 enum class TBatchEnd {
@@ -31,6 +35,21 @@ inline QString CantDecodeReason() { return QStringLiteral("Can't decode file.");
 struct TBatchOptions {
     int MaxRuns = 1;           // converters at once
     int PollInterval = 1000;   // ms between looks at the converters' output
+    // Each converter's end is watched through its pidfd; without one (an old kernel), the
+    // poll notices it.
+    bool WatchExits = true;
+    // A long MOV started while cores would stay idle is converted in parts at once, one per
+    // idle core, and joined (MOV to WMV only).
+    bool SplitLongFiles = false;
+    TSegmentLimits SegmentLimits{};
+};
+
+// What became of a batch's rows once no converter is at work any more.
+struct TBatchTally {
+    int Made = 0;         // made their output
+    int Failed = 0;       // made none: their run failed, or their input had gone
+    int NotConverted = 0; // never converted: the converter could not be started, or stopped
+    bool operator==(const TBatchTally&) const = default;
 };
 
 // One batch: the inputs of a list converted into one folder, up to MaxRuns converters at
@@ -90,17 +109,23 @@ public:
     QString LastLines(int Row) const { return Rows.at(size_t(Row)).Tail.Text(); }
     // The outputs made so far, in list order.
     QStringList MadeOutputs() const;
-    // Converters running now.
+    // Rows whose converters are at work now.
     int RunningCount() const;
     QList<qint64> RunningProcessIds() const;
 
-    // How far the batch has come, 0 to 1, from the durations and times its converters tell.
-    double Fraction() const { return Progress.Fraction(); }
-    // Which file of how many, and the time left once it can be estimated: "2 of 5 · about 1
-    // min left".
-    QString ProgressText() const;
+    // Views of its progress, told the figures as they change and the batch's end; each must
+    // outlive the batch or be taken away.
+    void AddTracker(TBatchTracker* Tracker);
+    void RemoveTracker(TBatchTracker* Tracker);
+    // How far the batch has come (from the durations and times its converters tell), which
+    // file of how many, the time left once it can be estimated, paused or not.
+    TBatchFigures Figures() const;
+    // The figures in words: "2 of 5 · about 1 min left".
+    QString ProgressText() const { return FiguresText(Figures()); }
     // Rows not yet done with.
     int FilesLeft() const;
+    // The time left in milliseconds; nothing until it can be estimated.
+    std::optional<qint64> TimeLeft() const;
     // Time the batch has been at work in milliseconds, pauses left out.
     qint64 WorkingMs() const;
 
@@ -122,10 +147,12 @@ signals:
     // empty, or it could not be started at all).
     void RowMade(int Row, const QString& OutputFile);
     void RowFailed(int Row);
-    // The fraction done or the progress text may have changed.
-    void ProgressChanged();
     // After the last row, when it made its output; the batch is still busy while this is told.
     void Completed();
+    // Every converter has ended and none will start (End: Finished, or StartFailed when a
+    // converter could not be started): told once, as it happens, before the results still to
+    // be told and their boxes. A batch stopped or closed before then never tells it.
+    void WorkDone(TBatchEnd End, const TBatchTally& Tally);
     // The batch is over; told last.
     void Ended(TBatchEnd End);
 
@@ -139,18 +166,27 @@ private:
         TConverterTail Tail;
         TRowState State = TRowState::Waiting;
         std::unique_ptr<TConverterRun> Run;
+        std::unique_ptr<TSegmentedRun> Segmented; // in place of Run: a file in parts
         QPersistentModelIndex Place; // the row in the store, invalid once removed from it
     };
 
     void StartRuns();
     void StartConversion(int Row);
+    bool StartSegmented(int Row, int Cores);
+    void SegmentedChanged(int Row);
+    // Cores the rows at work take: one each, a file in parts one per part.
+    int BusyCores() const;
     void ReadConverterOutput(int Row);
     void ConverterWatchActivated(int Row);
     void FinishRow(int Row);
     void EndRun(TRow& Item);
     void ShowResults();
     void EndBatch(TBatchEnd End);
+    void TellTrackers();
     bool IsTaken(const QString& Path) const;
+    // Tells WorkDone when no converter is at work and none will start.
+    void CheckWorkDone();
+    TBatchTally Tally() const;
     // The row's output name, free for it now; empty when its input has gone or no name is free.
     QString FreeOutputName(const TRow& Item) const;
     // The row's place in the store, -1 when it has gone from it.
@@ -167,11 +203,15 @@ private:
     QElapsedTimer Clock; // since the start
     qint64 PausedAt = 0; // the start clock's reading at the pause
     qint64 PausedMs = 0;      // earlier pauses together
+    qint64 HeldAtMs = 0;      // the working time when paused
     bool Paused = false;
     int NextStart = 0;   // the next row to start
     int Front = 0;       // the first row whose result is not yet told
+    int Told = 0;        // rows whose result has been told: Front, or Front + 1 while it is told
     bool Busy = false;
     bool Showing = false;      // a result is being told (its box may be open)
     bool StartBroken = false;  // a converter could not be started: start nothing more
+    bool WorkOver = false;     // WorkDone has been told
     TBatchEnd EndedBy = TBatchEnd::Finished;
+    QList<TBatchTracker*> Trackers;
 };

@@ -6,7 +6,8 @@
 // converters at once as it would for a user.
 //
 //   tavrelo-batch-bench mov|wmv OUTPUT_FOLDER FILE...
-//   prints: batch SECONDS idle KIB peak KIB gaps MS MS ...
+//   prints: batch SECONDS idle KIB peak KIB cpu SECONDS gaps MS MS ...
+// where cpu is the processor time of the program and its converters over the batch.
 #include "app/Dialogs.h"
 #include "app/Messages.h"
 #include "app/MOVUnit.h"
@@ -29,6 +30,7 @@
 #include <poll.h>
 #include <set>
 #include <string>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
@@ -47,6 +49,19 @@ long PeakMemory()
         if (Line.startsWith("VmHWM:"))
             return Line.mid(6).trimmed().split(' ').value(0).toLong();
     return -1;
+}
+
+// Processor time of this process and of its children reaped so far, in seconds.
+double ProcessorSeconds()
+{
+    double Total = 0;
+    for (const int Who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage Usage{};
+        ::getrusage(Who, &Usage);
+        Total += double(Usage.ru_utime.tv_sec + Usage.ru_stime.tv_sec) +
+                 double(Usage.ru_utime.tv_usec + Usage.ru_stime.tv_usec) / 1e6;
+    }
+    return Total;
 }
 
 double Seconds(TClock::duration Span)
@@ -239,13 +254,15 @@ int main(int argc, char* argv[])
 
     const long IdlePeak = PeakMemory();
     TChildWatch Watch;
+    const double ProcessorBefore = ProcessorSeconds();
     const TClock::time_point Clicked = TClock::now();
     Component<QToolButton>(Form, Direction == TDirection::MovToWmv ? "MOVConvertToolButton" : "WMVtoMOVToolButton")
         ->click();
     QApplication::exec();
     Watch.Stop();
 
-    std::printf("batch %.4f idle %ld peak %ld gaps", Seconds(Ended - Clicked), IdlePeak, PeakMemory());
+    std::printf("batch %.4f idle %ld peak %ld cpu %.4f gaps", Seconds(Ended - Clicked), IdlePeak, PeakMemory(),
+                ProcessorSeconds() - ProcessorBefore);
     // From each converter's exit to the first start after it: how long a place stood empty.
     const auto& Children = Watch.Children();
     for (const auto& Done : Children) {
@@ -258,9 +275,11 @@ int main(int argc, char* argv[])
     }
     std::printf("\n");
 
-    const qsizetype Outputs = QDir(Dialogs.OutputFolder).entryList(QDir::Files).size();
+    // Hidden files count too: a file in parts leaves none of its parts behind.
+    const qsizetype Outputs = QDir(Dialogs.OutputFolder).entryList(QDir::Files | QDir::Hidden).size();
+    // A long file left alone on several cores takes several converters.
     bool Good = Dialogs.Done && Dialogs.Failures.isEmpty() && Outputs == Files.size()
-                && Children.size() == size_t(Files.size());
+                && Children.size() >= size_t(Files.size());
     if (!Good)
         std::fprintf(stderr, "tavrelo-batch-bench: the batch did not end well: %s; %lld of %lld outputs, %zu converters%s%s\n",
                      Dialogs.Done ? "completion shown" : "no completion message", qlonglong(Outputs),

@@ -6,8 +6,12 @@
 #   to the next start, as seen from /proc; and the program's peak memory against an idle start;
 # - the start-up to the first shown window against a plain Qt Widgets window, and against that
 #   window showing one word: the least any window with text pays for fonts.
+# - one long 720p file in each direction through the window, which converts a long MOV in
+#   parts on every idle core, against the bare launcher's single pass; for every set, the
+#   cores kept busy (processor time over wall time) by the window's batch and by the loop.
 # Settings: TAVRELO_BENCH_BUILD (folder, build-bench), TAVRELO_BENCH_ROUNDS (batches of each
-# kind, 5), TAVRELO_BENCH_STARTS (start-ups of each window, 20).
+# kind, 5), TAVRELO_BENCH_STARTS (start-ups of each window, 20), TAVRELO_BENCH_SETS (the
+# batch sets to run, all by default: short-mov short-wmv long-mov single-mov hd-mov hd-wmv).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 Build=${TAVRELO_BENCH_BUILD:-build-bench}
@@ -39,11 +43,13 @@ chmod 700 "$XDG_RUNTIME_DIR"
 
 # The clips, made once: 640x360 test pictures with a tone, 25 frames a second.
 Clips="$Build/bench-clips"
-Recipe="testsrc2 640x360 25fps, sine 44.1 kHz; mov: libx264 yuv420p + aac; wmv: asf wmv2 + wmav2"
-MakeClip() { # path seconds kind(mov|wmv) number
+Recipe="testsrc2 640x360 25fps, sine 44.1 kHz; mov: libx264 yuv420p + aac; wmv: asf wmv2 + wmav2;
+hd: 60 s 1280x720 30fps, mov: libx264 veryfast, wmv: wmv2 -q:v 4"
+MakeClip() { # path seconds kind(mov|wmv) number [size and rate]
   local Codecs=(-c:v libx264 -pix_fmt yuv420p -c:a aac)
-  [ "$3" = wmv ] && Codecs=(-f asf -vcodec wmv2 -acodec wmav2)
-  ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=640x360:rate=25" \
+  [ "$3" = wmv ] && Codecs=(-f asf -vcodec wmv2 -acodec wmav2 -q:v 4)
+  [ "$3" = mov ] && [ -n "${5:-}" ] && Codecs+=(-preset veryfast)
+  ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=${5:-640x360:rate=25}" \
     -f lavfi -i "sine=frequency=$((300 + 40 * 10#$4)):sample_rate=44100" -t "$2" "${Codecs[@]}" "$1"
 }
 if [ "$(cat "$Clips/recipe" 2>/dev/null)" != "$Recipe" ]; then
@@ -57,17 +63,24 @@ if [ "$(cat "$Clips/recipe" 2>/dev/null)" != "$Recipe" ]; then
   for Number in 1 2 3; do
     MakeClip "$Clips/long$Number.mov" 10 mov "$Number"
   done
+  MakeClip "$Clips/hd.mov" 60 mov 1 1280x720:rate=30
+  MakeClip "$Clips/hd.wmv" 60 wmv 1 1280x720:rate=30
   echo "$Recipe" >"$Clips/recipe"
 fi
 
 # The three batches: name, page (mov or wmv), output extension, the files.
-Sets=(short-mov short-wmv long-mov single-mov)
+read -r -a Sets <<<"${TAVRELO_BENCH_SETS:-short-mov short-wmv long-mov single-mov hd-mov hd-wmv}"
 declare -A Title=([short-mov]="10 x 1 s, MOV -> WMV" [short-wmv]="10 x 1 s, WMV -> MOV" [long-mov]="3 x 10 s, MOV -> WMV"
-                  [single-mov]="1 x 10 s, MOV -> WMV")
-declare -A Page=([short-mov]=mov [short-wmv]=wmv [long-mov]=mov [single-mov]=mov)
+                  [single-mov]="1 x 10 s, MOV -> WMV" [hd-mov]="1 x 60 s 720p MOV->WMV"
+                  [hd-wmv]="1 x 60 s 720p WMV->MOV")
+declare -A Page=([short-mov]=mov [short-wmv]=wmv [long-mov]=mov [single-mov]=mov [hd-mov]=mov [hd-wmv]=wmv)
 declare -A Files=([short-mov]="$(ls "$Clips"/short*.mov)" [short-wmv]="$(ls "$Clips"/short*.wmv)"
-                  [long-mov]="$(ls "$Clips"/long*.mov)" [single-mov]="$Clips/long1.mov")
-declare -A ProgramTimes LoopTimes ParallelTimes Gaps MemoryRatios
+                  [long-mov]="$(ls "$Clips"/long*.mov)" [single-mov]="$Clips/long1.mov" [hd-mov]="$Clips/hd.mov"
+                  [hd-wmv]="$Clips/hd.wmv")
+for Set in "${Sets[@]}"; do
+  [ -n "${Title[$Set]:-}" ] || { echo "tavrelo bench: no set $Set" >&2; exit 1; }
+done
+declare -A ProgramTimes LoopTimes ParallelTimes Gaps MemoryRatios ProgramCores LoopCores
 Cores=$(nproc)
 
 Runs="$Build/bench-runs"
@@ -88,7 +101,8 @@ RunProgram() { # set [record]
   [ "${2:-}" = record ] || return 0
   ProgramTimes[$1]+=" $(awk '{print $2}' <<<"$Line")"
   MemoryRatios[$1]+=" $(awk '{printf "%.4f", $6 / $4}' <<<"$Line")"
-  Gaps[$1]+=" $(awk '{for (i = 8; i <= NF; ++i) printf " %s", $i}' <<<"$Line")"
+  ProgramCores[$1]+=" $(awk '{printf "%.3f", $8 / $2}' <<<"$Line")"
+  Gaps[$1]+=" $(awk '{for (i = 10; i <= NF; ++i) printf " %s", $i}' <<<"$Line")"
 }
 
 # The bare launcher over the same files with the program's call for the set's page: one after
@@ -101,6 +115,8 @@ RunLauncher() { # set loop|parallel [record]
     Extension=.wmv
   fi
   Out=$(mktemp -d "$Runs/$2.XXXX")
+  local CpuBefore
+  CpuBefore=$(ChildrenCpu)
   Start=$(Now)
   if [ "$2" = loop ]; then
     for File in ${Files[$1]}; do
@@ -123,7 +139,17 @@ RunLauncher() { # set loop|parallel [record]
   [ "${3:-}" = record ] || return 0
   local Seconds
   Seconds=$(awk -v S="$Start" -v E="$End" 'BEGIN {printf "%.4f", (E - S) / 1e6}')
-  if [ "$2" = loop ]; then LoopTimes[$1]+=" $Seconds"; else ParallelTimes[$1]+=" $Seconds"; fi
+  if [ "$2" = loop ]; then
+    LoopTimes[$1]+=" $Seconds"
+    LoopCores[$1]+=" $(awk -v C="$(ChildrenCpu)" -v B="$CpuBefore" -v S="$Seconds" 'BEGIN {printf "%.3f", (C - B) / S}')"
+  else
+    ParallelTimes[$1]+=" $Seconds"
+  fi
+}
+
+# Processor time of the shell's children that have ended, in seconds (bash's times).
+ChildrenCpu() {
+  times | awk 'NR == 2 {for (i = 1; i <= 2; ++i) {split($i, T, /[ms]/); S += T[1] * 60 + T[2]}; printf "%.3f", S}'
 }
 
 # Min, median and max of numbers.
@@ -178,10 +204,10 @@ BuildType=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$Build/CMakeCache.txt")
 echo "Tavrelo benchmark: commit $Commit, $BuildType build, $(nproc) cores, load $LoadBefore before, $LoadAfter after"
 echo "Batches: $Rounds of each, interleaved; window = Convert click to the end of the batch, $Cores converters at once;"
 echo "loop = the launcher one file after another; parallel = xargs -P $Cores; ratios of the medians (of the minimums)"
-printf '%-22s %-22s %-22s %-22s %-14s %-14s %-12s %s\n' "" "window (s)" "shell loop (s)" "parallel loop (s)" \
-  "/ loop" "/ parallel" "gap (ms)" "memory"
-printf '%-22s %-22s %-22s %-22s %-14s %-14s %-12s %s\n' "" "min    median max" "min    median max" \
-  "min    median max" "median min" "median min" "median max" "peak/idle max"
+printf '%-22s %-22s %-22s %-22s %-14s %-14s %-12s %-14s %s\n' "" "window (s)" "shell loop (s)" "parallel loop (s)" \
+  "/ loop" "/ parallel" "gap (ms)" "memory" "cores busy"
+printf '%-22s %-22s %-22s %-22s %-14s %-14s %-12s %-14s %s\n' "" "min    median max" "min    median max" \
+  "min    median max" "median min" "median min" "median max" "peak/idle max" "window loop"
 Ratio() { awk -v P="$1" -v L="$2" 'BEGIN {print P / L}'; }
 for Set in "${Sets[@]}"; do
   read -r PMin PMed PMax <<<"$(Stats <<<"${ProgramTimes[$Set]}")"
@@ -189,10 +215,12 @@ for Set in "${Sets[@]}"; do
   read -r XMin XMed XMax <<<"$(Stats <<<"${ParallelTimes[$Set]}")"
   read -r GMed GMax <<<"$(Stats <<<"${Gaps[$Set]:- 0}" | awk '{print $2, $3}')"
   read -r _ _ MMax <<<"$(Stats <<<"${MemoryRatios[$Set]}")"
-  printf '%-22s %-6.3f %-6.3f %-8.3f %-6.3f %-6.3f %-8.3f %-6.3f %-6.3f %-8.3f %-6.3f %-7.3f %-6.3f %-7.3f %-5.1f %-6.1f %.3f\n' \
+  read -r _ PCores _ <<<"$(Stats <<<"${ProgramCores[$Set]}")"
+  read -r _ LCores _ <<<"$(Stats <<<"${LoopCores[$Set]}")"
+  printf '%-22s %-6.3f %-6.3f %-8.3f %-6.3f %-6.3f %-8.3f %-6.3f %-6.3f %-8.3f %-6.3f %-7.3f %-6.3f %-7.3f %-5.1f %-6.1f %-14.3f %-6.2f %.2f\n' \
     "${Title[$Set]}" "$PMin" "$PMed" "$PMax" "$LMin" "$LMed" "$LMax" "$XMin" "$XMed" "$XMax" \
     "$(Ratio "$PMed" "$LMed")" "$(Ratio "$PMin" "$LMin")" "$(Ratio "$PMed" "$XMed")" "$(Ratio "$PMin" "$XMin")" \
-    "$GMed" "$GMax" "$MMax"
+    "$GMed" "$GMax" "$MMax" "$PCores" "$LCores"
 done
 echo
 echo "Start-up to the first shown window: $Starts of each, interleaved, QT_QPA_PLATFORM=offscreen"

@@ -5,7 +5,8 @@
 if(NOT EXISTS "${BUILD_DIR}/CMakeCache.txt")
   execute_process(
     COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${BUILD_DIR}" -DCMAKE_BUILD_TYPE=Release
-            -DCMAKE_INSTALL_PREFIX=/usr -DTAVRELO_FFMPEG=/usr/bin/ffmpeg -DTAVRELO_HARDENING=ON
+            -DCMAKE_INSTALL_PREFIX=/usr -DTAVRELO_FFMPEG=/usr/bin/ffmpeg
+            -DTAVRELO_FFPROBE=/usr/bin/ffprobe -DTAVRELO_HARDENING=ON
             -DTAVRELO_BUILD_TESTS=OFF -DTAVRELO_BUILD_BENCH=OFF
     RESULT_VARIABLE Result OUTPUT_QUIET)
   if(NOT Result EQUAL 0)

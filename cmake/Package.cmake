@@ -7,8 +7,8 @@ set(CPACK_PACKAGE_HOMEPAGE_URL "${TAVRELO_WEB_ADDRESS}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "batch video converter between MOV and WMV")
 set(CPACK_PACKAGE_DESCRIPTION "Tavrelo converts videos in batches between QuickTime MOV and Windows Media
 Video (WMV in an ASF container). Add files to the list of a page, press
-Convert and choose an output folder: the files are converted one after
-another by FFmpeg. An existing file is never overwritten.")
+Convert and choose an output folder: FFmpeg converts as many files at
+once as the machine has cores. An existing file is never overwritten.")
 set(CPACK_RESOURCE_FILE_LICENSE "${CMAKE_SOURCE_DIR}/LICENSE")
 # The paths the tree was configured for (the manual page names the converter's).
 set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
@@ -23,4 +23,6 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # plugins, without which no window opens (libqt6gui6 only recommends them).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg, libqt6svg6, qt6-qpa-plugins")
+# Open Folder and the web link go through xdg-open: without it they do nothing.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 include(CPack)

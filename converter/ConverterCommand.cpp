@@ -11,3 +11,51 @@ QStringList ConverterArguments(const QString& InputFile, const QStringList& Outp
 {
     return QStringList{QStringLiteral("-i"), InputFile, QStringLiteral("-y")} + OutputOptions + QStringList{OutputFile};
 }
+
+QString ConverterTimeText(qint64 Microseconds)
+{
+    const QString Sign = Microseconds < 0 ? QStringLiteral("-") : QString();
+    const qint64 Magnitude = Microseconds < 0 ? -Microseconds : Microseconds;
+    return Sign + QString::number(Magnitude / 1000000) + u'.' +
+           QStringLiteral("%1").arg(Magnitude % 1000000, 6, 10, QLatin1Char('0'));
+}
+
+QStringList VideoPartArguments(const QString& InputFile, qint64 StartUs, std::optional<qint64> LengthUs,
+                               const QStringList& OutputOptions, const QString& OutputFile)
+{
+    QStringList Part{QStringLiteral("-an"), QStringLiteral("-copyts"), QStringLiteral("-start_at_zero"),
+                     QStringLiteral("-ss"), ConverterTimeText(StartUs)};
+    if (LengthUs)
+        Part << QStringLiteral("-t") << ConverterTimeText(*LengthUs);
+    return Part + ConverterArguments(InputFile, OutputOptions, OutputFile);
+}
+
+QStringList AudioPartArguments(const QString& InputFile, const QStringList& OutputOptions, const QString& OutputFile)
+{
+    return QStringList{QStringLiteral("-vn")} + ConverterArguments(InputFile, OutputOptions, OutputFile);
+}
+
+QStringList LookArguments(const QString& InputFile, const QString& LookFile)
+{
+    return {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"),
+            InputFile, QStringLiteral("-map"), QStringLiteral("0:v:0?"), QStringLiteral("-map"),
+            QStringLiteral("0:a:0?"), QStringLiteral("-c"), QStringLiteral("copy"), QStringLiteral("-f"),
+            QStringLiteral("framecrc"), QStringLiteral("-y"), LookFile};
+}
+
+QStringList JoinArguments(const QString& ListFile, const QString& AudioFile, const QString& OutputFile)
+{
+    // The audio part keeps the encoder's lead-in below zero; with the parts' times kept, the
+    // muxer moves both streams by it together, as it does in a single pass.
+    QStringList Arguments{QStringLiteral("-nostdin"), QStringLiteral("-copyts"), QStringLiteral("-f"),
+                          QStringLiteral("concat"), QStringLiteral("-safe"), QStringLiteral("0"),
+                          QStringLiteral("-i"), ListFile};
+    if (!AudioFile.isEmpty())
+        Arguments << QStringLiteral("-i") << AudioFile;
+    Arguments << QStringLiteral("-map") << QStringLiteral("0:v");
+    if (!AudioFile.isEmpty())
+        Arguments << QStringLiteral("-map") << QStringLiteral("1:a");
+    Arguments << QStringLiteral("-c") << QStringLiteral("copy") << QStringLiteral("-f") << QStringLiteral("asf")
+              << QStringLiteral("-y") << OutputFile;
+    return Arguments;
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // Full path of the converter program in AppDir (which ends in "/").
 QString ConverterPath(const QString& AppDir);
@@ -8,3 +9,23 @@ QString ConverterPath(const QString& AppDir);
 // The converter's arguments after the program itself: the input, overwrite, the direction's
 // OutputOptions, then the output. Each path is one argument, never split or quoted.
 QStringList ConverterArguments(const QString& InputFile, const QStringList& OutputOptions, const QString& OutputFile);
+
+// A time for the converter's command line from microseconds: seconds with six decimals,
+// exact, so that a cut falls on the frame it was chosen at.
+QString ConverterTimeText(qint64 Microseconds);
+
+// The parts of one long file converted at once to WMV: each is the program's WMV call with
+// input options before it, which the launcher recognises and completes as it completes that
+// call. OutputOptions are the WMV direction's.
+// Its video alone from StartUs, for LengthUs when given (else to the end), on the input's
+// own timeline, so that the frames keep the times a single pass gives them.
+QStringList VideoPartArguments(const QString& InputFile, qint64 StartUs, std::optional<qint64> LengthUs,
+                               const QStringList& OutputOptions, const QString& OutputFile);
+// Its audio alone.
+QStringList AudioPartArguments(const QString& InputFile, const QStringList& OutputOptions, const QString& OutputFile);
+// A quick look at the input without decoding: every packet's times and flags of its first
+// video and first audio stream, as FFmpeg's framecrc text, into LookFile.
+QStringList LookArguments(const QString& InputFile, const QString& LookFile);
+// Joins the video parts listed in ListFile (FFmpeg's concat list) and, when given, the audio
+// part into OutputFile as ASF, by stream copy; the parts' own timestamps are kept.
+QStringList JoinArguments(const QString& ListFile, const QString& AudioFile, const QString& OutputFile);

@@ -16,13 +16,21 @@ Report() { # Name Status Output: a check passes on status 0 without a word of ou
   fi
 }
 
-Output=$(desktop-file-validate "$Source/resources/tavrelo.desktop" 2>&1)
-Report "desktop-file-validate tavrelo.desktop" $? "$Output"
+Output=$(desktop-file-validate "$Source/resources/org.tavrelo.Tavrelo.desktop" 2>&1)
+Report "desktop-file-validate org.tavrelo.Tavrelo.desktop" $? "$Output"
 
-# It reports success in words; warnings and errors fail it.
-Output=$(appstreamcli validate --no-net "$Source/resources/org.tavrelo.Tavrelo.metainfo.xml" 2>&1)
+# Every remark fails it, infos and pedantic ones too, but two: the ID's capital letter, which
+# reverse-DNS IDs of desktop programs carry, and, from validators older than AppStream 1.0
+# (Debian 12 has 0.16), the <developer> element they do not know yet, which replaced
+# <developer_name>.
+Output=$(appstreamcli validate --pedantic --no-net "$Source/resources/org.tavrelo.Tavrelo.metainfo.xml" 2>&1)
 Status=$?
-Report "appstreamcli validate org.tavrelo.Tavrelo.metainfo.xml" $Status "$( ((Status)) && echo "$Output")"
+Remarks=$(grep -E '^[EWIP]: ' <<<"$Output" | grep -v 'cid-contains-uppercase-letter org\.tavrelo\.Tavrelo$')
+AppStreamVersion=$(appstreamcli --version | grep -oE '[0-9]+(\.[0-9]+)+' | head -n1)
+if dpkg --compare-versions "$AppStreamVersion" lt 1.0; then
+  Remarks=$(grep -v ': unknown-tag developer$' <<<"$Remarks")
+fi
+Report "appstreamcli validate --pedantic org.tavrelo.Tavrelo.metainfo.xml" $Status "$Remarks"
 
 # Lintian's own check of a manual page.
 Output=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \

@@ -1,13 +1,14 @@
 # Installs the build into a scratch prefix and checks what lands where:
-# cmake -DBUILD_DIR=… -DPREFIX=… -P InstallLayout.cmake
+# cmake -DBUILD_DIR=… -DPREFIX=… -DCONFIGURED_BINDIR=… -P InstallLayout.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
                 RESULT_VARIABLE Result OUTPUT_QUIET)
 if(NOT Result EQUAL 0)
   message(FATAL_ERROR "install failed: ${Result}")
 endif()
-foreach(Expected libexec/tavrelo/tavrelo libexec/tavrelo/tavrelo.dll share/applications/tavrelo.desktop
-                 share/icons/hicolor/scalable/apps/tavrelo.svg share/metainfo/org.tavrelo.Tavrelo.metainfo.xml
+foreach(Expected libexec/tavrelo/tavrelo libexec/tavrelo/tavrelo.dll share/applications/org.tavrelo.Tavrelo.desktop
+                 share/icons/hicolor/scalable/apps/org.tavrelo.Tavrelo.svg share/metainfo/org.tavrelo.Tavrelo.metainfo.xml
+                 share/dbus-1/services/org.tavrelo.Tavrelo.service
                  share/man/man1/tavrelo.1.gz share/doc/tavrelo/copyright)
   if(NOT EXISTS "${PREFIX}/${Expected}")
     message(FATAL_ERROR "missing after install: ${Expected}")
@@ -18,6 +19,12 @@ file(REAL_PATH "${PREFIX}/bin/tavrelo" Program)
 file(REAL_PATH "${PREFIX}/libexec/tavrelo/tavrelo" Expected)
 if(NOT IS_SYMLINK "${PREFIX}/bin/tavrelo" OR NOT Program STREQUAL Expected)
   message(FATAL_ERROR "bin/tavrelo does not lead to ${Expected} (it leads to ${Program})")
+endif()
+# The bus starts the program on the PATH, where the build was configured to put it, for the
+# name the desktop entry is activated by.
+file(STRINGS "${PREFIX}/share/dbus-1/services/org.tavrelo.Tavrelo.service" Service)
+if(NOT Service STREQUAL "[D-BUS Service];Name=org.tavrelo.Tavrelo;Exec=${CONFIGURED_BINDIR}/tavrelo")
+  message(FATAL_ERROR "the bus's service file says: ${Service}")
 endif()
 file(SIZE "${PREFIX}/libexec/tavrelo/tavrelo.dll" Size)
 if(Size LESS 2048)

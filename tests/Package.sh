@@ -26,6 +26,13 @@ Depends=$(dpkg-deb -f "$Deb" Depends)
 for Needed in ffmpeg libqt6svg6 qt6-qpa-plugins libqt6widgets6 libc6; do
   [[ ", $Depends," =~ ", $Needed"[\ ,] ]] || Fail "Depends does not name $Needed: $Depends"
 done
+# Open Folder and the link need xdg-open.
+Recommends=$(dpkg-deb -f "$Deb" Recommends)
+[[ ", $Recommends," =~ ", xdg-utils"[\ ,] ]] || Fail "Recommends does not name xdg-utils: $Recommends"
+# The description tells how the files are converted today.
+Description=$(dpkg-deb -f "$Deb" Description)
+grep -q "one after" <<<"$Description" && Fail "the description says the files go one after another"
+grep -q "as many files" <<<"$Description" || Fail "the description does not say several files go at once"
 
 # Its files, and nothing else.
 Files=$(cd "$Tree" && find . -not -type d | sort)
@@ -33,10 +40,11 @@ Expected=$(sort <<'LIST'
 ./usr/bin/tavrelo
 ./usr/libexec/tavrelo/tavrelo
 ./usr/libexec/tavrelo/tavrelo.dll
-./usr/share/applications/tavrelo.desktop
+./usr/share/applications/org.tavrelo.Tavrelo.desktop
+./usr/share/dbus-1/services/org.tavrelo.Tavrelo.service
 ./usr/share/doc/tavrelo/changelog.gz
 ./usr/share/doc/tavrelo/copyright
-./usr/share/icons/hicolor/scalable/apps/tavrelo.svg
+./usr/share/icons/hicolor/scalable/apps/org.tavrelo.Tavrelo.svg
 ./usr/share/man/man1/tavrelo.1.gz
 ./usr/share/metainfo/org.tavrelo.Tavrelo.metainfo.xml
 LIST
@@ -59,6 +67,10 @@ grep -qE '__[a-z]+_chk@' <<<"$Imports" || Fail "the program has no checked funct
 
 # The desktop entry, metainfo and icon agree with each other as installed.
 Output=$(appstreamcli validate-tree --no-net "$Tree" 2>&1) || Fail "appstreamcli validate-tree:"$'\n'"$Output"
+
+# The bus starts the installed program for the application's ID.
+Exec=$(sed -n 's/^Exec=//p' "$Tree/usr/share/dbus-1/services/org.tavrelo.Tavrelo.service")
+[ "$Exec" = /usr/bin/tavrelo ] && [ -L "$Tree$Exec" ] || Fail "the bus's service file starts '$Exec'"
 
 # The unpacked program starts, through its link, without a display.
 Version=$(dpkg-deb -f "$Deb" Version)

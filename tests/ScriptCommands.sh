@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # scripts/tavrelo run on a build that succeeds: the files named after run reach the program,
 # started where the script was; a build folder with a cache is not configured again, whatever
-# its generator; an up-to-date build whose output is all filtered away is no failure.
+# its generator, unless something of the program's own was not found then; an up-to-date build
+# whose output is all filtered away is no failure. run and test install the same packages, and
+# without root and sudo the script names them instead.
 # tests/ScriptCommands.sh SOURCE_DIR
 set -u
 Source=$1
@@ -46,7 +48,44 @@ Check "run does not configure a folder that has a cache" eval '! Configured'
 Run run
 Check "run without files passes none" eval '[ "$Status" = 0 ] && ! grep -q "^ARGUMENT" <<<"$Output"'
 
+# A cache made before Qt's private headers were installed: both commands configure again.
+printf 'CMAKE_BUILD_TYPE:STRING=RelWithDebInfo\nTAVRELO_QPA_ACCESSIBILITY:FILEPATH=TAVRELO_QPA_ACCESSIBILITY-NOTFOUND\n' \
+  > "$Scratch/tree/build/CMakeCache.txt"
+printf '#!/bin/sh\necho "CTEST $*"\n' > "$Scratch/path/ctest"
+chmod +x "$Scratch/path/ctest"
+for Command in run test; do
+  Run $Command
+  Check "$Command configures again a folder whose cache lacks something of the program's" Configured
+done
+Check "test runs ctest" grep -q "^CTEST --test-dir build" <<<"$Output"
+
+# Nothing installed: each command asks apt-get for the same packages.
+printf '#!/bin/sh\nexit 1\n' > "$Scratch/path/dpkg-query"
+printf '#!/bin/sh\n[ "$1" = install ] && echo "$@" >> "%s"\nexit 0\n' "$Scratch/apt-calls" > "$Scratch/path/apt-get"
+printf '#!/bin/sh\necho 0\n' > "$Scratch/path/id"
+chmod +x "$Scratch/path/dpkg-query" "$Scratch/path/apt-get" "$Scratch/path/id"
+for Command in run test; do
+  rm -f "$Scratch/apt-calls"
+  Run $Command
+  cp "$Scratch/apt-calls" "$Scratch/apt-$Command" 2>/dev/null
+done
+Check "run installs packages" grep -q qt6-base-private-dev "$Scratch/apt-run"
+Check "run and test install the same packages" cmp -s "$Scratch/apt-run" "$Scratch/apt-test"
+
+# Not root, and no sudo: the packages are named, to be installed as root.
+printf '#!/bin/sh\necho 1000\n' > "$Scratch/path/id"
+mkdir "$Scratch/tools"
+for Tool in bash dirname grep cat nproc cp; do ln -s "$(command -v $Tool)" "$Scratch/tools/$Tool"; done
+rm -f "$Scratch/apt-calls"
+Output=$(cd "$Scratch/start" && PATH="$Scratch/path:$Scratch/tools" "$Scratch/tree/scripts/tavrelo" run 2>&1)
+Status=$?
+Check "without sudo the script fails (exit $Status)" test "$Status" != 0
+Check "without sudo the script says to install as root" grep -q "as root" <<<"$Output"
+Check "without sudo the script names the packages" grep -q "apt-get install .*qt6-base-private-dev" <<<"$Output"
+Check "without sudo nothing is tried" eval '! grep -q "not found" <<<"$Output" && [ ! -e "$Scratch/apt-calls" ]'
+
 rm "$Scratch/tree/build/CMakeCache.txt"
+rm "$Scratch/path/dpkg-query" "$Scratch/path/apt-get" "$Scratch/path/id"
 Run run clip.mov
 Check "run configures a folder without a cache" Configured
 exit $Failed

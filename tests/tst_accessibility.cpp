@@ -177,9 +177,14 @@ private slots:
         TMOVForm Form(Dialogs);
         QAccessibleInterface* Bar = Accessible(Parts(Form).StatusBar);
         QCOMPARE(Bar->parent()->object(), Form.centralWidget());
-        // Its size grip is still there for the window's size.
-        QCOMPARE(Bar->childCount(), 1);
-        QCOMPARE(Bar->child(0)->role(), QAccessible::Grip);
+        // Its size grip is still there for the window's size; the buttons and the link it lays
+        // out are its children, the buttons hidden while no batch runs.
+        QList<QAccessible::Role> Roles;
+        for (int Index = 0; Index < Bar->childCount(); ++Index)
+            Roles << Bar->child(Index)->role();
+        QCOMPARE(Roles, (QList<QAccessible::Role>{QAccessible::Grip, QAccessible::Button, QAccessible::Button,
+                                                  QAccessible::Link}));
+        QVERIFY(Bar->child(1)->state().invisible && Bar->child(2)->state().invisible);
     }
 
     // ---- lists ----
@@ -286,7 +291,7 @@ private slots:
 
     void NoRoomForTheNameKeepsTheEnd()
     {
-        TShownWindow Window(300); // too narrow for even the part after the name
+        TShownWindow Window(240); // too narrow for even the part after the name
         QVERIFY(Window.Ready());
         Window.Form.SetStatusText(QString(196, u'v') + ".mov: decoding video 1234KB");
         const QString Drawn = Parts(Window.Form).StatusBar->DrawnText(0);

@@ -25,6 +25,7 @@ QString Clock(int Seconds)
 }
 
 // Plays a script of events on Progress, words apart: "s0" row 0 starts, "f0" it is finished,
+// "x0" it ended without output,
 // "d0=5" its converter writes a duration of 5 s, "n0" an unknown duration ("N/A"), "t0=2" a
 // progress line at 2 s.
 void Play(TBatchProgress& Progress, const QString& Script)
@@ -35,6 +36,7 @@ void Play(TBatchProgress& Progress, const QString& Script)
         switch (Event.at(0).unicode()) {
         case u's': Progress.RowStarted(Row); break;
         case u'f': Progress.RowFinished(Row); break;
+        case u'x': Progress.RowFinished(Row, false); break;
         case u'd': Progress.RowOutput(Row, DurationLine(Clock(Seconds))); break;
         case u'n': Progress.RowOutput(Row, DurationLine("N/A")); break;
         case u't': Progress.RowOutput(Row, ProgressLine(Clock(Seconds))); break;
@@ -193,6 +195,7 @@ private slots:
         QTest::newRow("no duration line counts nothing while it runs") << "s0 t0=5" << 0.0;
         QTest::newRow("unknown duration counts whole once finished") << "s0 n0 t0=5 f0" << 0.25;
         QTest::newRow("finished without any output") << "s0 f0" << 0.25;
+        QTest::newRow("failed counts as done on the bar") << "s0 x0 s1 x1" << 0.5;
         QTest::newRow("finished rows and a running one") << "s0 d0=10 t0=10 f0 s1 n1 f1 s2 d2=8 t2=2" << 2.25 / 4;
         QTest::newRow("two running at once") << "s0 s1 d0=10 d1=20 t1=5 t0=5" << 0.75 / 4;
         QTest::newRow("a finished row ignores late output") << "s0 d0=10 f0 t0=1" << 0.25;
@@ -237,6 +240,34 @@ private slots:
         TBatchProgress Progress(5);
         Play(Progress, Script);
         QCOMPARE(Progress.SummaryText(ShownRow, Elapsed), Text);
+    }
+
+    // Rows that end without output are no pace of the work: eight failing at once must not
+    // make two long files look nearly done.
+    void TimeLeftLeavesOutRowsWithoutOutput_data()
+    {
+        QTest::addColumn<QString>("Script");
+        QTest::addColumn<qint64>("Elapsed");
+        QTest::addColumn<qint64>("Left"); // -1: no estimate
+        // A batch of 10 rows.
+        const QString EightFailed = "s0 x0 s1 x1 s2 x2 s3 x3 s4 x4 s5 x5 s6 x6 s7 x7 ";
+        QTest::newRow("eight fail at once, two 60-s files side by side at 3 s")
+            << EightFailed + "s8 s9 d8=60 d9=60 t8=3 t9=3" << qint64(3000) << qint64(57000);
+        QTest::newRow("eight failed, nothing made yet") << EightFailed + "s8 s9 d8=60 d9=60" << qint64(5000)
+                                                        << qint64(-1);
+        QTest::newRow("a failure among made files") << "s0 d0=10 t0=10 f0 s1 x1 s2 d2=10 t2=5" << qint64(15000)
+                                                     << qint64(75000);
+        QTest::newRow("every row without output but one running")
+            << EightFailed + "s8 x8 s9 d9=10 t9=5" << qint64(5000) << qint64(5000);
+    }
+    void TimeLeftLeavesOutRowsWithoutOutput()
+    {
+        QFETCH(QString, Script);
+        QFETCH(qint64, Elapsed);
+        QFETCH(qint64, Left);
+        TBatchProgress Progress(10);
+        Play(Progress, Script);
+        QCOMPARE(Progress.TimeLeft(Elapsed), Left < 0 ? std::nullopt : std::optional<qint64>(Left));
     }
 
     void TimeLeftIsCoarse_data()

@@ -43,6 +43,7 @@ struct TFixture : TBatchFolders {
     QStringList Statuses;
     // Runs while a result is told, as a message box's modal loop would.
     std::function<void(const QString& Told)> WhileTold;
+    bool WatchExits = true;
 
     TFixture() { Converter = WriteBehavingConverter(ConverterDir); }
 
@@ -58,7 +59,7 @@ struct TFixture : TBatchFolders {
     {
         for (const QString& Input : Inputs)
             List.Append(Input, QString());
-        Batch = std::make_unique<TBatchRun>(Converter, List, OutputDir, TBatchOptions{MaxRuns, PollInterval});
+        Batch = std::make_unique<TBatchRun>(Converter, List, OutputDir, TBatchOptions{MaxRuns, PollInterval, WatchExits});
         TBatchRun* Run = Batch.get();
         QObject::connect(Run, &TBatchRun::RowStarted, [this](int Row) { Log << QString("started %1").arg(Row); });
         QObject::connect(Run, &TBatchRun::RowEnded, [this](int Row) { Log << QString("ended %1").arg(Row); });
@@ -69,6 +70,13 @@ struct TFixture : TBatchFolders {
         QObject::connect(Run, &TBatchRun::RowFailed, [this](int Row) { Told(QString("failed %1").arg(Row)); });
         QObject::connect(Run, &TBatchRun::Completed, [this] { Told("completed"); });
         QObject::connect(Run, &TBatchRun::Ended, [this](TBatchEnd End) { Log << EndWord(End); });
+        QObject::connect(Run, &TBatchRun::WorkDone, [this](TBatchEnd End, const TBatchTally& Tally) {
+            Log << QString("work done, %1: %2 made %3 failed %4 not converted")
+                       .arg(EndWord(End))
+                       .arg(Tally.Made)
+                       .arg(Tally.Failed)
+                       .arg(Tally.NotConverted);
+        });
         return Batch->Start();
     }
     void Told(const QString& Word)
@@ -640,19 +648,111 @@ private slots:
     }
 
     // Two inputs of one name from different folders, started at the same moment, never share
-    // an output.
+    // an output, not even on a file system that ignores case (a FAT stick, an SMB share).
+    void OutputNamesStayUnique_data()
+    {
+        QTest::addColumn<QString>("Second");
+        QTest::addColumn<QString>("SecondOutput");
+        QTest::newRow("the same name") << "gate-clip.mov" << "gate-clip(1).wmv";
+        QTest::newRow("names that differ in case") << "gate-CLIP.mov" << "gate-CLIP(1).wmv";
+    }
     void OutputNamesStayUnique()
     {
+        QFETCH(QString, Second);
+        QFETCH(QString, SecondOutput);
         TFixture Fixture;
         QDir().mkpath(Fixture.InputDir + "/one");
         QDir().mkpath(Fixture.InputDir + "/two");
-        QVERIFY(Fixture.Start({"one/gate-clip.mov", "two/gate-clip.mov"}, 2));
+        QVERIFY(Fixture.Start({"one/gate-clip.mov", "two/" + Second}, 2));
         QCOMPARE(Fixture.Batch->RunningCount(), 2);
         QCOMPARE(Fixture.Batch->OutputFile(0), Fixture.Output("gate-clip.wmv"));
-        QCOMPARE(Fixture.Batch->OutputFile(1), Fixture.Output("gate-clip(1).wmv"));
+        QCOMPARE(Fixture.Batch->OutputFile(1), Fixture.Output(SecondOutput));
         Fixture.Open("gate-clip.mov");
+        Fixture.Open(Second);
         QVERIFY(Fixture.Finish());
-        QCOMPARE(Fixture.Outputs(), Fixture.Expected({"gate-clip.wmv", "gate-clip(1).wmv"}));
+        QCOMPARE(Fixture.Outputs(), Fixture.Expected({"gate-clip.wmv", SecondOutput}));
+    }
+
+    // A Stop that lands while the completion is told (its box open) tells nothing again: each
+    // row once, and one end, the Stop's.
+    void AStopInTheCompletionBox_data()
+    {
+        QTest::addColumn<QStringList>("Inputs");
+        QTest::addColumn<QStringList>("Results");
+        QTest::newRow("one file") << QStringList{"a.mov"} << QStringList{"made 0", "completed", "end stopped"};
+        QTest::newRow("two files, two at once")
+            << QStringList{"a.mov", "b.mov"} << QStringList{"made 0", "made 1", "completed", "end stopped"};
+    }
+    void AStopInTheCompletionBox()
+    {
+        QFETCH(QStringList, Inputs);
+        QFETCH(QStringList, Results);
+        TFixture Fixture;
+        Fixture.WhileTold = [&](const QString& Word) {
+            if (Word == "completed")
+                Fixture.Batch->Stop();
+        };
+        QVERIFY(Fixture.Start(Inputs, 2));
+        QVERIFY(Fixture.Finish());
+        QCOMPARE(Fixture.Results(), Results);
+        QVERIFY(!Fixture.Batch->IsBusy());
+    }
+
+    // Where the system gives no exit watch, the poll alone notices each converter's end.
+    void WithoutExitWatchesThePollEndsTheRows()
+    {
+        TFixture Fixture;
+        Fixture.WatchExits = false;
+        QVERIFY(Fixture.Start({"a.mov", "fail.mov", "c.mov"}, 2, 20));
+        QCOMPARE(Fixture.WatchesLeft(), 0);
+        QVERIFY(WaitUntil([&] { return !Fixture.Batch->IsBusy(); }));
+        QCOMPARE(Fixture.Results(), (QStringList{"made 0", "failed 1", "made 2", "completed", "end finished"}));
+        QCOMPARE(Fixture.Outputs(), Fixture.Expected({"a.wmv", "", "c.wmv"}));
+    }
+
+    // The work's end is told once, as the last converter ends, before the results still to be
+    // told (the last row's box, the completion), with what became of every row.
+    void TheEndOfTheWorkComesBeforeTheLastResult_data()
+    {
+        QTest::addColumn<QStringList>("Inputs");
+        QTest::addColumn<bool>("RemoveConverter"); // once the first row runs
+        QTest::addColumn<QString>("Work");
+        QTest::addColumn<QString>("Before");
+        QTest::newRow("all made") << QStringList{"a.mov", "b.mov"} << false
+                                  << "work done, end finished: 2 made 0 failed 0 not converted" << "made 1";
+        QTest::newRow("the last fails") << QStringList{"a.mov", "fail.mov"} << false
+                                        << "work done, end finished: 1 made 1 failed 0 not converted" << "failed 1";
+        QTest::newRow("the converter cannot start")
+            << QStringList{"steered.mov", "b.mov", "c.mov"} << true
+            << "work done, end start failed: 1 made 0 failed 2 not converted" << "made 0";
+    }
+    void TheEndOfTheWorkComesBeforeTheLastResult()
+    {
+        QFETCH(QStringList, Inputs);
+        QFETCH(bool, RemoveConverter);
+        QFETCH(QString, Work);
+        QFETCH(QString, Before);
+        TFixture Fixture;
+        QVERIFY(Fixture.Start(Inputs));
+        if (RemoveConverter) {
+            QVERIFY(Fixture.Say("running\n"));
+            QFile::remove(Fixture.Converter);
+            Fixture.End();
+        }
+        QVERIFY(Fixture.Finish());
+        QCOMPARE(Fixture.Log.filter("work done"), QStringList{Work});
+        QVERIFY2(Fixture.Log.indexOf(Work) < Fixture.Log.indexOf(Before), qPrintable(Fixture.Log.join(", ")));
+    }
+
+    // A batch stopped before its work is done tells no end of the work.
+    void AStoppedBatchTellsNoEndOfTheWork()
+    {
+        TFixture Fixture;
+        QVERIFY(Fixture.Start({"a.mov", "gate-b.mov"}));
+        QVERIFY(WaitUntil([&] { return Fixture.Log.contains("started 1"); }));
+        Fixture.Batch->Stop();
+        QCOMPARE(Fixture.Log.filter("work done"), QStringList{});
+        QCOMPARE(Fixture.Results(), (QStringList{"made 0", "end stopped"}));
     }
 
     // Never more converters than asked for, nor than rows left.

@@ -47,6 +47,87 @@ struct TFixture : TWindowFixture {
 class TBatchWindowTest : public QObject {
     Q_OBJECT
 private slots:
+    // Every running row's output cell reads its own converter's percentage, rising, in
+    // parallel rows at once, its text empty until the output is made. Pause beside Stop holds
+    // them, reads "Resume" then, and lets them go on.
+    void RunningRowsReadTheirPercentagesAndPause()
+    {
+        TFixture Fixture(2);
+        Fixture.Form->SetBatchOptions({2, 100});
+        Fixture.Add({"ticking-a.mov", "ticking-b.mov", "c.mov"});
+        Fixture.Convert();
+        QAccessibleTableInterface* Table =
+            QAccessible::queryAccessibleInterface(Parts(*Fixture.Form).MOVListView)->tableInterface();
+        QVERIFY(Table);
+        const auto Percent = [&](int Row) {
+            static const QRegularExpression Shape(QStringLiteral("^(\\d+) %$"));
+            const QRegularExpressionMatch Found =
+                Shape.match(Table->cellAt(Row, OutputColumn)->text(QAccessible::Description));
+            return Found.hasMatch() ? Found.captured(1).toInt() : -1;
+        };
+        QVERIFY(WaitUntil([&] { return Percent(0) > 0 && Percent(1) > 0; }));
+        const int A = Percent(0), B = Percent(1);
+        QVERIFY(WaitUntil([&] { return Percent(0) > A && Percent(1) > B; }));
+        QCOMPARE(Table->cellAt(0, OutputColumn)->text(QAccessible::Name), QString());
+        QCOMPARE(Percent(2), -1); // not started
+
+        QToolButton* Pause = Parts(*Fixture.Form).PauseToolButton;
+        QVERIFY(!Pause->isHidden());
+        QCOMPARE(QAccessible::queryAccessibleInterface(Pause)->text(QAccessible::Name), QStringLiteral("Pause"));
+        Pause->click();
+        QVERIFY(Fixture.Form->Batch()->IsPaused());
+        QCOMPARE(QAccessible::queryAccessibleInterface(Pause)->text(QAccessible::Name), QStringLiteral("Resume"));
+        QTest::qWait(300); // what was written before the pause is read
+        const int Held = Percent(0);
+        QTest::qWait(500);
+        QCOMPARE(Percent(0), Held);
+        QVERIFY(Parts(*Fixture.Form).StatusBar->ProgressText().endsWith(QStringLiteral("paused")));
+        Pause->click();
+        QCOMPARE(QAccessible::queryAccessibleInterface(Pause)->text(QAccessible::Name), QStringLiteral("Pause"));
+        QVERIFY(WaitUntil([&] { return Percent(0) > Held; }));
+        WriteFile(Fixture.Root.filePath("end"));
+        QVERIFY(WaitUntil([&] { return !Fixture.Form->IsBusy(); }));
+        QCOMPARE(Fixture.OutputColumn(), Fixture.Expected({"ticking-a.wmv", "ticking-b.wmv", "c.wmv"}));
+        QVERIFY(Pause->isHidden());
+    }
+
+    // Stop, or closing the window, while paused: no converter is left, stopped or not, and
+    // no cut-off output stays.
+    void StopOrCloseWhilePaused_data()
+    {
+        QTest::addColumn<bool>("Close");
+        QTest::newRow("stop") << false;
+        QTest::newRow("close") << true;
+    }
+    void StopOrCloseWhilePaused()
+    {
+        QFETCH(bool, Close);
+        TFixture Fixture(2);
+        Fixture.Add({"ticking-a.mov", "ticking-b.mov"});
+        Fixture.Convert();
+        QVERIFY(WaitUntil([&] {
+            return QFileInfo(Fixture.Output("ticking-a.wmv")).size() > 0 && QFileInfo(Fixture.Output("ticking-b.wmv")).size() > 0;
+        }));
+        Parts(*Fixture.Form).PauseToolButton->click();
+        QList<pid_t> Members;
+        for (qint64 Leader : Fixture.Form->Batch()->RunningProcessIds())
+            Members << ProcessGroup(pid_t(Leader));
+        QVERIFY(WaitUntil([&] {
+            return std::all_of(Members.begin(), Members.end(), [](pid_t Pid) { return ProcessState(Pid) == 'T' || ProcessState(Pid) == 'Z'; });
+        }));
+        if (Close)
+            Fixture.Form->close();
+        else
+            Parts(*Fixture.Form).StopToolButton->click();
+        QVERIFY(!Fixture.Form->IsBusy());
+        QVERIFY(ChildProcesses().isEmpty());
+        QVERIFY(WaitUntil([&] {
+            return std::all_of(Members.begin(), Members.end(), [](pid_t Pid) { return ProcessState(Pid) == 0 || ProcessState(Pid) == 'Z'; });
+        }));
+        QCOMPARE(QDir(Fixture.OutputDir).entryList(QDir::Files), QStringList{});
+        QVERIFY(Fixture.Dialogs.Messages.empty());
+    }
+
     // Three converters at once finish out of order; the window still shows their results in
     // list order, with the selection and the status line on the first row not yet shown.
     void ResultsShownInListOrder()

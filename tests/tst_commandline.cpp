@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <limits>
 
 class TCommandLineTest : public QObject {
     Q_OBJECT
@@ -200,6 +201,69 @@ private slots:
         QCOMPARE(Fixture.Dialogs.Messages.size(), size_t(Row.isEmpty() ? 1 : 0));
     }
 
+    // A long command line or drop (a folder of thousands of clips) is added without a search
+    // through the list for each file: a file costs as much to add, or to find when named again,
+    // at the end of a list of 20,000 as at its start (a search made the last ones cost twenty
+    // times the first). Each figure is the least of a few chunks, so that the machine's other
+    // work weighs little.
+    void ManyFilesAreAddedAtOnce()
+    {
+        TWindowFixture Fixture;
+        Fixture.Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Fixture.Form.get()));
+        constexpr int Chunk = 400;
+        constexpr int Chunks = 50;
+        QList<QStringList> Names(Chunks);
+        for (int Number = 0; Number < Chunk * Chunks; ++Number) {
+            const QString Name = Fixture.InputDir + QStringLiteral("/clip%1.mov").arg(Number);
+            QFile File(Name);
+            QVERIFY(File.open(QIODevice::WriteOnly));
+            Names[Number / Chunk] << Name;
+        }
+        const auto Timed = [&](const QStringList& Files) {
+            QElapsedTimer Clock;
+            Clock.start();
+            Fixture.Form->AddFilesFromCommandLine(Files);
+            return Clock.nsecsElapsed();
+        };
+        const auto Least = [&](int From, int To) {
+            qint64 Best = std::numeric_limits<qint64>::max();
+            for (int Index = From; Index < To; ++Index)
+                Best = qMin(Best, Timed(Names.at(Index)));
+            return Best;
+        };
+        const qint64 First = Least(0, 4);
+        Least(4, Chunks - 4);
+        const qint64 Last = Least(Chunks - 4, Chunks);
+        const qint64 FoundFirst = Least(0, 4);
+        const qint64 FoundLast = Least(Chunks - 4, Chunks);
+        const QTableView* List = Parts(*Fixture.Form).MOVListView;
+        QCOMPARE(List->model()->rowCount(), Chunk * Chunks);
+        QCOMPARE(RowText(List, Chunk * Chunks - 1, VideoColumn), Names.constLast().constLast());
+        QCOMPARE(SelectedRow(List), Chunk * Chunks - 1);
+        const QString Figures = QStringLiteral("added: first %1 ms, last %2 ms; found again: first %3 ms, last %4 ms")
+                                    .arg(First / 1e6).arg(Last / 1e6).arg(FoundFirst / 1e6).arg(FoundLast / 1e6);
+        qInfo("%s", qPrintable(Figures));
+        QVERIFY2(Last < 3 * First && FoundLast < 3 * FoundFirst, qPrintable(Figures));
+    }
+
+    // A deleted row's file is no longer listed: named again, it comes back as a new last row,
+    // and the rows below the deleted one are still found where they now are.
+    void ADeletedFileCanComeBack()
+    {
+        TWindowFixture Fixture;
+        const QStringList Names{Fixture.Input("a.mov"), Fixture.Input("b.mov"), Fixture.Input("c.mov")};
+        Fixture.Form->AddFilesFromCommandLine(Names);
+        QTableView* List = Parts(*Fixture.Form).MOVListView;
+        SelectRow(List, 0);
+        Fixture.Form->MOVDelToolButtonClick();
+        Fixture.Form->AddFilesFromCommandLine({Names.at(2)});
+        QCOMPARE(SelectedRow(List), 1);
+        Fixture.Form->AddFilesFromCommandLine({Names.at(0)});
+        QCOMPARE(ListedVideos(List), (QStringList{Names.at(1), Names.at(2), Names.at(0)}));
+        QCOMPARE(SelectedRow(List), 2);
+    }
+
     // Run as the shell would in a session without any display.
     void AnswersWithoutDisplay_data()
     {
@@ -213,6 +277,8 @@ private slots:
                                 << "^Usage: \\S*tavrelo \\[options\\] \\[FILE\\.\\.\\.\\]\n.*--version.*files";
         QTest::newRow("-h") << QStringList{"-h"} << 0 << "^Usage: ";
         QTest::newRow("a file") << QStringList{"clip.mov"} << 1 << "^tavrelo: no display found";
+        QTest::newRow("an unknown option") << QStringList{"--bogus", "clip.mov"} << 1
+                                           << "^tavrelo: Unknown option 'bogus'\\.\n$";
     }
     void AnswersWithoutDisplay()
     {

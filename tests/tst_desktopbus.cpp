@@ -1,12 +1,15 @@
 // The task bar's progress and the notification at a batch's end go over a real bus, a private
 // one started for the suite in place of the session's, to listeners and a fake notification
 // server on it. Without a server or a bus nothing fails and nothing waits.
+#include "BuildSettings.h"
 #include "app/DesktopBus.h"
 #include "app/MOVUnit.h"
 #include "app/SleepInhibitor.h"
 #include "tests/support/WindowSupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
@@ -20,13 +23,18 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#ifdef TAVRELO_TEST_QPA
+#include <qpa/qwindowsysteminterface.h>
+#endif
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,65 +46,6 @@ const QString NotificationsPath = QStringLiteral("/org/freedesktop/Notifications
 // Far above what a call that sends and returns takes, far below what a user would notice.
 constexpr qint64 QuickMs = 100;
 
-// A bus daemon of the suite's own, as a session bus without services to start; it ends with
-// the suite.
-class TPrivateBus {
-public:
-    TPrivateBus()
-    {
-        if (!Folder.isValid())
-            return;
-        const QString Config = Folder.filePath(QStringLiteral("bus.conf"));
-        QFile File(Config);
-        if (!File.open(QIODevice::WriteOnly))
-            return;
-        File.write("<busconfig>\n"
-                   "  <type>session</type>\n"
-                   "  <listen>unix:dir=" + Folder.path().toUtf8() + "</listen>\n"
-                   "  <auth>EXTERNAL</auth>\n"
-                   "  <policy context=\"default\">\n"
-                   "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                   "    <allow eavesdrop=\"true\"/>\n"
-                   "    <allow own=\"*\"/>\n"
-                   "  </policy>\n"
-                   "</busconfig>\n");
-        File.close();
-        // The daemon runs as a child told to end with this process, even when a test crashes.
-        const QByteArray ConfigOption = "--config-file=" + QFile::encodeName(Config);
-        int Pipe[2];
-        if (pipe(Pipe) != 0)
-            return;
-        Pid = fork();
-        if (Pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            dup2(Pipe[1], STDOUT_FILENO);
-            close(Pipe[0]);
-            close(Pipe[1]);
-            execlp("dbus-daemon", "dbus-daemon", "--nofork", "--print-address=1", ConfigOption.constData(),
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(Pipe[1]);
-        // The address comes once the daemon listens; nothing comes when it could not start.
-        FILE* Output = fdopen(Pipe[0], "r");
-        char Line[1024];
-        if (Output && std::fgets(Line, sizeof Line, Output))
-            Address = QString::fromUtf8(Line).trimmed();
-        if (Output)
-            std::fclose(Output);
-    }
-    ~TPrivateBus()
-    {
-        if (Pid > 0) {
-            kill(Pid, SIGTERM);
-            waitpid(Pid, nullptr, 0);
-        }
-    }
-
-    QTemporaryDir Folder;
-    QString Address;
-    pid_t Pid = 0;
-};
 }
 
 // moc needs the classes with signals and slots outside the anonymous namespace.
@@ -125,7 +74,7 @@ private:
     {
         if (Message.signature() != QLatin1String("sa{sv}"))
             return QStringLiteral("signature ") + Message.signature();
-        if (Message.arguments().at(0).toString() != QLatin1String("application://tavrelo.desktop"))
+        if (Message.arguments().at(0).toString() != QString(QStringLiteral("application://") + QLatin1String(BuildSettings::ApplicationId) + QStringLiteral(".desktop")))
             return QStringLiteral("app_uri ") + Message.arguments().at(0).toString();
         const QVariantMap Properties = qdbus_cast<QVariantMap>(Message.arguments().at(1));
         const QStringList Keys{QStringLiteral("count"), QStringLiteral("count-visible"), QStringLiteral("progress"),
@@ -418,7 +367,7 @@ private:
     static uint Notified(TFakeNotificationServer& Server, TDesktopNotifier& Notifier, const QString& Folder)
     {
         const qsizetype Before = Server.Calls.size();
-        Notifier.NotifyBatchEnded(2, 0, Folder);
+        Notifier.NotifyBatchEnded(TBatchEnd::Finished, TBatchTally{2, 0, 0}, Folder);
         if (!QTest::qWaitFor([&] { return Server.Calls.size() == Before + 1; }, 5000))
             return 0;
         return Server.Calls.constLast().Id;
@@ -450,7 +399,7 @@ private slots:
         Timer.start();
         Entry.Show(0.5, 2);
         QCOMPARE_LT(Timer.elapsed(), QuickMs);
-        QCOMPARE(ConnectionsOn(Listener()), Before + 1);
+        QTRY_COMPARE(ConnectionsOn(Listener()), Before + 1);
         QVERIFY(AllUpdatesIn());
         QCOMPARE(Dock.Updates, QStringList{QStringLiteral("0.5 2")});
     }
@@ -510,24 +459,42 @@ private slots:
 
     void NotificationTellsTheBatchFigures_data()
     {
+        QTest::addColumn<TBatchEnd>("End");
         QTest::addColumn<int>("Converted");
         QTest::addColumn<int>("Failed");
+        QTest::addColumn<int>("NotConverted");
         QTest::addColumn<QString>("Summary");
         QTest::addColumn<QString>("Body");
         QTest::addColumn<bool>("OffersFolder");
-        QTest::newRow("all converted") << 3 << 0 << "Conversion finished" << "3 files converted." << true;
-        QTest::newRow("the one converted") << 1 << 0 << "Conversion finished" << "1 file converted." << true;
-        QTest::newRow("some failed") << 3 << 2 << "Conversion finished with errors" << "3 files converted, 2 failed."
-                                     << true;
-        QTest::newRow("one of each") << 1 << 1 << "Conversion finished with errors" << "1 file converted, 1 failed."
-                                     << true;
-        QTest::newRow("all failed") << 0 << 2 << "Conversion failed" << "No files converted, 2 failed." << false;
+        const TBatchEnd Finished = TBatchEnd::Finished;
+        QTest::newRow("all converted") << Finished << 3 << 0 << 0 << "Conversion finished" << "3 files converted." << true;
+        QTest::newRow("the one converted") << Finished << 1 << 0 << 0 << "Conversion finished" << "1 file converted."
+                                           << true;
+        QTest::newRow("some failed") << Finished << 3 << 2 << 0 << "Conversion finished with errors"
+                                     << "3 files converted, 2 failed." << true;
+        QTest::newRow("one of each") << Finished << 1 << 1 << 0 << "Conversion finished with errors"
+                                     << "1 file converted, 1 failed." << true;
+        QTest::newRow("all failed") << Finished << 0 << 2 << 0 << "Conversion failed" << "No files converted, 2 failed."
+                                    << false;
+        QTest::newRow("the converter could not start after one file")
+            << TBatchEnd::StartFailed << 1 << 0 << 2 << "Conversion stopped: the converter could not start"
+            << "1 file converted, 2 not converted." << true;
+        QTest::newRow("the converter could not start at all")
+            << TBatchEnd::StartFailed << 0 << 0 << 1 << "Conversion stopped: the converter could not start"
+            << "No files converted, 1 not converted." << false;
+        QTest::newRow("every kind") << TBatchEnd::StartFailed << 2 << 1 << 3
+                                    << "Conversion stopped: the converter could not start"
+                                    << "2 files converted, 1 failed, 3 not converted." << true;
+        QTest::newRow("stopped") << TBatchEnd::Stopped << 1 << 0 << 1 << "Conversion stopped"
+                                 << "1 file converted, 1 not converted." << true;
     }
 
     void NotificationTellsTheBatchFigures()
     {
+        QFETCH(TBatchEnd, End);
         QFETCH(int, Converted);
         QFETCH(int, Failed);
+        QFETCH(int, NotConverted);
         QFETCH(QString, Summary);
         QFETCH(QString, Body);
         QFETCH(bool, OffersFolder);
@@ -536,18 +503,18 @@ private slots:
         TDesktopNotifier Notifier;
         QElapsedTimer Timer;
         Timer.start();
-        Notifier.NotifyBatchEnded(Converted, Failed, QStringLiteral("/tmp/out"));
+        Notifier.NotifyBatchEnded(End, TBatchTally{Converted, Failed, NotConverted}, QStringLiteral("/tmp/out"));
         QCOMPARE_LT(Timer.elapsed(), QuickMs);
         QTRY_COMPARE(Server.Calls.size(), 1);
         const TFakeNotificationServer::TNotify& Call = Server.Calls.constFirst();
         QCOMPARE(Call.AppName, QStringLiteral("Tavrelo"));
         QCOMPARE(Call.ReplacesId, 0u);
-        QCOMPARE(Call.AppIcon, QStringLiteral("tavrelo"));
+        QCOMPARE(Call.AppIcon, QLatin1String(BuildSettings::ApplicationId));
         QCOMPARE(Call.Summary, Summary);
         QCOMPARE(Call.Body, Body);
         const QStringList Actions{"default", "Open Folder", "open-folder", "Open Folder"};
         QCOMPARE(Call.Actions, OffersFolder ? Actions : QStringList());
-        QCOMPARE(Call.Hints, (QVariantMap{{QStringLiteral("desktop-entry"), QStringLiteral("tavrelo")}}));
+        QCOMPARE(Call.Hints, (QVariantMap{{QStringLiteral("desktop-entry"), QLatin1String(BuildSettings::ApplicationId)}}));
         QCOMPARE(Call.Timeout, -1);
     }
 
@@ -623,7 +590,7 @@ private slots:
         for (int Batch = 0; Batch < 2; ++Batch) {
             QElapsedTimer Timer;
             Timer.start();
-            Notifier.NotifyBatchEnded(1, 0, QStringLiteral("/tmp/out"));
+            Notifier.NotifyBatchEnded(TBatchEnd::Finished, TBatchTally{1, 0, 0}, QStringLiteral("/tmp/out"));
             QCOMPARE_LT(Timer.elapsed(), QuickMs);
             // Time for the bus's refusal to come back and be handled.
             QTest::qWait(100);
@@ -639,7 +606,7 @@ private slots:
         TDesktopNotifier Notifier;
         QElapsedTimer Timer;
         Timer.start();
-        Notifier.NotifyBatchEnded(1, 0, QStringLiteral("/tmp/out"));
+        Notifier.NotifyBatchEnded(TBatchEnd::Finished, TBatchTally{1, 0, 0}, QStringLiteral("/tmp/out"));
         QCOMPARE_LT(Timer.elapsed(), QuickMs);
         QTRY_COMPARE(Server.Calls.size(), 1);
     }
@@ -659,6 +626,8 @@ private slots:
     void AServiceThatRefusesOrHangsChangesNothing();
     void TheFilesMadeAreShownSelected_data();
     void TheFilesMadeAreShownSelected();
+    void TheNotificationComesAsTheWorkEnds_data();
+    void TheNotificationComesAsTheWorkEnds();
 
     void NoBusIsSilent()
     {
@@ -671,7 +640,7 @@ private slots:
         QElapsedTimer Timer;
         Timer.start();
         Entry.Show(0.3, 4);
-        Notifier.NotifyBatchEnded(4, 0, QStringLiteral("/tmp/out"));
+        Notifier.NotifyBatchEnded(TBatchEnd::Finished, TBatchTally{4, 0, 0}, QStringLiteral("/tmp/out"));
         Entry.Show(0.6, 2);
         Entry.Clear();
         QCOMPARE_LT(Timer.elapsed(), QuickMs);
@@ -1051,6 +1020,141 @@ void TDesktopBusTest::TheFilesMadeAreShownSelected()
                                                     QUrl::fromLocalFile(Window.OutputDir + "/c.wmv").toString()}));
     QTest::qWait(100);
     QVERIFY(Window.Dialogs.Urls.empty());
+namespace {
+// Qt's own message boxes, as the program shows them; the folder is answered at once and what
+// would open is noted.
+class TRealBoxes : public TQtDialogs {
+public:
+    QString Folder;
+    std::vector<QUrl> Urls;
+    bool BrowseFolder(QWidget*, const QString&, const QString&, QString& Chosen) override
+    {
+        Chosen = Folder;
+        return true;
+    }
+    void OpenUrl(const QUrl& Address) override { Urls.push_back(Address); }
+};
+
+// A user at the screen: each message box that comes up is read, then answered with OK, or
+// with Esc for the completion box when asked. What the notification server had received the
+// moment each box came up is noted beside its text.
+class TBoxUser : public QObject {
+public:
+    TBoxUser(const TFakeNotificationServer& NotificationServer, bool Escape) : Server(NotificationServer), Esc(Escape)
+    {
+        Poll.setInterval(20);
+        QObject::connect(&Poll, &QTimer::timeout, this, [this] { Look(); });
+        Poll.start();
+    }
+    QStringList Seen; // "text | notifications so far"
+
+private:
+    void Look()
+    {
+        auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!Box || !Box->isVisible() || Box == Answered)
+            return;
+        Answered = Box;
+        // A notification sent as the work ended is there by now.
+        (void)QTest::qWaitFor([&] { return !Server.Calls.isEmpty(); }, 300);
+        Seen << QStringLiteral("%1 | %2").arg(Box->text()).arg(Server.Calls.size());
+        if (Esc && Box->buttons().size() > 1)
+            QTest::keyClick(Box, Qt::Key_Escape);
+        else
+            QTest::mouseClick(Box->button(QMessageBox::Ok), Qt::LeftButton);
+        // A box that does not close is closed here, so that the test fails instead of hanging.
+        QTimer::singleShot(2000, Box, [this, Box] {
+            if (Box->isVisible()) {
+                Seen << QStringLiteral("still open: ") + Box->text();
+                Box->button(QMessageBox::Ok)->click();
+            }
+        });
+    }
+
+    const TFakeNotificationServer& Server;
+    bool Esc;
+    QTimer Poll;
+    QPointer<QMessageBox> Answered;
+};
+}
+
+// The notification is decided as the work ends, before any box: sent at once to a user who is
+// elsewhere, never to one who is at the window, whatever the boxes after it; it tells what
+// became of the files. The boxes are Qt's own, answered by a user at the screen.
+void TDesktopBusTest::TheNotificationComesAsTheWorkEnds_data()
+{
+    QTest::addColumn<bool>("Active");
+    QTest::addColumn<bool>("Escape");
+    QTest::addColumn<QStringList>("Inputs");
+    QTest::addColumn<bool>("Startable");
+    QTest::addColumn<QStringList>("Seen");
+    QTest::addColumn<QString>("Body"); // empty: no notification
+    const QString Done = QStringLiteral("Success conversion, Output files save in the output folder.");
+    QTest::newRow("here, OK pressed") << true << false << QStringList{"a.mov", "b.mov"} << true
+                                      << QStringList{Done + " | 0"} << QString();
+    QTest::newRow("here, Esc pressed") << true << true << QStringList{"a.mov", "b.mov"} << true
+                                       << QStringList{Done + " | 0"} << QString();
+    QTest::newRow("here, the last fails") << true << false << QStringList{"a.mov", "fail.mov"} << true
+                                          << QStringList{"Can't decode file. | 0"} << QString();
+    QTest::newRow("elsewhere") << false << false << QStringList{"a.mov", "b.mov"} << true
+                               << QStringList{Done + " | 1"} << "2 files converted.";
+    QTest::newRow("elsewhere, the last fails") << false << false << QStringList{"a.mov", "fail.mov"} << true
+                                               << QStringList{"Can't decode file. | 1"} << "1 file converted, 1 failed.";
+    QTest::newRow("elsewhere, the converter cannot start")
+        << false << false << QStringList{"a.mov", "b.mov"} << false << QStringList{"Can't start to deocde video. | 1"}
+        << "No files converted, 2 not converted.";
+}
+
+void TDesktopBusTest::TheNotificationComesAsTheWorkEnds()
+{
+    QFETCH(bool, Active);
+    QFETCH(bool, Escape);
+    QFETCH(QStringList, Inputs);
+    QFETCH(bool, Startable);
+    QFETCH(QStringList, Seen);
+    QFETCH(QString, Body);
+    TFakeNotificationServer Server(this->Server());
+    QVERIFY(Server.Registered);
+    TBatchFolders Folders;
+    const QString Converter = WriteBehavingConverter(Folders.ConverterDir);
+    if (!Startable)
+        QVERIFY(QFile::setPermissions(Converter, QFile::ReadOwner | QFile::WriteOwner));
+    TRealBoxes Dialogs;
+    Dialogs.Folder = Folders.OutputDir;
+    TMOVForm Form(Dialogs);
+    Form.SetProgramFolder(Folders.ConverterDir);
+    Form.SetBatchOptions({1, 1000});
+    if (Active) {
+        Form.show();
+        Form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Form));
+    } else {
+        // The user went to another program, as the desktop tells it.
+#ifdef TAVRELO_TEST_QPA
+        QWindowSystemInterface::handleApplicationStateChanged<QWindowSystemInterface::SynchronousDelivery>(
+            Qt::ApplicationInactive);
+#else
+        QSKIP("the program cannot be told that the user went elsewhere (Qt's private headers, "
+              "qt6-base-private-dev, are missing)");
+#endif
+        QCOMPARE(QGuiApplication::applicationState(), Qt::ApplicationInactive);
+    }
+    for (const QString& Name : Inputs)
+        Form.AddMOVFile(Folders.Input(Name), true);
+
+    TBoxUser User(Server, Escape);
+    Parts(Form).MOVConvertToolButton->click();
+    QVERIFY(WaitUntil([&] { return !Form.IsBusy(); }, 20000));
+    QVERIFY(Parts(Form).MOVAddToolButton->isEnabled());
+    QCOMPARE(User.Seen, Seen);
+    if (Body.isEmpty()) {
+        QTest::qWait(200);
+        QCOMPARE(Server.Calls.size(), 0);
+        return;
+    }
+    QTest::qWait(200);
+    QCOMPARE(Server.Calls.size(), 1);
+    QCOMPARE(Server.Calls.constFirst().Body, Body);
 }
 
 int main(int argc, char* argv[])
@@ -1067,7 +1171,7 @@ int main(int argc, char* argv[])
     QApplication Application(argc, argv);
     // As the program names itself.
     QCoreApplication::setApplicationName(QStringLiteral("Tavrelo"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("tavrelo"));
+    QGuiApplication::setDesktopFileName(QLatin1String(BuildSettings::ApplicationId));
     TDesktopBusTest Test(Bus.Address, SystemBus.Address);
     return QTest::qExec(&Test, argc, argv);
 }

@@ -190,6 +190,13 @@ const QStringList MovH264 = {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fm
 const QStringList MovMpeg4 = {"-c:v", "mpeg4", "-c:a", "aac"};
 const QStringList MovPcm = {"-c:v", "mpeg4", "-c:a", "pcm_s16le"};
 const QStringList Wmv = {"-f", "asf", "-vcodec", "wmv2", "-acodec", "wmav2"};
+// A phone's HDR video: HEVC, 10 bits, BT.2020 with the HLG or PQ transfer.
+QStringList PhoneHdr(const QString& Transfer)
+{
+    return {"-vf", "zscale=tin=bt709:pin=bt709:min=bt709:t=" + Transfer + ":p=bt2020:m=bt2020nc,format=yuv420p10le",
+            "-c:v", "libx265", "-x265-params", "log-level=error", "-tag:v", "hvc1", "-color_primaries", "bt2020",
+            "-color_trc", Transfer, "-colorspace", "bt2020nc", "-c:a", "aac"};
+}
 
 // One batch through the window, in one direction.
 struct TBatchCase {
@@ -224,6 +231,12 @@ const TBatchCase BatchCases[] = {
      {QStringLiteral("screen 321x241.wmv"), QStringLiteral("surround.wmv"), QStringLiteral("camera 96k.wmv")},
      QStringLiteral("Select folder to save WMV files."), QStringLiteral("asf"), QStringLiteral("wmv2"),
      QStringLiteral("wmav2")},
+    // Phone clips in HDR, each looked up before its converter turns it into SDR.
+    {0, {QStringLiteral("phone HLG.mov"), QStringLiteral("phone PQ.mov")},
+     {PhoneHdr(QStringLiteral("arib-std-b67")), PhoneHdr(QStringLiteral("smpte2084"))}, {},
+     {QStringLiteral("phone HLG.wmv"), QStringLiteral("phone PQ.wmv")},
+     QStringLiteral("Select folder to save WMV files."), QStringLiteral("asf"), QStringLiteral("wmv2"),
+     QStringLiteral("wmav2")},
 };
 }
 
@@ -235,7 +248,41 @@ private slots:
     void BatchThroughTheWindow();
     void BatchGoesOnPastClipFfmpegCannotRead();
     void AnOutputCutShortIsAFailedRow();
+    void ConvertsWithoutADisplay();
 };
+
+// tavrelo --convert with the real converter, where no display can be reached: both kinds in one
+// call, into an output folder, one name there taken already; a clip FFmpeg cannot read fails
+// alone.
+void TEndToEndTest::ConvertsWithoutADisplay()
+{
+    QTemporaryDir Folder;
+    const QString In = Folder.filePath(QStringLiteral("in"));
+    const QString Out = Folder.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(In) && QDir().mkpath(Out));
+    QVERIFY(MakeClip(In + QStringLiteral("/take one.mov"), MovMpeg4));
+    QVERIFY(MakeClip(In + QStringLiteral("/party.wmv"), Wmv));
+    WriteFile(In + QStringLiteral("/broken.mov"), "not a video");
+    WriteFile(Out + QStringLiteral("/party.mov"), "older");
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    for (const char* Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        Environment.remove(QString::fromLatin1(Name));
+    const TRunResult Run = RunProgram(BuiltProgramDir() + QStringLiteral("tavrelo"),
+                                      {QStringLiteral("--convert"), QStringLiteral("--output-dir"), Out,
+                                       In + QStringLiteral("/take one.mov"), In + QStringLiteral("/broken.mov"),
+                                       In + QStringLiteral("/party.wmv")},
+                                      Environment);
+    QCOMPARE(Run.Output, QStringLiteral("made %1/take one.wmv\nfailed %2/broken.mov: Can't decode file.\n"
+                                        "made %1/party(1).mov\n").arg(Out, In));
+    QCOMPARE(Run.ExitCode, 1);
+    const TProbe Wmv = Probe(Out + QStringLiteral("/take one.wmv"));
+    QCOMPARE(Wmv.Format, QStringLiteral("asf"));
+    QCOMPARE(Wmv.Codecs.value(QStringLiteral("video")), QStringLiteral("wmv2"));
+    QVERIFY(Probe(Out + QStringLiteral("/party(1).mov")).Format.startsWith(QLatin1String("mov")));
+    QCOMPARE(ReadAll(Out + QStringLiteral("/party.mov")), QByteArray("older"));
+    QCOMPARE(QDir(Out).entryList(QDir::Files, QDir::Name),
+             (QStringList{"party(1).mov", "party.mov", "take one.wmv"}));
+}
 
 void TEndToEndTest::initTestCase()
 {
@@ -250,6 +297,7 @@ void TEndToEndTest::BatchThroughTheWindow_data()
     QTest::newRow("MOV to WMV") << 0;
     QTest::newRow("WMV to MOV") << 1;
     QTest::newRow("MOV to WMV, shapes the encoders cannot take as they are") << 2;
+    QTest::newRow("MOV to WMV, HDR phone clips") << 3;
 }
 
 void TEndToEndTest::BatchThroughTheWindow()
@@ -380,7 +428,9 @@ void TEndToEndTest::AnOutputCutShortIsAFailedRow()
     Form.SetProgramFolder(BuiltProgramDir());
     AddThroughButton(Dialogs, Parts(Form).MOVAddToolButton, {Clip});
     Dialogs.FolderAnswers.push_back(Outputs);
-    // The converter inherits the limit; writing past it fails with EFBIG instead of a signal.
+    // The converters inherit the limit; writing past it fails with EFBIG instead of a signal.
+    // It stays until the batch is over, since a file may take several converters, started
+    // one after another.
     struct rlimit Before {};
     QVERIFY(::getrlimit(RLIMIT_FSIZE, &Before) == 0);
     struct rlimit Small = Before;
@@ -388,9 +438,9 @@ void TEndToEndTest::AnOutputCutShortIsAFailedRow()
     const auto OldSignal = std::signal(SIGXFSZ, SIG_IGN);
     QVERIFY(::setrlimit(RLIMIT_FSIZE, &Small) == 0);
     QTest::mouseClick(Parts(Form).MOVConvertToolButton, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!Form.IsBusy(), BatchTimeoutMs);
     ::setrlimit(RLIMIT_FSIZE, &Before);
     std::signal(SIGXFSZ, OldSignal);
-    QTRY_VERIFY_WITH_TIMEOUT(!Form.IsBusy(), BatchTimeoutMs);
 
     QCOMPARE(Dialogs.Messages.size(), size_t(1));
     // The reason a full disk would give, in the box's details and the row's tip.

@@ -1,6 +1,7 @@
 // The converter launcher the build writes beside the program: its layout; that it hands a
 // typed command to FFmpeg as it is, and the program's two calls with output options of its
-// own added before the output; and that it becomes FFmpeg, so ending the run ends FFmpeg.
+// own added before the output, chosen for WMV by the input's colour tags as ffprobe tells
+// them; and that it becomes FFmpeg, so ending the run ends FFmpeg.
 #include "tests/support/TestSupport.h"
 
 #include "BuildSettings.h"
@@ -64,11 +65,21 @@ private slots:
     void ProgramCallBecomesFfmpeg();
     void OnlyProgramCallsGainOptions_data();
     void OnlyProgramCallsGainOptions();
+    void WmvFiltersFollowColourTags_data();
+    void WmvFiltersFollowColourTags();
 
 private:
+    void RunRecordingLauncher(const QStringList& Arguments, const QByteArray& Answer, int AnswerExit);
+    void CheckRecorded(const QStringList& Arguments, const QStringList& Added);
+
     QTemporaryDir Work;
     QString Clip;
     QString RecordingLauncher; // written once, by the first call that needs it
+    // What the recording launcher's stand-ins write and read.
+    QString Recorded = Work.filePath(QStringLiteral("recorded"));
+    QString Asked = Work.filePath(QStringLiteral("asked"));
+    QString AnswerFile = Work.filePath(QStringLiteral("answer"));
+    QString AnswerExitFile = Work.filePath(QStringLiteral("answer exit"));
 };
 
 void TLauncherTest::initTestCase()
@@ -202,19 +213,24 @@ void TLauncherTest::RunBecomesFfmpegAndEndsWithIt()
 void TLauncherTest::ProgramCallBecomesFfmpeg_data()
 {
     QTest::addColumn<bool>("Wmv");
-    QTest::newRow("to WMV") << true;
-    QTest::newRow("to MOV") << false;
+    QTest::addColumn<bool>("LookedUp"); // the input is a clip whose colour tags are looked up first
+    QTest::newRow("to WMV") << true << false;
+    QTest::newRow("to MOV") << false << false;
+    QTest::newRow("to WMV, the input looked up first") << true << true;
 }
 
 // The program's calls go through more of the script; they too end in FFmpeg itself. The input
-// is a pipe nobody writes, so FFmpeg waits in it until it is ended.
+// is a pipe nobody writes, so FFmpeg waits in it until it is ended; or a clip, looked up before,
+// and then the output is such a pipe.
 void TLauncherTest::ProgramCallBecomesFfmpeg()
 {
     QFETCH(bool, Wmv);
-    const QString Input = Work.filePath(QStringLiteral("waiting input"));
-    QFile::remove(Input);
-    QCOMPARE(::mkfifo(QFile::encodeName(Input).constData(), 0600), 0);
-    const QString Output = Work.filePath(Wmv ? QStringLiteral("waiting.wmv") : QStringLiteral("waiting.mov"));
+    QFETCH(bool, LookedUp);
+    const QString Waiting = Work.filePath(QStringLiteral("waiting ") + QString::fromLatin1(QTest::currentDataTag()));
+    QFile::remove(Waiting);
+    QCOMPARE(::mkfifo(QFile::encodeName(Waiting).constData(), 0600), 0);
+    const QString Input = LookedUp ? Clip : Waiting;
+    const QString Output = LookedUp ? Waiting : Work.filePath(Wmv ? QStringLiteral("waiting.wmv") : QStringLiteral("waiting.mov"));
     TConverterStart Run = StartConverter(LauncherPath(), Wmv ? ToWmv(Input, Output) : ToMov(Input, Output));
     QVERIFY2(Run.Started(), qPrintable(Run.Error));
     const pid_t Pid = Run.Process.ProcessId();
@@ -231,13 +247,15 @@ void TLauncherTest::ProgramCallBecomesFfmpeg()
     QVERIFY(ChildProcesses().isEmpty());
 }
 
+// The options the launcher adds to the program's calls, as FFmpeg receives them.
+const QString EvenPicture = QStringLiteral("scale=max(2\\,trunc(iw/2)*2):max(2\\,trunc(ih/2)*2),format=yuv420p");
+const QStringList FitSound{"-af", "aformat=channel_layouts=stereo|mono:sample_rates=48000|44100|32000|22050|16000|11025|8000"};
+
 void TLauncherTest::OnlyProgramCallsGainOptions_data()
 {
     QTest::addColumn<QStringList>("Arguments");
     QTest::addColumn<QStringList>("Added"); // before the output; none: the call passes unchanged
-    // The options the launcher adds to the program's calls, as FFmpeg receives them.
-    const QStringList Fit{"-vf", "scale=max(2\\,trunc(iw/2)*2):max(2\\,trunc(ih/2)*2),format=yuv420p", "-af",
-                          "aformat=channel_layouts=stereo|mono:sample_rates=48000|44100|32000|22050|16000|11025|8000"};
+    const QStringList Fit = QStringList{"-vf", EvenPicture} + FitSound;
     const QStringList WmvAdded = Fit + QStringList{"-q:v", "4"};
     const QStringList None;
     const QString Odd = QStringLiteral("/a dir/it's \"$HOME\" `id` *\n-y ");
@@ -273,28 +291,51 @@ void TLauncherTest::OnlyProgramCallsGainOptions_data()
         QTest::addRow("MOV call with %s for %s", Word, qPrintable(Mov.at(Index))) << Changed << None;
     }
     QTest::newRow("MOV call with one option more") << QStringList{"-i", "/in.wmv", "-y", "-an", "/out.mov"} << None;
+    // The parts of one long file: the WMV call after the part's input options, which gain the
+    // same options and keep the audio's lead-in below zero for the join.
+    const QStringList PartAdded = WmvAdded + QStringList{"-avoid_negative_ts", "disabled"};
+    const QStringList& WmvOptions = Traits(TDirection::MovToWmv).OutputOptions;
+    QTest::newRow("audio part") << AudioPartArguments(Odd + "in.mov", WmvOptions, Odd + "a.asf") << PartAdded;
+    QTest::newRow("video part") << VideoPartArguments(Odd + "in.mov", 12500000, 3033333, WmvOptions, Odd + "v.asf")
+                                << PartAdded;
+    QTest::newRow("last video part") << VideoPartArguments("-y", 0, std::nullopt, WmvOptions, "-i") << PartAdded;
+    QTest::newRow("video part, odd times kept whole")
+        << QStringList{"-an", "-copyts", "-start_at_zero", "-ss", "1 *", "-t", "$(id)"} + Wmv << PartAdded;
+    QTest::newRow("video part without its time") << QStringList{"-an", "-copyts", "-start_at_zero"} + Wmv << None;
+    QTest::newRow("video part without -copyts") << QStringList{"-an", "-ss", "1", "-t", "2"} + Wmv << None;
+    QTest::newRow("video part of the MOV call")
+        << QStringList{"-an", "-copyts", "-start_at_zero", "-ss", "1"} + Mov << None;
+    QTest::newRow("audio part of the MOV call") << QStringList{"-vn"} + Mov << None;
+    QTest::newRow("audio part with a second output") << QStringList{"-vn"} + Wmv + QStringList{"/second.wmv"} << None;
+    QTest::newRow("audio part, two options") << QStringList{"-vn", "-an"} + Wmv << None;
+    QTest::newRow("look") << LookArguments(Odd + "in.mov", Odd + "look") << None;
+    QTest::newRow("join") << JoinArguments(Odd + "list", Odd + "a.asf", Odd + "out.wmv") << None;
     QTest::newRow("MOV call with a second output") << ToMov("/in.wmv", "/out.mov") + QStringList{"/second.mov"} << None;
+
 }
 
-// A launcher written by the same script around a stand-in FFmpeg that records what it gets.
-void TLauncherTest::OnlyProgramCallsGainOptions()
+// A launcher written by the same script around a stand-in FFmpeg that records what it gets, and
+// a stand-in ffprobe that records what it is asked and answers Answer with the exit status
+// AnswerExit. Runs it with Arguments.
+void TLauncherTest::RunRecordingLauncher(const QStringList& Arguments, const QByteArray& Answer, int AnswerExit)
 {
-    QFETCH(QStringList, Arguments);
-    QFETCH(QStringList, Added);
-    const QString Recorded = Work.filePath(QStringLiteral("recorded"));
     if (RecordingLauncher.isEmpty()) {
         const QString Cmake = QStandardPaths::findExecutable(QStringLiteral("cmake"));
         const QString Script = QFINDTESTDATA("../converter/MakeLauncher.cmake");
         if (Cmake.isEmpty() || Script.isEmpty())
             QSKIP("cmake or the launcher's script is not at hand");
-        // A quote in its path shows the script quotes the FFmpeg path it writes in.
+        // A quote in their paths shows the script quotes the paths it writes in.
         const QString Recorder = WriteFile(Work.filePath(QStringLiteral("it's ffmpeg")),
             "#!/bin/sh\nfor A in \"$@\"; do printf '%s\\0' \"$A\"; done > " + ShellQuoted(Recorded) + "\n");
         QVERIFY(QFile::setPermissions(Recorder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString Prober = WriteFile(Work.filePath(QStringLiteral("it's ffprobe")),
+            "#!/bin/sh\nfor A in \"$@\"; do printf '%s\\0' \"$A\"; done > " + ShellQuoted(Asked) + "\ncat "
+                + ShellQuoted(AnswerFile) + "\nexit $(cat " + ShellQuoted(AnswerExitFile) + ")\n");
+        QVERIFY(QFile::setPermissions(Prober, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         const std::array<std::uint8_t, 4> Signature = BuildSignature();
         const auto& Offsets = BuildSettings::ConverterSignatureOffsets;
         const QString Launcher = Work.filePath(QStringLiteral("recording.dll"));
-        const TRunResult Written = RunProgram(Cmake, {"-DOUTPUT=" + Launcher, "-DFFMPEG=" + Recorder,
+        const TRunResult Written = RunProgram(Cmake, {"-DOUTPUT=" + Launcher, "-DFFMPEG=" + Recorder, "-DFFPROBE=" + Prober,
             QStringLiteral("-DSIGNATURE=%1;%2;%3;%4").arg(Signature[0]).arg(Signature[1]).arg(Signature[2]).arg(Signature[3]),
             QStringLiteral("-DOFFSETS=%1;%2;%3;%4").arg(Offsets[0]).arg(Offsets[1]).arg(Offsets[2]).arg(Offsets[3]),
             "-P", Script});
@@ -304,13 +345,98 @@ void TLauncherTest::OnlyProgramCallsGainOptions()
     }
 
     QFile::remove(Recorded);
-    const TRunResult Run = RunProgram(RecordingLauncher, Arguments);
+    QFile::remove(Asked);
+    WriteFile(AnswerFile, Answer);
+    WriteFile(AnswerExitFile, QByteArray::number(AnswerExit));
+    // The script's own variables start empty whatever the environment holds.
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    for (const char* Name : {"P", "S", "D", "X"})
+        Environment.insert(QString::fromLatin1(Name), QStringLiteral("-ss 9"));
+    const TRunResult Run = RunProgram(RecordingLauncher, Arguments, Environment);
     QVERIFY2(Run.ExitCode == 0, qPrintable(Run.Output));
-    // The program's arguments, in order and each whole, with the options added before the output.
+}
+
+// The program's arguments, in order and each whole, with the options added before the output.
+void TLauncherTest::CheckRecorded(const QStringList& Arguments, const QStringList& Added)
+{
     QStringList Expected = Arguments;
     if (!Added.isEmpty())
         Expected = Arguments.first(Arguments.size() - 1) + Added + QStringList{Arguments.last()};
     QCOMPARE(RecordedArguments(Recorded), Expected);
+}
+
+// None of these inputs is a regular file, so ffprobe is not asked: an HDR answer would not count.
+void TLauncherTest::OnlyProgramCallsGainOptions()
+{
+    QFETCH(QStringList, Arguments);
+    QFETCH(QStringList, Added);
+    RunRecordingLauncher(Arguments, "bt2020nc,arib-std-b67,bt2020\n", 0);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(!QFileInfo::exists(Asked));
+    CheckRecorded(Arguments, Added);
+}
+
+void TLauncherTest::WmvFiltersFollowColourTags_data()
+{
+    QTest::addColumn<QStringList>("Arguments");
+    QTest::addColumn<QStringList>("Added");
+    QTest::addColumn<QByteArray>("ProbeAnswer"); // what the stand-in ffprobe prints
+    QTest::addColumn<int>("ProbeExit");
+    QTest::addColumn<bool>("Probed");            // whether it is asked
+    const QStringList Fit = QStringList{"-vf", EvenPicture} + FitSound;
+    const QStringList WmvAdded = Fit + QStringList{"-q:v", "4"};
+
+    // The WMV call on a clip that is there: its colour tags choose the picture's filters.
+    // HDR becomes SDR BT.709 (HLG by zscale from the input's own tags, PQ tone-mapped in linear
+    // light); anything else, and a look-up that fails or says nothing, as before.
+    const QString ToSdr = QStringLiteral("zscale=t=bt709:p=bt709:m=bt709:r=tv,format=yuv420p");
+    const QStringList HlgAdded = QStringList{"-vf", ToSdr + u',' + EvenPicture} + FitSound + QStringList{"-q:v", "4"};
+    const QStringList PqAdded = QStringList{"-vf", "zscale=t=linear,format=gbrpf32le,zscale=p=bt709,tonemap=mobius:param=0.7,"
+                                                       + ToSdr + u',' + EvenPicture} + FitSound + QStringList{"-q:v", "4"};
+    const QString Phone = WriteFile(Work.filePath(QStringLiteral("-phone's \"$HOME\" `id` *.mov")), "a clip");
+    const QStringList PhoneToWmv = ToWmv(Phone, Work.filePath(QStringLiteral("out.wmv")));
+    const QByteArray Hlg = "bt2020nc,arib-std-b67,bt2020\n";
+    const QByteArray Pq = "bt2020nc,smpte2084,bt2020\n";
+    QTest::newRow("HLG clip") << PhoneToWmv << HlgAdded << Hlg << 0 << true;
+    QTest::newRow("PQ clip") << PhoneToWmv << PqAdded << Pq << 0 << true;
+    QTest::newRow("HLG clip, no line end") << PhoneToWmv << HlgAdded << Hlg.chopped(1) << 0 << true;
+    QTest::newRow("SDR clip") << PhoneToWmv << WmvAdded << QByteArray("bt709,bt709,bt709\n") << 0 << true;
+    QTest::newRow("untagged clip") << PhoneToWmv << WmvAdded << QByteArray("unknown,unknown,unknown\n") << 0 << true;
+    QTest::newRow("HLG without primaries") << PhoneToWmv << WmvAdded << QByteArray("bt2020nc,arib-std-b67,unknown\n") << 0 << true;
+    QTest::newRow("PQ without matrix") << PhoneToWmv << WmvAdded << QByteArray("unknown,smpte2084,bt2020\n") << 0 << true;
+    QTest::newRow("HLG tags of a second stream") << PhoneToWmv << WmvAdded << "bt709,bt709,bt709\n" + Hlg << 0 << true;
+    QTest::newRow("look-up fails") << PhoneToWmv << WmvAdded << QByteArray() << 1 << true;
+    QTest::newRow("look-up fails after an answer") << PhoneToWmv << WmvAdded << Hlg << 1 << true;
+    QTest::newRow("look-up says nothing") << PhoneToWmv << WmvAdded << QByteArray() << 0 << true;
+    QTest::newRow("MOV call on a clip") << ToMov(Phone, Work.filePath(QStringLiteral("out.mov"))) << Fit << Hlg << 0 << false;
+    const QString Folder = Work.filePath(QStringLiteral("a folder.mov"));
+    QDir().mkpath(Folder);
+    QTest::newRow("WMV call on a folder") << ToWmv(Folder, "/out.wmv") << WmvAdded << Hlg << 0 << false;
+    const QString Fifo = Work.filePath(QStringLiteral("a pipe.mov"));
+    QFile::remove(Fifo);
+    ::mkfifo(QFile::encodeName(Fifo).constData(), 0600);
+    QTest::newRow("WMV call on a pipe") << ToWmv(Fifo, "/out.wmv") << WmvAdded << Hlg << 0 << false;
+}
+
+// Asked once about the input, as FFmpeg will read it, and only when its answer counts.
+void TLauncherTest::WmvFiltersFollowColourTags()
+{
+    QFETCH(QStringList, Arguments);
+    QFETCH(QStringList, Added);
+    QFETCH(QByteArray, ProbeAnswer);
+    QFETCH(int, ProbeExit);
+    QFETCH(bool, Probed);
+    RunRecordingLauncher(Arguments, ProbeAnswer, ProbeExit);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(QFileInfo::exists(Asked), Probed);
+    if (Probed) {
+        const QStringList Question = RecordedArguments(Asked);
+        QVERIFY2(Question.size() >= 2, qPrintable(Question.join(u' ')));
+        QCOMPARE(Question.last(2), (QStringList{"-i", Arguments.at(1)}));
+    }
+    CheckRecorded(Arguments, Added);
 }
 
 QTEST_MAIN(TLauncherTest)

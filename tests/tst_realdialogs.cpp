@@ -406,35 +406,53 @@ void TRealDialogsTest::ShowMessageShowsOneOkButton()
 
 void TRealDialogsTest::AskMessageOffersItsAction_data()
 {
-    QTest::addColumn<bool>("Choose");
-    QTest::newRow("Open Folder") << true;
-    QTest::newRow("OK") << false;
+    QTest::addColumn<QString>("Answer");
+    QTest::addColumn<bool>("Chosen");
+    QTest::newRow("Open Folder") << "Open Folder" << true;
+    QTest::newRow("OK") << "OK" << false;
+    // Esc and the close button act as OK.
+    QTest::newRow("Esc") << "Esc" << false;
+    QTest::newRow("close button") << "close" << false;
 }
 
 // The completion box: OK, the default, beside one more button that answers true.
 void TRealDialogsTest::AskMessageOffersItsAction()
 {
-    QFETCH(bool, Choose);
+    QFETCH(QString, Answer);
+    QFETCH(bool, Chosen);
     TQtDialogs Dialogs;
     QStringList Buttons;
     bool OkIsDefault = false;
+    bool StillOpen = false;
     const auto Acted = WhenShown<QMessageBox>([&](QMessageBox* Box) {
         for (QAbstractButton* Button : Box->buttons())
             Buttons << Button->text().remove(u'&');
         OkIsDefault = static_cast<QAbstractButton*>(Box->defaultButton()) == Box->button(QMessageBox::Ok);
-        QAbstractButton* Chosen = Box->button(QMessageBox::Ok);
+        // A box that stays open is closed after a while, so that the test fails instead of hanging.
+        QTimer::singleShot(2000, Box, [&StillOpen, Box] {
+            StillOpen = true;
+            Box->button(QMessageBox::Ok)->click();
+        });
+        if (Answer == QStringLiteral("Esc")) {
+            QTest::keyClick(Box, Qt::Key_Escape);
+            return;
+        }
+        if (Answer == QStringLiteral("close")) {
+            Box->close();
+            return;
+        }
         for (QAbstractButton* Button : Box->buttons())
-            if (Choose && Button->text().remove(u'&') == QStringLiteral("Open Folder"))
-                Chosen = Button;
-        QTest::mouseClick(Chosen, Qt::LeftButton);
+            if (Button->text().remove(u'&') == Answer)
+                QTest::mouseClick(Button, Qt::LeftButton);
     });
-    const bool Answer = Dialogs.AskMessage(Owner.get(), QStringLiteral("Done."), QStringLiteral("INFORMATION"),
-                                           TMessageIcon::Information, QStringLiteral("Open Folder"));
+    const bool Answered = Dialogs.AskMessage(Owner.get(), QStringLiteral("Done."), QStringLiteral("INFORMATION"),
+                                             TMessageIcon::Information, QStringLiteral("Open Folder"));
     QVERIFY(*Acted);
+    QVERIFY(!StillOpen);
     Buttons.sort();
     QCOMPARE(Buttons, (QStringList{"OK", "Open Folder"}));
     QVERIFY(OkIsDefault);
-    QCOMPARE(Answer, Choose);
+    QCOMPARE(Answered, Chosen);
 }
 
 // 300 names that are not there: the message box and its OK button stay on the screen, and its

@@ -87,6 +87,29 @@ private slots:
         QCOMPARE(Bar.grab().toImage(), Before);
     }
 
+    // The fill lies under the status line and its progress text, never over them.
+    void TheTextIsDrawnOverTheFill_data()
+    {
+        QTest::addColumn<double>("Fraction");
+        QTest::newRow("part filled") << 0.5;
+        QTest::newRow("all filled") << 1.0;
+    }
+    void TheTextIsDrawnOverTheFill()
+    {
+        QFETCH(double, Fraction);
+        TBar Bar;
+        Bar.SetProgress(Fraction);
+        const QImage Bare = Bar.grab().toImage();
+        Bar.SetPanelText(0, ShortStatus);
+        Bar.SetProgressText(Extra);
+        const QImage Written = Bar.grab().toImage();
+        // Inside the filled part: the text's own pixels show.
+        const QRect Filled = Bar.ProgressRect();
+        QVERIFY(!Filled.isEmpty());
+        QVERIFY(Written.copy(Filled) != Bare.copy(Filled));
+        QCOMPARE(Written.pixel(Filled.topLeft()), Bare.pixel(Filled.topLeft()));
+    }
+
     void FillKeepsTheTextReadable()
     {
         TBar Bar;

@@ -122,6 +122,69 @@ private slots:
         QCOMPARE(Parts(Form).StatusBar->Panel(0).Text, QString());
     }
 
+    // Ctrl+O and Ctrl+Return do what the shown page's Add and Convert buttons do, as their
+    // tooltips tell; the captions stay as they are.
+    void KeysDoWhatTheShownPagesButtonsDo_data()
+    {
+        QTest::addColumn<int>("Page");
+        QTest::addColumn<int>("Key");
+        QTest::addColumn<QString>("Opened"); // the default suffix of the Add dialog opened, or none
+        QTest::addColumn<QString>("Message"); // the message shown, or none
+        QTest::newRow("Ctrl+O, MOV page") << 0 << int(Qt::Key_O) << "mov" << "";
+        QTest::newRow("Ctrl+O, WMV page") << 1 << int(Qt::Key_O) << "wmv" << "";
+        QTest::newRow("Ctrl+Return, MOV page") << 0 << int(Qt::Key_Return) << "" << Traits(TDirection::MovToWmv).NoFileText;
+        QTest::newRow("Ctrl+Enter, WMV page") << 1 << int(Qt::Key_Enter) << "" << Traits(TDirection::WmvToMov).NoFileText;
+    }
+    void KeysDoWhatTheShownPagesButtonsDo()
+    {
+        QFETCH(int, Page);
+        QFETCH(int, Key);
+        QFETCH(QString, Opened);
+        QFETCH(QString, Message);
+        TScriptedDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        Parts(Form).PageControl->setCurrentIndex(Page);
+        Form.show();
+        Form.activateWindow(); // a key reaches the window the user works in
+        QVERIFY(QTest::qWaitForWindowActive(&Form));
+        QTest::keyClick(&Form, Qt::Key(Key), Qt::ControlModifier | (Key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier));
+        QCOMPARE(Dialogs.OpenRequests.size(), size_t(Opened.isEmpty() ? 0 : 1));
+        if (!Opened.isEmpty())
+            QCOMPARE(Dialogs.OpenRequests.front().DefaultSuffix, Opened);
+        QCOMPARE(Dialogs.Messages.size(), size_t(Message.isEmpty() ? 0 : 1));
+        if (!Message.isEmpty())
+            QCOMPARE(Dialogs.Messages.front().Text, Message);
+
+        const TFormParts Part(Form);
+        QCOMPARE(Part.MOVAddToolButton->toolTip(), QStringLiteral("Add MOV Video (Ctrl+O)"));
+        QCOMPARE(Part.WMVtoMOVToolButton->toolTip(), QStringLiteral("Convert WMV to MOV (Ctrl+Return)"));
+        QCOMPARE(Part.MOVDelToolButton->toolTip(), QStringLiteral("Delete MOV Video (Del)"));
+        QCOMPARE(Part.MOVAddToolButton->text(), QStringLiteral("Add MOV Video"));
+    }
+
+    // While a batch locks the buttons their keys do nothing; Ctrl+Q closes the window as its
+    // close box does.
+    void KeysFollowTheLockAndCtrlQCloses()
+    {
+        TWindowFixture Fixture;
+        WriteFakeConverter(Fixture.ConverterDir, "exec sleep 30");
+        TMOVForm& Form = *Fixture.Form;
+        Form.AddMOVFile(Fixture.Input("clip.mov"), true);
+        Fixture.Dialogs.FolderAnswers = {Fixture.OutputDir};
+        Form.show();
+        Form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Form));
+        QTest::keyClick(&Form, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(Form.IsBusy());
+        QTest::keyClick(&Form, Qt::Key_O, Qt::ControlModifier);
+        QTest::keyClick(&Form, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(Fixture.Dialogs.OpenRequests.size(), size_t(0));
+        QCOMPARE(Fixture.Dialogs.FolderRequests.size(), size_t(1));
+        QTest::keyClick(&Form, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!Form.isVisible());
+        QVERIFY(!Form.IsBusy());
+    }
+
     void BusyWhileTheOtherPageIsShown()
     {
         TWindowFixture Fixture;
@@ -156,10 +219,9 @@ private slots:
         QTRY_COMPARE(Parts(Form).StatusBar->width(), Width);
         QCOMPARE(Parts(Form).StatusBar->Panel(0).Width, Width - 150);
         QCOMPARE(Parts(Form).StatusBar->Panel(1).Width, 150);
-        // The link sits over panel 1, 15 narrower, in the window's client area.
-        QTRY_COMPARE(Parts(Form).WebPanel->geometry(),
-                     QRect(Width - 150 + 2, Parts(Form).StatusBar->y() + 3, 150 - 4 - 15, 19 - 2 - 3));
-        QCOMPARE(Parts(Form).WebPanel->parentWidget(), Form.centralWidget());
+        // The link sits over panel 1, 15 narrower, laid out by the status bar itself.
+        QTRY_COMPARE(Parts(Form).WebPanel->geometry(), QRect(Width - 150 + 2, 3, 150 - 4 - 15, 19 - 2 - 3));
+        QCOMPARE(Parts(Form).WebPanel->parentWidget(), Parts(Form).StatusBar);
     }
 
     void LinkClickOpensTheWebSite()

@@ -9,7 +9,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QFile>
+#include <csignal>
+#include <cstdio>
 #include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -192,7 +196,7 @@ QByteArray ShellQuoted(const QString& Path)
 
 
 QString BuiltProgramDir() { return QStringLiteral(TAVRELO_TEST_PROGRAM_DIR "/"); }
-QString FfprobePath() { return QStringLiteral(TAVRELO_TEST_FFPROBE); }
+QString FfprobePath() { return QString::fromUtf8(BuildSettings::FfprobePath); }
 QString FfmpegPath() { return QString::fromUtf8(BuildSettings::FfmpegPath); }
 
 TRunResult RunProgram(const QString& Program, const QStringList& Arguments, const QProcessEnvironment& Environment)
@@ -211,6 +215,58 @@ TRunResult RunProgram(const QString& Program, const QStringList& Arguments, cons
     Result.Output = QString::fromUtf8(Process.readAll());
     Result.ExitCode = Process.exitStatus() == QProcess::NormalExit ? Process.exitCode() : -1;
     return Result;
+}
+
+TPrivateBus::TPrivateBus()
+{
+    if (!Folder.isValid())
+        return;
+    const QString Config = Folder.filePath(QStringLiteral("bus.conf"));
+    QFile File(Config);
+    if (!File.open(QIODevice::WriteOnly))
+        return;
+    File.write("<busconfig>\n"
+               "  <type>session</type>\n"
+               "  <listen>unix:dir=" + Folder.path().toUtf8() + "</listen>\n"
+               "  <auth>EXTERNAL</auth>\n"
+               "  <policy context=\"default\">\n"
+               "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+               "    <allow eavesdrop=\"true\"/>\n"
+               "    <allow own=\"*\"/>\n"
+               "  </policy>\n"
+               "</busconfig>\n");
+    File.close();
+    // The daemon runs as a child told to end with this process, even when a test crashes.
+    const QByteArray ConfigOption = "--config-file=" + QFile::encodeName(Config);
+    int Pipe[2];
+    if (pipe(Pipe) != 0)
+        return;
+    Pid = fork();
+    if (Pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        dup2(Pipe[1], STDOUT_FILENO);
+        close(Pipe[0]);
+        close(Pipe[1]);
+        execlp("dbus-daemon", "dbus-daemon", "--nofork", "--print-address=1", ConfigOption.constData(),
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(Pipe[1]);
+    // The address comes once the daemon listens; nothing comes when it could not start.
+    FILE* Output = fdopen(Pipe[0], "r");
+    char Line[1024];
+    if (Output && std::fgets(Line, sizeof Line, Output))
+        Address = QString::fromUtf8(Line).trimmed();
+    if (Output)
+        std::fclose(Output);
+}
+
+TPrivateBus::~TPrivateBus()
+{
+    if (Pid > 0) {
+        kill(Pid, SIGTERM);
+        waitpid(Pid, nullptr, 0);
+    }
 }
 
 QByteArray ProcFile(pid_t Pid, const char* Name)

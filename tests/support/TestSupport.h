@@ -80,6 +80,20 @@ QString BuiltProgramDir();
 QString FfprobePath();
 QString FfmpegPath();
 
+// A bus daemon of the suite's own, as a session bus without services to start; it ends with
+// the suite. Address is empty when it could not start.
+class TPrivateBus {
+public:
+    TPrivateBus();
+    ~TPrivateBus();
+    TPrivateBus(const TPrivateBus&) = delete;
+    TPrivateBus& operator=(const TPrivateBus&) = delete;
+
+    QTemporaryDir Folder;
+    QString Address;
+    pid_t Pid = 0;
+};
+
 // ---- what /proc tells of processes ----
 // A file of /proc/<Pid>/, empty when there is no such process.
 QByteArray ProcFile(pid_t Pid, const char* Name);

@@ -1,0 +1,255 @@
+#include "app/ConvertCommand.h"
+
+#include "app/Messages.h"
+#include "batch/BatchProgress.h"
+#include "batch/ConverterCheck.h"
+#include "batch/SizeText.h"
+#include "converter/ConverterCommand.h"
+#include "platform/Files.h"
+
+#include <QEventLoop>
+#include <QSocketNotifier>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+// Erases the terminal's current line.
+constexpr char ClearLine[] = "\r\033[K";
+
+int SignalWriteFd = -1;
+
+void StopSignalHandler(int Signal)
+{
+    const int Saved = errno;
+    const char Byte = char(Signal);
+    [[maybe_unused]] const ssize_t Written = ::write(SignalWriteFd, &Byte, 1);
+    errno = Saved;
+}
+}
+
+int PrepareConvertProcess()
+{
+    for (int Fd = 0; Fd <= 2; ++Fd)
+        if (fcntl(Fd, F_GETFD) < 0 && errno == EBADF)
+            ::open("/dev/null", Fd == 0 ? O_RDONLY : O_WRONLY); // takes the lowest free number: Fd
+    std::signal(SIGPIPE, SIG_IGN);
+    int Pipe[2];
+    if (pipe2(Pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return -1;
+    SignalWriteFd = Pipe[1];
+    struct sigaction Action = {};
+    Action.sa_handler = StopSignalHandler;
+    sigemptyset(&Action.sa_mask);
+    Action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &Action, nullptr);
+    sigaction(SIGTERM, &Action, nullptr);
+    return Pipe[0];
+}
+
+TConvertCommand::TConvertCommand(const QStringList& FileNames, const QString& OutputFolder, QObject* Parent)
+    : QObject(Parent), Files(FileNames), OutputDir(OutputFolder)
+{
+}
+
+TConvertCommand::~TConvertCommand() = default;
+
+void TConvertCommand::SetErrorOutput(int Fd, bool IsTerminal)
+{
+    ErrorFd = Fd;
+    Terminal = IsTerminal;
+}
+
+void TConvertCommand::SetStopSignals(int Fd)
+{
+    SignalFd = Fd;
+    // Read until empty, never waiting.
+    if (Fd >= 0)
+        fcntl(Fd, F_SETFL, fcntl(Fd, F_GETFL) | O_NONBLOCK);
+}
+
+int TConvertCommand::Run()
+{
+    if (SignalFd >= 0) {
+        SignalWatch = new QSocketNotifier(SignalFd, QSocketNotifier::Read, this);
+        connect(SignalWatch, &QSocketNotifier::activated, this, &TConvertCommand::ReadStopSignal);
+        ReadStopSignal(); // one that came before there was anything to stop
+    }
+    if (StopSignal)
+        return 128 + StopSignal;
+    if (Files.isEmpty()) {
+        Say(QStringLiteral("tavrelo: --convert needs the files to convert"));
+        return ConvertUsageError;
+    }
+    QString Folder;
+    if (!OutputDir.isNull()) {
+        Folder = AbsoluteFileName(OutputDir);
+        if (OutputDir.isEmpty() || !FolderExists(Folder)) {
+            Say(QStringLiteral("tavrelo: ") + Messages::FolderMissing(OutputDir));
+            return ConvertUsageError;
+        }
+    }
+    if (!ConverterReady(ConverterPath(AppDir), FfmpegFile)) {
+        Say(QStringLiteral("tavrelo: ") + Messages::ConverterError());
+        return ConvertUsageError;
+    }
+    // Files that cannot be converted are named first; the others go on all the same.
+    for (const QString& Name : Files) {
+        const QString FileName = AbsoluteFileName(Name);
+        const std::optional<TDirection> Direction = DirectionOfFile(FileName);
+        QString Reason;
+        if (!FindEntrySize(FileName))
+            Reason = QStringLiteral("Not found");
+        else if (!Direction || FolderExists(FileName))
+            Reason = QStringLiteral("Not a MOV, WMV or ASF video");
+        if (!Reason.isEmpty()) {
+            Say(QStringLiteral("failed %1: %2").arg(Name, Reason));
+            AnyFailed = true;
+            continue;
+        }
+        const QString Output = Folder.isNull() ? ExtractFileFolder(FileName) : Folder;
+        auto Group = std::find_if(Groups.begin(), Groups.end(), [&](const TGroup& Item) {
+            return Item.List->Direction() == *Direction && Item.OutputFolder == Output;
+        });
+        if (Group == Groups.end())
+            Group = Groups.insert(Groups.end(), TGroup{Output, std::make_unique<TVideoListModel>(*Direction)});
+        if (Group->List->Append(FileName, FormatFileSize(FindEntrySize(FileName).value_or(0))) >= 0)
+            ++Total;
+    }
+    QEventLoop Running;
+    Loop = &Running;
+    QMetaObject::invokeMethod(this, &TConvertCommand::StartNextGroup, Qt::QueuedConnection);
+    Running.exec();
+    Loop = nullptr;
+    if (Terminal && !LiveLine.isEmpty())
+        WriteText(ClearLine);
+    if (StopSignal)
+        return 128 + StopSignal;
+    return AnyFailed ? ConvertSomeFailed : ConvertAllMade;
+}
+
+void TConvertCommand::Stop(int Signal)
+{
+    if (StopSignal)
+        return;
+    StopSignal = Signal;
+    if (Batch && Batch->IsBusy())
+        Batch->Stop(TBatchEnd::Stopped); // its end quits the loop
+    else if (Loop)
+        Loop->quit();
+}
+
+void TConvertCommand::ReadStopSignal()
+{
+    char Byte = 0;
+    while (::read(SignalFd, &Byte, 1) == 1)
+        Stop(int(Byte));
+}
+
+void TConvertCommand::StartNextGroup()
+{
+    if (StopSignal || NextGroup >= Groups.size()) {
+        Loop->quit();
+        return;
+    }
+    TGroup& Group = Groups[NextGroup++];
+    if (Batch) {
+        DoneBefore += BatchList->RowCount();
+        Batch.release()->deleteLater(); // it may still be on its way out of its own signal
+    }
+    BatchList = Group.List.get();
+    Batch = std::make_unique<TBatchRun>(ConverterPath(AppDir), *BatchList, Group.OutputFolder, BatchOptions);
+    TBatchRun* Run = Batch.get();
+    connect(Run, &TBatchRun::RowMade, this, &TConvertCommand::BatchRowMade);
+    connect(Run, &TBatchRun::RowFailed, this, &TConvertCommand::BatchRowFailed);
+    connect(Run, &TBatchRun::Ended, this, &TConvertCommand::BatchEnded);
+    connect(Run, &TBatchRun::ProgressChanged, this, &TConvertCommand::ShowProgress);
+    if (Run->Start()) {
+        ShowProgress();
+        return;
+    }
+    // The first file went, or no name is free for it: the rest are a group of their own.
+    const QString First = BatchList->Row(0).InputFile;
+    Say(QStringLiteral("failed %1: %2").arg(First, Messages::CantDecodeFile()));
+    AnyFailed = true;
+    auto Rest = std::make_unique<TVideoListModel>(BatchList->Direction());
+    for (int Row = 1; Row < BatchList->RowCount(); ++Row)
+        Rest->Append(BatchList->Row(Row).InputFile, BatchList->Row(Row).SizeText);
+    const QString Output = Group.OutputFolder;
+    if (Rest->RowCount() > 0)
+        Groups.insert(Groups.begin() + qsizetype(NextGroup), TGroup{Output, std::move(Rest)});
+    DoneBefore += 1;
+    Batch.release()->deleteLater();
+    BatchList = nullptr;
+    QMetaObject::invokeMethod(this, &TConvertCommand::StartNextGroup, Qt::QueuedConnection);
+}
+
+void TConvertCommand::BatchRowMade(int, const QString& OutputFile)
+{
+    Say(QStringLiteral("made ") + OutputFile);
+}
+
+void TConvertCommand::BatchRowFailed(int Row)
+{
+    AnyFailed = true;
+    const TVideoRow& Item = BatchList->Row(Row);
+    Say(QStringLiteral("failed %1: %2")
+            .arg(Item.InputFile, Item.FailureReason.isEmpty() ? Messages::CantDecodeFile() : Item.FailureReason));
+}
+
+void TConvertCommand::BatchEnded(TBatchEnd End)
+{
+    if (End == TBatchEnd::StartFailed) {
+        // The converter could not be started: the files from there on were not converted.
+        AnyFailed = true;
+        for (int Row = std::max(Batch->CurrentIndex(), 0); Row < BatchList->RowCount(); ++Row)
+            Say(QStringLiteral("failed %1: %2").arg(BatchList->Row(Row).InputFile, Messages::CantStartConverter()));
+    }
+    QMetaObject::invokeMethod(this, &TConvertCommand::StartNextGroup, Qt::QueuedConnection);
+}
+
+void TConvertCommand::ShowProgress()
+{
+    if (!Terminal || !Batch || !Batch->IsBusy() || Total == 0)
+        return;
+    // Over every group: which file, how much of all, and the time left, the current batch's
+    // estimate stretched over the files after it.
+    const int Rows = Batch->RowCount();
+    const int Current = DoneBefore + std::max(Batch->CurrentIndex(), 0) + 1;
+    const double Fraction = (DoneBefore + Batch->Fraction() * Rows) / Total;
+    QString Text = QStringLiteral("%1 of %2 \u00B7 %3%").arg(Current).arg(Total).arg(int(std::floor(Fraction * 100)));
+    const int GroupLeft = Batch->FilesLeft();
+    const int AllLeft = Total - DoneBefore - (Rows - GroupLeft);
+    if (const std::optional<qint64> Left = Batch->TimeLeft(); Left && GroupLeft > 0)
+        Text += QStringLiteral(" \u00B7 ") + TimeLeftText(*Left * AllLeft / GroupLeft);
+    if (Text == LiveLine)
+        return;
+    LiveLine = Text;
+    WriteText(ClearLine + LiveLine.toLocal8Bit());
+}
+
+void TConvertCommand::Say(const QString& Line)
+{
+    // A line of its own; the live line comes back under it.
+    QByteArray Text = Line.toLocal8Bit() + '\n';
+    if (Terminal && !LiveLine.isEmpty())
+        Text = ClearLine + Text + LiveLine.toLocal8Bit();
+    WriteText(Text);
+}
+
+void TConvertCommand::WriteText(const QByteArray& Text)
+{
+    // A closed or vanished error output loses the words, never the batch.
+    qsizetype Done = 0;
+    while (Done < Text.size()) {
+        const ssize_t Written = ::write(ErrorFd, Text.constData() + Done, size_t(Text.size() - Done));
+        if (Written < 0 && errno == EINTR)
+            continue;
+        if (Written <= 0)
+            return;
+        Done += Written;
+    }
+}

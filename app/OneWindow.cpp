@@ -1,0 +1,164 @@
+#include "app/OneWindow.h"
+
+#include "BuildSettings.h"
+#include "app/DesktopBus.h"
+#include "app/MOVUnit.h"
+
+#include <QApplication>
+#include <QDBusMessage>
+#include <QUrl>
+#include <utility>
+
+namespace {
+const QString ApplicationInterface = QStringLiteral("org.freedesktop.Application");
+constexpr uint DoNotQueue = 4;    // RequestName: fail rather than wait in line for the name
+constexpr uint PrimaryOwner = 1;  // its answers
+constexpr uint NameExists = 3;
+constexpr uint AlreadyOwner = 4;
+// While files wait, how often the window is looked at again.
+constexpr int RetryMs = 200;
+
+QString ApplicationId()
+{
+    return QString::fromUtf8(BuildSettings::ApplicationId);
+}
+
+// What the desktop gave this start to let the window come to the front: the activation token
+// (Wayland) or the start-up ID (X11), under the names the interface gives them.
+QVariantMap OwnPlatformData()
+{
+    QVariantMap Data;
+    if (qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"))
+        Data.insert(QStringLiteral("activation-token"), qEnvironmentVariable("XDG_ACTIVATION_TOKEN"));
+    if (qEnvironmentVariableIsSet("DESKTOP_STARTUP_ID"))
+        Data.insert(QStringLiteral("desktop-startup-id"), qEnvironmentVariable("DESKTOP_STARTUP_ID"));
+    return Data;
+}
+}
+
+TOneWindow::TOneWindow(const QString& BusAddress, QObject* Parent) : QObject(Parent), Address(BusAddress)
+{
+    Retry.setSingleShot(true);
+    Retry.setInterval(RetryMs);
+    connect(&Retry, &QTimer::timeout, this, &TOneWindow::AddWaitingFiles);
+}
+
+TOneWindow::~TOneWindow()
+{
+    if (!Owner)
+        return;
+    Bus->unregisterService(ApplicationId());
+    Bus->unregisterObject(ObjectPath());
+}
+
+QString TOneWindow::ObjectPath()
+{
+    return QLatin1Char('/') + ApplicationId().replace(QLatin1Char('.'), QLatin1Char('/'));
+}
+
+bool TOneWindow::HandOver(const QStringList& Files)
+{
+    Bus = ConnectBus(Address);
+    if (!Bus)
+        return false;
+    // Served before the name is owned, so that a call that comes with the name finds it.
+    const bool Registered = Bus->registerObject(ObjectPath(), this, QDBusConnection::ExportScriptableSlots);
+    // One request decides between two starts at the same moment: the bus gives the name to one.
+    QDBusMessage Request = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                          QStringLiteral("/org/freedesktop/DBus"),
+                                                          QStringLiteral("org.freedesktop.DBus"),
+                                                          QStringLiteral("RequestName"));
+    Request << ApplicationId() << DoNotQueue;
+    const QDBusMessage Answer = Bus->call(Request, QDBus::Block, BusTimeoutMs);
+    const uint Code = Answer.type() == QDBusMessage::ReplyMessage ? Answer.arguments().value(0).toUInt() : 0;
+    if (Registered && (Code == PrimaryOwner || Code == AlreadyOwner)) {
+        Owner = true;
+        return false;
+    }
+    if (Registered)
+        Bus->unregisterObject(ObjectPath());
+    if (Code != NameExists) {
+        qCWarning(BusLog, "cannot own %s on the bus (%s); this start is a window of its own",
+                  qPrintable(ApplicationId()), qPrintable(Answer.errorMessage()));
+        return false;
+    }
+    // As addresses, so that any name (newlines, bytes of no encoding) goes through intact.
+    QStringList Uris;
+    for (const QString& File : Files)
+        Uris << QString::fromLatin1(QUrl::fromLocalFile(File).toEncoded());
+    QDBusMessage Call = QDBusMessage::createMethodCall(ApplicationId(), ObjectPath(), ApplicationInterface,
+                                                       Files.isEmpty() ? QStringLiteral("Activate")
+                                                                       : QStringLiteral("Open"));
+    if (!Files.isEmpty())
+        Call << Uris;
+    Call << OwnPlatformData();
+    const QDBusMessage Reply = Bus->call(Call, QDBus::Block, BusTimeoutMs);
+    if (Reply.type() == QDBusMessage::ReplyMessage)
+        return true;
+    // The owner hangs, or went just now: these files are not lost, they get a window here.
+    qCWarning(BusLog, "the window that owns %s did not answer (%s); this start is a window of its own",
+              qPrintable(ApplicationId()), qPrintable(Reply.errorMessage()));
+    return false;
+}
+
+void TOneWindow::Serve(TMOVForm& Window)
+{
+    Form = &Window;
+}
+
+void TOneWindow::Activate(const QVariantMap& PlatformData)
+{
+    Platform = PlatformData;
+    // After the answer has gone: the caller must not wait for what the window does.
+    QMetaObject::invokeMethod(this, &TOneWindow::Raise, Qt::QueuedConnection);
+}
+
+void TOneWindow::Open(const QStringList& Uris, const QVariantMap& PlatformData)
+{
+    Platform = PlatformData;
+    for (const QString& Uri : Uris) {
+        const QUrl Url(Uri);
+        // An address of another place is no file: the window names it among those left out.
+        Waiting << (Url.isLocalFile() ? Url.toLocalFile() : Uri);
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            Raise();
+            AddWaitingFiles();
+        },
+        Qt::QueuedConnection);
+}
+
+void TOneWindow::ActivateAction(const QString& ActionName, const QVariantList&, const QVariantMap&)
+{
+    sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("no action %1").arg(ActionName));
+}
+
+void TOneWindow::Raise()
+{
+    if (!Form)
+        return;
+    // A launcher's permission to take the focus reaches the platform as it would reach a
+    // program it started.
+    const QString Token = Platform.value(QStringLiteral("activation-token")).toString();
+    if (!Token.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", Token.toUtf8());
+    Form->setWindowState(Form->windowState() & ~Qt::WindowMinimized);
+    Form->show();
+    Form->raise();
+    Form->activateWindow();
+}
+
+void TOneWindow::AddWaitingFiles()
+{
+    if (!Form || Waiting.isEmpty())
+        return;
+    // A batch works through the lists' rows, and a box waits for its answer: the files join
+    // once both are over, in the order they came.
+    if (Form->IsBusy() || QApplication::activeModalWidget()) {
+        Retry.start();
+        return;
+    }
+    Form->AddFilesFromCommandLine(std::exchange(Waiting, {}));
+}

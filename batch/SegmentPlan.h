@@ -1,0 +1,52 @@
+#pragma once
+#include <QString>
+#include <optional>
+#include <vector>
+
+// What a quick look at an input tells without decoding it: its first video stream's frame
+// times and which frames are key frames, and whether it has audio.
+struct TInputLook {
+    struct TFrame {
+        qint64 Pts = 0;   // in the stream's time base
+        bool Key = false;
+    };
+    bool HasVideo = false;
+    bool HasAudio = false;
+    qint64 TimeBaseNum = 1; // seconds per Pts unit: Num / Den
+    qint64 TimeBaseDen = 1;
+    std::vector<TFrame> Frames; // in presentation order
+
+    // A frame's time in microseconds on the input's timeline.
+    qint64 Microseconds(qint64 Pts) const;
+    // From the first frame's time to the last's, in microseconds; 0 without frames.
+    qint64 SpanUs() const;
+};
+
+// Reads FFmpeg's framecrc text of the look (stream 0 the video, stream 1 the audio, when
+// there); nothing when it is not that text.
+std::optional<TInputLook> ParseInputLook(const QString& Text);
+
+// One part of the video: from StartUs, for LengthUs, or to the end when none is given.
+struct TSegment {
+    qint64 StartUs = 0;
+    std::optional<qint64> LengthUs;
+    friend bool operator==(const TSegment&, const TSegment&) = default;
+};
+
+struct TSegmentLimits {
+    qint64 MinDurationUs = 0; // shorter inputs gain nothing: a single pass
+    qint64 MinSegmentUs = 0;  // no part shorter than this
+};
+
+// The least a file must last to gain from parts, and the least a part lasts: below them the
+// start of the extra runs, the look and the join may cost more than the parts save. A first
+// estimate, still to be measured on a quiet machine.
+inline constexpr TSegmentLimits LongFileLimits{20000000, 5000000};
+
+// How a file's video is cut for Cores converters at once: as many parts of about equal
+// length as the cores allow, each beginning at a frame, so that every frame falls in one
+// part only. A cut goes at a frame that follows two regular gaps (the clip's usual frame
+// interval), so that a constant-rate output fills no gap across it; among those, a key frame
+// close to the ideal place is taken, since decoding starts there. Empty: one pass (a single
+// core, no video, too short, or no place to cut).
+std::vector<TSegment> PlanSegments(const TInputLook& Look, int Cores, const TSegmentLimits& Limits);

@@ -1,0 +1,388 @@
+#include "batch/SegmentedRun.h"
+
+#include "batch/Direction.h"
+#include "converter/ConverterCommand.h"
+#include "converter/ConverterLog.h"
+#include "converter/ConverterOutput.h"
+#include "platform/Files.h"
+
+#include <QFile>
+#include <QSocketNotifier>
+#include <algorithm>
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+constexpr quint32 ReadBufSize = 1024;
+
+// The last non-empty line of a converter's text.
+QString LastLine(const QString& Text)
+{
+    const QStringList Lines = Text.split(QRegularExpression(QStringLiteral("[\r\n]")), Qt::SkipEmptyParts);
+    for (auto Line = Lines.crbegin(); Line != Lines.crend(); ++Line)
+        if (!Line->trimmed().isEmpty())
+            return Line->trimmed();
+    return {};
+}
+
+const QStringList& WmvOptions() { return Traits(TDirection::MovToWmv).OutputOptions; }
+}
+
+TSegmentedRun::TPart::~TPart()
+{
+    if (Watch) {
+        Watch->setEnabled(false);
+        Watch->deleteLater();
+    }
+}
+
+TSegmentedRun::TSegmentedRun(const QString& Converter, const QString& InputFile, const QString& OutputFile,
+                             int Cores, const TSegmentLimits& SegmentLimits, QObject* Parent)
+    : QObject(Parent), ConverterProgram(Converter), Input(InputFile), Output(OutputFile), CoreCount(Cores),
+      Limits(SegmentLimits)
+{
+}
+
+TSegmentedRun::~TSegmentedRun()
+{
+    if (IsRunning())
+        Terminate();
+    RemoveTemporaries();
+}
+
+QString TSegmentedRun::TemporaryName(const QString& Suffix) const
+{
+    return JoinPath(ExtractFileFolder(Output), Tag + Suffix);
+}
+
+bool TSegmentedRun::Start()
+{
+    // Hidden, and never ending in the output extension, so no output name is ever one of
+    // them; free of what the folder holds.
+    static int Counter = 0;
+    do
+        Tag = QStringLiteral(".tavrelo-%1-%2").arg(::getpid()).arg(++Counter);
+    while (FileExists(TemporaryName(QStringLiteral(".look"))) || FileExists(TemporaryName(QStringLiteral(".join"))) ||
+           FileExists(TemporaryName(QStringLiteral(".a.asf"))) || FileExists(TemporaryName(QStringLiteral(".v1.asf"))));
+    CurrentPhase = TPhase::Look;
+    const QString Look = TemporaryName(QStringLiteral(".look"));
+    if (StartPart(LookArguments(Input, Look), Look, std::nullopt))
+        return true;
+    CurrentPhase = TPhase::Idle;
+    RemoveTemporaries();
+    return false;
+}
+
+bool TSegmentedRun::StartPart(const QStringList& Arguments, const QString& File, std::optional<TSegment> Video)
+{
+    TConverterStart Started = StartConverter(ConverterProgram, Arguments);
+    if (!Started.Started()) {
+        qCWarning(ConverterLog, "cannot start the converter %s: %s", qPrintable(ConverterProgram),
+                  qPrintable(Started.Error));
+        Reason = Started.Error;
+        return false;
+    }
+    auto Part = std::make_unique<TPart>();
+    Part->File = File;
+    Part->Video = Video;
+    Part->Process = std::move(Started.Process);
+    Part->Output = std::move(Started.Output);
+    Part->Input = std::move(Started.Input);
+    const int Index = int(Parts.size());
+    if (Part->Process.ExitFd() >= 0) {
+        Part->Watch = new QSocketNotifier(Part->Process.ExitFd(), QSocketNotifier::Read, this);
+        connect(Part->Watch, &QSocketNotifier::activated, this, [this, Index] {
+            if (Index < int(Parts.size()) && !Parts[size_t(Index)]->Ended &&
+                !Parts[size_t(Index)]->Process.IsRunning())
+                PartEnded(Index);
+        });
+    }
+    if (File != Output && !Temporaries.contains(File))
+        Temporaries << File;
+    // A phase that begins while the row is held waits with it.
+    if (Paused)
+        Part->Process.Suspend();
+    Parts.push_back(std::move(Part));
+    PartProgress.RowStarted(Index);
+    return true;
+}
+
+void TSegmentedRun::ReadPart(int Index)
+{
+    TPart& Part = *Parts[size_t(Index)];
+    const QString Text =
+        ReadLastChunk(*Part.Output, ReadBufSize, [&](const QString& Chunk) { PartProgress.RowOutput(Index, Chunk); });
+    if (!Text.isEmpty())
+        Part.LastText = (Part.LastText + Text).right(ReadBufSize);
+}
+
+void TSegmentedRun::Poll()
+{
+    if (InPoll || !IsRunning())
+        return;
+    InPoll = true;
+    bool Read = false;
+    for (int Index = 0; Index < int(Parts.size()) && IsRunning(); ++Index) {
+        TPart& Part = *Parts[size_t(Index)];
+        if (Part.Ended)
+            continue;
+        if (Part.Output->WaitingBytes() > 0) {
+            ReadPart(Index);
+            Read = true;
+        } else if (!Part.Process.IsRunning()) {
+            PartEnded(Index);
+        }
+    }
+    InPoll = false;
+    if (Read)
+        emit Changed();
+}
+
+void TSegmentedRun::PartEnded(int Index)
+{
+    TPart& Part = *Parts[size_t(Index)];
+    ReadPart(Index);
+    Part.Ended = true;
+    PartProgress.RowFinished(Index);
+    if (Part.Watch) {
+        Part.Watch->setEnabled(false);
+        Part.Watch->deleteLater();
+        Part.Watch = nullptr;
+    }
+    if (Part.Process.Failed()) {
+        const QString Line = LastLine(Part.LastText);
+        if (CurrentPhase == TPhase::Look) {
+            // An input the look cannot read goes to a single run, which tells why as always.
+            LookEnded();
+            return;
+        }
+        Fail(Line.isEmpty() ? QStringLiteral("the converter failed") : Line);
+        return;
+    }
+    if (std::any_of(Parts.begin(), Parts.end(), [](const auto& Each) { return !Each->Ended; }))
+        return;
+    switch (CurrentPhase) {
+    case TPhase::Look: LookEnded(); break;
+    case TPhase::Parts: PartsEnded(); break;
+    case TPhase::Join:
+    case TPhase::Single: Finish(true); break;
+    default: break;
+    }
+}
+
+void TSegmentedRun::LookEnded()
+{
+    const bool LookMade = Parts.front()->Process.Succeeded() || !Parts.front()->Process.Failed();
+    std::optional<TInputLook> Look;
+    {
+        QFile LookFile(Parts.front()->File);
+        if (LookMade && LookFile.open(QIODevice::ReadOnly))
+            Look = ParseInputLook(QString::fromUtf8(LookFile.readAll()));
+    }
+    Parts.clear();
+    RemoveTemporaries();
+    std::vector<TSegment> Plan;
+    if (Look)
+        Plan = PlanSegments(*Look, CoreCount, Limits);
+    if (Plan.empty()) {
+        if (!StartSingle())
+            Fail(Reason);
+        emit Changed();
+        return;
+    }
+    const qint64 LastGapUs = Look->Frames.size() > 1 ? Look->Microseconds(Look->Frames.back().Pts) -
+                                                          Look->Microseconds(Look->Frames[Look->Frames.size() - 2].Pts)
+                                                    : 0;
+    InputDurationMs = (Look->Microseconds(Look->Frames.back().Pts) + LastGapUs) / 1000;
+    PlannedParts = int(Plan.size());
+    CurrentPhase = TPhase::Parts;
+    PartProgress = TBatchProgress(PlannedParts + (Look->HasAudio ? 1 : 0));
+    for (int Index = 0; Index < PlannedParts; ++Index) {
+        const QString File = TemporaryName(QStringLiteral(".v%1.asf").arg(Index + 1));
+        const TSegment& Segment = Plan[size_t(Index)];
+        if (!StartPart(VideoPartArguments(Input, Segment.StartUs, Segment.LengthUs, WmvOptions(), File), File,
+                       Segment)) {
+            Fail(Reason);
+            return;
+        }
+    }
+    if (Look->HasAudio) {
+        AudioFile = TemporaryName(QStringLiteral(".a.asf"));
+        if (!StartPart(AudioPartArguments(Input, WmvOptions(), AudioFile), AudioFile, std::nullopt)) {
+            Fail(Reason);
+            return;
+        }
+    }
+    emit Changed();
+}
+
+void TSegmentedRun::PartsEnded()
+{
+    // The concat list names the parts beside it; each part but the last lasts exactly to the
+    // next cut, so the joined frames keep their times.
+    QByteArray List = "ffconcat version 1.0\n";
+    for (const auto& Part : Parts) {
+        if (!Part->Video)
+            continue;
+        List += "file '" + QFile::encodeName(ExtractFileName(Part->File)) + "'\n";
+        if (Part->Video->LengthUs)
+            List += "duration " + ConverterTimeText(*Part->Video->LengthUs).toLatin1() + '\n';
+    }
+    const QString ListFile = TemporaryName(QStringLiteral(".join"));
+    QFile ListOut(ListFile);
+    Temporaries << ListFile;
+    if (!ListOut.open(QIODevice::WriteOnly | QIODevice::Truncate) || ListOut.write(List) != List.size() ||
+        !ListOut.flush()) {
+        Fail(QStringLiteral("cannot write %1: %2").arg(ListFile, ListOut.errorString()));
+        return;
+    }
+    ListOut.close();
+    // The parts' runs are done with; their files stay until the join is over.
+    Parts.clear();
+    CurrentPhase = TPhase::Join;
+    PartProgress = TBatchProgress(1);
+    if (!StartPart(JoinArguments(ListFile, AudioFile, Output), Output, std::nullopt))
+        Fail(Reason);
+    emit Changed();
+}
+
+bool TSegmentedRun::StartSingle()
+{
+    CurrentPhase = TPhase::Single;
+    PlannedParts = 0;
+    PartProgress = TBatchProgress(1);
+    return StartPart(ConverterArguments(Input, WmvOptions(), Output), Output, std::nullopt);
+}
+
+void TSegmentedRun::Fail(const QString& Why)
+{
+    Reason = Why;
+    EndParts();
+    Finish(false);
+}
+
+void TSegmentedRun::Finish(bool Success)
+{
+    if (CurrentPhase == TPhase::Done)
+        return;
+    const bool Joined = CurrentPhase == TPhase::Join || CurrentPhase == TPhase::Single;
+    CurrentPhase = TPhase::Done;
+    Parts.clear();
+    RemoveTemporaries();
+    // A run that failed or an empty output leaves nothing, as in a batch's single runs.
+    Made = Success && Joined && RegularFileExists(Output) && FileSizeOf(Output).value_or(-1) != 0;
+    if (!Made && FileExists(Output))
+        DeleteFile(Output);
+    emit Changed();
+    emit Finished();
+}
+
+void TSegmentedRun::EndParts()
+{
+    for (auto& Part : Parts)
+        if (!Part->Ended)
+            Part->Process.Terminate();
+    Parts.clear();
+}
+
+void TSegmentedRun::Terminate()
+{
+    if (!IsRunning())
+        return;
+    Reason.clear();
+    EndParts();
+    CurrentPhase = TPhase::Done;
+    Made = false;
+    RemoveTemporaries();
+    if (FileExists(Output))
+        DeleteFile(Output);
+    emit Finished();
+}
+
+void TSegmentedRun::Pause()
+{
+    Paused = true;
+    for (auto& Part : Parts)
+        if (!Part->Ended)
+            Part->Process.Suspend();
+}
+
+void TSegmentedRun::Resume()
+{
+    Paused = false;
+    for (auto& Part : Parts)
+        if (!Part->Ended)
+            Part->Process.Continue();
+}
+
+void TSegmentedRun::RemoveTemporaries()
+{
+    for (const QString& File : std::as_const(Temporaries))
+        if (FileExists(File))
+            DeleteFile(File);
+    Temporaries.clear();
+}
+
+int TSegmentedRun::RunningCount() const
+{
+    return int(std::count_if(Parts.begin(), Parts.end(), [](const auto& Part) { return !Part->Ended; }));
+}
+
+QList<qint64> TSegmentedRun::RunningProcessIds() const
+{
+    QList<qint64> Ids;
+    for (const auto& Part : Parts)
+        if (!Part->Ended)
+            Ids << Part->Process.ProcessId();
+    return Ids;
+}
+
+QStringList TSegmentedRun::TemporaryFiles() const
+{
+    QStringList Existing;
+    for (const QString& File : Temporaries)
+        if (FileExists(File))
+            Existing << File;
+    return Existing;
+}
+
+qint64 TSegmentedRun::WrittenBytes() const
+{
+    qint64 Total = 0;
+    for (const QString& File : Temporaries)
+        if (!File.endsWith(QLatin1String(".look")) && !File.endsWith(QLatin1String(".join")))
+            Total += FileSizeOf(File).value_or(0);
+    if (CurrentPhase == TPhase::Single || CurrentPhase == TPhase::Done)
+        Total += FileSizeOf(Output).value_or(0);
+    return Total;
+}
+
+std::optional<qint64> TSegmentedRun::DurationMs() const
+{
+    if (CurrentPhase == TPhase::Single)
+        return PartProgress.Duration(0);
+    return InputDurationMs;
+}
+
+qint64 TSegmentedRun::PositionMs() const
+{
+    switch (CurrentPhase) {
+    case TPhase::Single: return PartProgress.Position(0);
+    case TPhase::Join:
+    case TPhase::Done: return InputDurationMs.value_or(0);
+    case TPhase::Parts: break;
+    default: return 0;
+    }
+    // The video parts tell their times on the input's timeline.
+    qint64 Done = 0;
+    for (int Index = 0; Index < int(Parts.size()); ++Index) {
+        const TPart& Part = *Parts[size_t(Index)];
+        if (!Part.Video)
+            continue;
+        const qint64 StartMs = Part.Video->StartUs / 1000;
+        const qint64 LengthMs = Part.Video->LengthUs ? *Part.Video->LengthUs / 1000
+                                                     : std::max<qint64>(0, InputDurationMs.value_or(0) - StartMs);
+        Done += Part.Ended ? LengthMs : std::clamp<qint64>(PartProgress.Position(Index) - StartMs, 0, LengthMs);
+    }
+    return Done;
+}

@@ -1,0 +1,113 @@
+#pragma once
+#include "batch/BatchProgress.h"
+#include "batch/SegmentPlan.h"
+#include "converter/ConverterRun.h"
+
+#include <QObject>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QSocketNotifier;
+
+// One MOV converted to WMV by several converter runs that act as one: a quick look at the
+// input's frames, then its video in parts at once (one per core it was given) and its audio
+// beside them, then a last run that joins them by stream copy into the output. A file that
+// gains nothing (too short, no video, nowhere to cut, a look that fails) is converted by one
+// run, as any other. The parts live beside the output under hidden names that no output name
+// takes, and go in every outcome.
+class TSegmentedRun : public QObject {
+    Q_OBJECT
+public:
+    enum class TPhase { Idle, Look, Parts, Join, Single, Done };
+    Q_ENUM(TPhase)
+
+    TSegmentedRun(const QString& Converter, const QString& InputFile, const QString& OutputFile, int Cores,
+                  const TSegmentLimits& Limits, QObject* Parent = nullptr);
+    // Ends every converter still at work; nothing it wrote stays.
+    ~TSegmentedRun() override;
+
+    // Starts the look; false, with nothing left on disk, when no converter could be started.
+    bool Start();
+    // Ends every converter at once and deletes the parts and the output.
+    void Terminate();
+    // Holds and lets go on every converter at work.
+    void Pause();
+    void Resume();
+    // Reads what every converter wrote and notices their ends; also done by their exit watches.
+    void Poll();
+
+    TPhase Phase() const { return CurrentPhase; }
+    bool IsRunning() const { return CurrentPhase != TPhase::Done && CurrentPhase != TPhase::Idle; }
+    // Over, with the output made.
+    bool Succeeded() const { return Made; }
+    // Why it made no output: the failing run's last line; empty when it was ended from outside.
+    QString FailureReason() const { return Reason; }
+    // The cores it was given.
+    int Cores() const { return CoreCount; }
+    // Video parts planned; 0 for a single run.
+    int VideoPartCount() const { return PlannedParts; }
+    // Converters at work now.
+    int RunningCount() const;
+    QList<qint64> RunningProcessIds() const;
+    // The hidden files of this run that exist now.
+    QStringList TemporaryFiles() const;
+
+    // What the converters have written so far, in bytes: the parts, then the joined output.
+    qint64 WrittenBytes() const;
+    // The input's duration and the time of it converted, over all parts, in milliseconds.
+    std::optional<qint64> DurationMs() const;
+    qint64 PositionMs() const;
+
+signals:
+    // Something was read or a phase moved on: size and progress may have changed.
+    void Changed();
+    // Over, made or not; told once.
+    void Finished();
+
+private:
+    struct TPart {
+        QString File;               // what it writes
+        std::optional<TSegment> Video; // the video part's times; none for the audio or a whole run
+        TConverterProcess Process;
+        std::unique_ptr<TOutputPipe> Output;
+        TUniqueFd Input;
+        QSocketNotifier* Watch = nullptr;
+        QString LastText;
+        bool Ended = false;
+        ~TPart();
+    };
+
+    bool StartPart(const QStringList& Arguments, const QString& File, std::optional<TSegment> Video);
+    void ReadPart(int Index);
+    void PartEnded(int Index);
+    void LookEnded();
+    void PartsEnded();
+    bool StartSingle();
+    void Fail(const QString& Why);
+    void Finish(bool Output);
+    void EndParts();
+    void RemoveTemporaries();
+    QString TemporaryName(const QString& Suffix) const;
+
+    QString ConverterProgram;
+    QString Input;
+    QString Output;
+    int CoreCount;
+    TSegmentLimits Limits;
+    TPhase CurrentPhase = TPhase::Idle;
+    std::vector<std::unique_ptr<TPart>> Parts;
+    TBatchProgress PartProgress{0};
+    std::optional<qint64> InputDurationMs;
+    QStringList Temporaries; // the hidden files made so far
+    int PlannedParts = 0;
+    QString Tag; // the hidden names' common stem
+    QString AudioFile;
+    bool Made = false;
+    QString Reason;
+    bool InPoll = false;
+    bool Paused = false;
+};

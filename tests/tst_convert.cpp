@@ -1,0 +1,336 @@
+// tavrelo --convert: the batch without a window, with the fake converters of the tests; in the
+// suite itself, and as the built program a shell starts (beside a fake converter of its own).
+#include "app/ConvertCommand.h"
+#include "tests/support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+struct TConvertResult {
+    int Status = -1;
+    QString Said; // on the error output
+};
+
+// Converts Files (whose "{in}" and "{out}" stand for the folders) with the fake converter of
+// WriteBehavingConverter, two at once.
+// During runs once the command has started; signals come on SignalFd.
+TConvertResult Convert(TBatchFolders& Folders, const QStringList& Files, const QString& OutputDir = QString(),
+                       bool Terminal = false, int SignalFd = -1, const std::function<void()>& During = {})
+{
+    auto Place = [&](QString Text) {
+        return Text.replace(QStringLiteral("{in}"), Folders.InputDir).replace(QStringLiteral("{out}"), Folders.OutputDir);
+    };
+    QStringList Named;
+    for (const QString& File : Files)
+        Named << Place(File);
+    TConvertCommand Command(Named, OutputDir.isNull() ? QString() : Place(OutputDir));
+    Command.SetProgramFolder(Folders.ConverterDir);
+    Command.SetFfmpegFile(FfmpegPath());
+    Command.SetBatchOptions({2, 50});
+    QTemporaryFile Said;
+    if (!Said.open())
+        return {};
+    Command.SetErrorOutput(Said.handle(), Terminal);
+    Command.SetStopSignals(SignalFd);
+    if (During)
+        QTimer::singleShot(0, &Command, During);
+    TConvertResult Result;
+    Result.Status = Command.Run();
+    Said.seek(0);
+    Result.Said = QString::fromUtf8(Said.readAll());
+    return Result;
+}
+
+QString Placed(QString Text, const TBatchFolders& Folders)
+{
+    return Text.replace(QStringLiteral("{in}"), Folders.InputDir).replace(QStringLiteral("{out}"), Folders.OutputDir);
+}
+
+// The built program copied beside a fake converter, so that it runs that one.
+QString ProgramBeside(const TBatchFolders& Folders)
+{
+    const QString Copy = Folders.ConverterDir + QStringLiteral("tavrelo");
+    QFile::remove(Copy);
+    return QFile::copy(BuiltProgramDir() + QStringLiteral("tavrelo"), Copy) ? Copy : QString();
+}
+
+// The processes whose parent is Parent.
+QList<pid_t> ChildrenOf(pid_t Parent)
+{
+    QList<pid_t> Children;
+    for (const QString& Name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs))
+        if (const pid_t Pid = pid_t(Name.toInt()); Pid > 0 && ParentOf(Pid) == Parent)
+            Children << Pid;
+    return Children;
+}
+
+QStringList FilesIn(const QString& Folder)
+{
+    return QDir(Folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+}
+
+class TConvertTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Each file by its extension, to its own folder or the one given, never over an existing
+    // file; a line for each as it ends; 0 when every file was made, 1 when any failed, and the
+    // files that cannot be converted named first.
+    void ConvertsEachFileByItsExtension_data()
+    {
+        QTest::addColumn<QStringList>("Files");
+        QTest::addColumn<QString>("OutputDir"); // null: none given
+        QTest::addColumn<QStringList>("Lines");
+        QTest::addColumn<int>("Status");
+        QTest::newRow("beside each input")
+            << QStringList{"{in}/a.mov", "{in}/sub/b.WMV", "{in}/c.asf"} << QString()
+            << QStringList{"made {in}/a.wmv", "made {in}/sub/b.mov", "made {in}/c.mov"} << 0;
+        QTest::newRow("into the output folder")
+            << QStringList{"{in}/a.mov", "{in}/sub/b.WMV", "{in}/c.asf"} << "{out}"
+            << QStringList{"made {out}/a.wmv", "made {out}/b.mov", "made {out}/c.mov"} << 0;
+        QTest::newRow("never over an existing file")
+            << QStringList{"{in}/taken.mov", "{in}/sub/taken.mov"} << "{in}"
+            << QStringList{"made {in}/taken(1).wmv", "made {in}/taken(2).wmv"} << 0;
+        QTest::newRow("a file named twice") << QStringList{"{in}/a.mov", "{in}/a.mov"} << QString()
+                                            << QStringList{"made {in}/a.wmv"} << 0;
+        QTest::newRow("relative names") << QStringList{"a.mov", "sub/../c.asf"} << "../out"
+                                        << QStringList{"made {out}/a.wmv", "made {out}/c.mov"} << 0;
+        QTest::newRow("missing, a folder and another kind")
+            << QStringList{"{in}/gone.mov", "{in}/a.mov", "{in}/folder.mov", "{in}/notes.txt"} << QString()
+            << QStringList{"failed {in}/gone.mov: Not found", "failed {in}/folder.mov: Not a MOV, WMV or ASF video",
+                           "failed {in}/notes.txt: Not a MOV, WMV or ASF video", "made {in}/a.wmv"}
+            << 1;
+        QTest::newRow("a file that does not convert")
+            << QStringList{"{in}/fail.mov", "{in}/a.mov", "{in}/empty.mov"} << "{out}"
+            << QStringList{"failed {in}/fail.mov: Can't decode file.", "made {out}/a.wmv",
+                           "failed {in}/empty.mov: Can't decode file."}
+            << 1;
+    }
+    void ConvertsEachFileByItsExtension()
+    {
+        QFETCH(QStringList, Files);
+        QFETCH(QString, OutputDir);
+        QFETCH(QStringList, Lines);
+        QFETCH(int, Status);
+        TBatchFolders Folders;
+        WriteBehavingConverter(Folders.ConverterDir);
+        QVERIFY(QDir(Folders.InputDir).mkpath(QStringLiteral("sub")));
+        QVERIFY(QDir(Folders.InputDir).mkpath(QStringLiteral("folder.mov")));
+        for (const char* Name : {"a.mov", "sub/b.WMV", "c.asf", "notes.txt", "fail.mov", "empty.mov", "taken.mov",
+                                 "taken.wmv", "sub/taken.mov"})
+            Folders.Input(QString::fromLatin1(Name));
+        const QString StartFolder = QDir::currentPath();
+        QDir::setCurrent(Folders.InputDir);
+        const TConvertResult Result = Convert(Folders, Files, OutputDir);
+        QDir::setCurrent(StartFolder);
+        QCOMPARE(Result.Said, Placed(Lines.join(u'\n') + u'\n', Folders));
+        QCOMPARE(Result.Status, Status);
+        for (const QString& Line : Lines)
+            if (Line.startsWith(QLatin1String("made ")))
+                QVERIFY2(QFileInfo(Placed(Line.mid(5), Folders)).size() > 0, qPrintable(Line));
+    }
+
+    // Usage errors and a converter that fails its check end with 2 before anything is made.
+    void RefusesBeforeConverting_data()
+    {
+        QTest::addColumn<QStringList>("Files");
+        QTest::addColumn<QString>("OutputDir");
+        QTest::addColumn<bool>("Converter");
+        QTest::addColumn<QString>("Said");
+        QTest::newRow("no files") << QStringList() << QString() << true
+                                  << "tavrelo: --convert needs the files to convert\n";
+        QTest::newRow("a missing output folder") << QStringList{"{in}/a.mov"} << "{out}/gone" << true
+                                                 << "tavrelo: Directory \"{out}/gone\" don't exists.\n";
+        QTest::newRow("an output folder that is a file") << QStringList{"{in}/a.mov"} << "{in}/notes.txt" << true
+                                                         << "tavrelo: Directory \"{in}/notes.txt\" don't exists.\n";
+        QTest::newRow("an empty output folder") << QStringList{"{in}/a.mov"} << "" << true
+                                                << "tavrelo: Directory \"\" don't exists.\n";
+        QTest::newRow("no converter") << QStringList{"{in}/a.mov", "{in}/gone.mov"} << QString() << false
+                                      << "tavrelo: Video Codec error, please reinstall.\n";
+    }
+    void RefusesBeforeConverting()
+    {
+        QFETCH(QStringList, Files);
+        QFETCH(QString, OutputDir);
+        QFETCH(bool, Converter);
+        QFETCH(QString, Said);
+        TBatchFolders Folders;
+        if (Converter)
+            WriteBehavingConverter(Folders.ConverterDir);
+        Folders.Input(QStringLiteral("a.mov"));
+        Folders.Input(QStringLiteral("notes.txt"));
+        const TConvertResult Result = Convert(Folders, Files, OutputDir);
+        QCOMPARE(Result.Said, Placed(Said, Folders));
+        QCOMPARE(Result.Status, 2);
+        QCOMPARE(FilesIn(Folders.InputDir), (QStringList{"a.mov", "notes.txt"}));
+        QCOMPARE(FilesIn(Folders.OutputDir), QStringList());
+    }
+
+    // On a terminal a live line tells which file of how many and how far; the result lines
+    // come above it, and it is gone at the end. Elsewhere no such line.
+    void ALiveLineOnlyOnATerminal_data()
+    {
+        QTest::addColumn<bool>("Terminal");
+        QTest::newRow("terminal") << true;
+        QTest::newRow("pipe or file") << false;
+    }
+    void ALiveLineOnlyOnATerminal()
+    {
+        QFETCH(bool, Terminal);
+        TBatchFolders Folders;
+        WriteBehavingConverter(Folders.ConverterDir);
+        const QString A = Folders.Input(QStringLiteral("a.mov"));
+        const QString B = Folders.Input(QStringLiteral("b.mov"));
+        const TConvertResult Result = Convert(Folders, {A, B}, Folders.OutputDir, Terminal);
+        QCOMPARE(Result.Status, 0);
+        const QString Made = QStringLiteral("made %1/a.wmv\n").arg(Folders.OutputDir);
+        if (!Terminal) {
+            QCOMPARE(Result.Said, Made + QStringLiteral("made %1/b.wmv\n").arg(Folders.OutputDir));
+            return;
+        }
+        // The line is cleared before each result line and drawn again after it.
+        QVERIFY2(Result.Said.startsWith(QStringLiteral("\r\033[K1 of 2 \u00B7 0%")), qPrintable(Result.Said));
+        QVERIFY2(Result.Said.contains(QStringLiteral("\r\033[K") + Made + QStringLiteral("1 of 2 \u00B7 ")),
+                 qPrintable(Result.Said));
+        QVERIFY2(Result.Said.contains(QStringLiteral("\r\033[K2 of 2 \u00B7 ")), qPrintable(Result.Said));
+        QVERIFY2(Result.Said.endsWith(QStringLiteral("/b.wmv\n2 of 2 \u00B7 100%\r\033[K")), qPrintable(Result.Said));
+    }
+
+    // Stop by a signal ends the converters at work and deletes what they wrote; nothing more
+    // starts, the files made keep their lines, and the status tells the signal.
+    void ASignalStopsAsStopDoes_data()
+    {
+        QTest::addColumn<int>("Signal");
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGTERM") << SIGTERM;
+    }
+    void ASignalStopsAsStopDoes()
+    {
+        QFETCH(int, Signal);
+        TBatchFolders Folders;
+        WriteBehavingConverter(Folders.ConverterDir);
+        // Two at once: a and long, then long2 in a's place; b waits behind them.
+        const QStringList Files{Folders.Input(QStringLiteral("a.mov")), Folders.Input(QStringLiteral("long.mov")),
+                                Folders.Input(QStringLiteral("long2.mov")), Folders.Input(QStringLiteral("b.mov"))};
+        int Pipe[2];
+        QVERIFY(pipe(Pipe) == 0);
+        const TConvertResult Result = Convert(Folders, Files, Folders.OutputDir, false, Pipe[0], [&] {
+            // Once the long one has written half its output, the signal comes as a handler writes it.
+            QVERIFY(WaitUntil([&] {
+                return QFileInfo::exists(Folders.Output(QStringLiteral("long.wmv")))
+                       && QFileInfo::exists(Folders.Output(QStringLiteral("long2.wmv")));
+            }));
+            const char Byte = char(Signal);
+            QVERIFY(::write(Pipe[1], &Byte, 1) == 1);
+        });
+        close(Pipe[0]);
+        close(Pipe[1]);
+        QCOMPARE(Result.Status, 128 + Signal);
+        QCOMPARE(Result.Said, QStringLiteral("made %1/a.wmv\n").arg(Folders.OutputDir));
+        QCOMPARE(FilesIn(Folders.OutputDir), QStringList{"a.wmv"});
+    }
+
+    // The built program: a usage error with --convert is 2, without it 1; --help tells of --convert.
+    void TheProgramsCommandLine_data()
+    {
+        QTest::addColumn<QStringList>("Arguments");
+        QTest::addColumn<int>("Status");
+        QTest::addColumn<QString>("Said"); // the start of it
+        QTest::newRow("an unknown option") << QStringList{"--convert", "--fast", "a.mov"} << 2
+                                           << "tavrelo: Unknown option 'fast'.\n";
+        QTest::newRow("no value for --output-dir") << QStringList{"--convert", "--output-dir"} << 2
+                                                   << "tavrelo: Missing value after '--output-dir'.\n";
+        QTest::newRow("--output-dir without --convert") << QStringList{"--output-dir", "/tmp", "a.mov"} << 1
+                                                        << "tavrelo: --output-dir works with --convert\n";
+        QTest::newRow("no files") << QStringList{"--convert"} << 2 << "tavrelo: --convert needs the files to convert\n";
+        QTest::newRow("--help") << QStringList{"--convert", "--help"} << 0 << "Usage: ";
+    }
+    void TheProgramsCommandLine()
+    {
+        QFETCH(QStringList, Arguments);
+        QFETCH(int, Status);
+        QFETCH(QString, Said);
+        QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+        for (const char* Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            Environment.remove(QString::fromLatin1(Name));
+        const TRunResult Result = RunProgram(BuiltProgramDir() + QStringLiteral("tavrelo"), Arguments, Environment);
+        QVERIFY2(Result.Output.startsWith(Said), qPrintable(Result.Output));
+        QCOMPARE(Result.ExitCode, Status);
+        if (Status == 0)
+            QVERIFY2(Result.Output.contains(QLatin1String("--convert")) && Result.Output.contains(QLatin1String("--output-dir")),
+                     qPrintable(Result.Output));
+    }
+
+    // SIGINT and SIGTERM to the program, as soon as its first converter has started (within
+    // its first second) or later: 130 or 143, no partial output, no converter left.
+    void SignalsToTheProgram_data()
+    {
+        QTest::addColumn<int>("Signal");
+        QTest::addColumn<int>("DelayMs"); // after the first converter started
+        QTest::newRow("Ctrl+C at once") << SIGINT << 0;
+        QTest::newRow("Ctrl+C later") << SIGINT << 1200;
+        QTest::newRow("SIGTERM at once") << SIGTERM << 0;
+        QTest::newRow("SIGTERM later") << SIGTERM << 1200;
+    }
+    void SignalsToTheProgram()
+    {
+        QFETCH(int, Signal);
+        QFETCH(int, DelayMs);
+        TBatchFolders Folders;
+        WriteBehavingConverter(Folders.ConverterDir);
+        const QString Program = ProgramBeside(Folders);
+        QVERIFY(!Program.isEmpty());
+        QProcess Run;
+        Run.setProcessChannelMode(QProcess::MergedChannels);
+        Run.start(Program, {"--convert", "--output-dir", Folders.OutputDir, Folders.Input(QStringLiteral("long1.mov")),
+                            Folders.Input(QStringLiteral("long2.mov")), Folders.Input(QStringLiteral("long3.mov"))});
+        QVERIFY(Run.waitForStarted());
+        QVERIFY(WaitUntil([&] { return !FilesIn(Folders.OutputDir).isEmpty(); }));
+        QTest::qWait(DelayMs);
+        const QList<pid_t> Converters = ChildrenOf(pid_t(Run.processId()));
+        QVERIFY(!Converters.isEmpty());
+        ::kill(pid_t(Run.processId()), Signal);
+        QVERIFY(Run.waitForFinished(10000));
+        QCOMPARE(Run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(Run.exitCode(), 128 + Signal);
+        QCOMPARE(FilesIn(Folders.OutputDir), QStringList());
+        for (pid_t Converter : Converters)
+            QTRY_COMPARE(ProcessState(Converter), char(0));
+    }
+
+    // Closed standard output and error, or a reader that went away: the batch goes on to its
+    // end all the same.
+    void LostErrorOutputLosesNoFile_data()
+    {
+        QTest::addColumn<QString>("Shell"); // runs "$P" with the two inputs "$A" "$B"
+        QTest::newRow("closed") << "exec >&- 2>&-; exec \"$P\" --convert \"$A\" \"$B\"";
+        QTest::newRow("reader gone") << "\"$P\" --convert \"$A\" \"$B\" 2>&1 | true; exit ${PIPESTATUS[0]}";
+    }
+    void LostErrorOutputLosesNoFile()
+    {
+        QFETCH(QString, Shell);
+        TBatchFolders Folders;
+        WriteBehavingConverter(Folders.ConverterDir);
+        const QString Program = ProgramBeside(Folders);
+        QVERIFY(!Program.isEmpty());
+        QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+        Environment.insert(QStringLiteral("P"), Program);
+        Environment.insert(QStringLiteral("A"), Folders.Input(QStringLiteral("a.mov")));
+        Environment.insert(QStringLiteral("B"), Folders.Input(QStringLiteral("slow.mov")));
+        const TRunResult Result = RunProgram(QStringLiteral("/bin/bash"), {QStringLiteral("-c"), Shell}, Environment);
+        QCOMPARE(Result.ExitCode, 0);
+        QCOMPARE(FilesIn(Folders.InputDir), (QStringList{"a.mov", "a.wmv", "slow.mov", "slow.wmv"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TConvertTest)
+#include "tst_convert.moc"

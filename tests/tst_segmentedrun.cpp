@@ -1,0 +1,536 @@
+// One long MOV converted to WMV in parts at once and joined, against the real launcher and
+// FFmpeg: the same frames at the same times as a single pass, the sound whole and in step, no
+// hidden part left behind whatever happens, and a failing part failing the whole file.
+#include "tests/support/TestSupport.h"
+
+#include "batch/BatchRun.h"
+#include "batch/Direction.h"
+#include "batch/SegmentedRun.h"
+#include "batch/VideoListModel.h"
+#include "converter/ConverterCommand.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+#include <csignal>
+
+namespace {
+constexpr int RunTimeoutMs = 120000;
+
+QString LauncherPath() { return BuiltProgramDir() + QStringLiteral("tavrelo.dll"); }
+
+// Limits small enough for clips of a few seconds.
+TSegmentLimits TestLimits() { return {1000000, 500000}; }
+
+// Makes a clip with FFmpeg from lavfi sources: Video and Audio are the sources' texts (empty:
+// none), Options the rest before the path.
+bool MakeClip(const QString& Path, const QString& Video, const QString& Audio, const QStringList& Options)
+{
+    QStringList Arguments{"-nostdin", "-v", "error", "-y"};
+    if (!Video.isEmpty())
+        Arguments << "-f" << "lavfi" << "-i" << Video;
+    if (!Audio.isEmpty())
+        Arguments << "-f" << "lavfi" << "-i" << Audio;
+    Arguments << Options << Path;
+    const TRunResult Made = RunProgram(FfmpegPath(), Arguments);
+    if (Made.ExitCode != 0)
+        qWarning("could not make %s: %s", qPrintable(Path), qPrintable(Made.Output));
+    return Made.ExitCode == 0;
+}
+
+// The header's duration (mvhd) set to one unit: a MOV whose header lies about its length.
+bool BreakHeaderDuration(const QString& Path)
+{
+    QFile File(Path);
+    if (!File.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray Bytes = File.readAll();
+    const qsizetype At = Bytes.indexOf("mvhd");
+    if (At < 0 || Bytes.at(At + 4) != 0)
+        return false;
+    // version 0: version and flags (4), creation (4), modification (4), time scale (4), duration
+    const qsizetype Duration = At + 4 + 4 + 4 + 4 + 4;
+    Bytes[Duration] = 0;
+    Bytes[Duration + 1] = 0;
+    Bytes[Duration + 2] = 0;
+    Bytes[Duration + 3] = 1;
+    File.seek(0);
+    return File.write(Bytes) == Bytes.size();
+}
+
+// Runs the converter the program's way for a single pass.
+bool ConvertOnce(const QString& Input, const QString& Output)
+{
+    const TRunResult Run = RunProgram(
+        LauncherPath(), ConverterArguments(Input, Traits(TDirection::MovToWmv).OutputOptions, Output));
+    if (Run.ExitCode != 0)
+        qWarning("single pass failed: %s", qPrintable(Run.Output.right(2000)));
+    return Run.ExitCode == 0;
+}
+
+// What ffprobe tells of a stream's packets: their times in the stream's time base.
+QStringList PacketTimes(const QString& Path, const char* Stream)
+{
+    const TRunResult Run = RunProgram(FfprobePath(), {"-v", "error", "-select_streams", Stream, "-show_entries",
+                                                      "packet=pts", "-of", "csv=p=0", Path});
+    return Run.Output.split(u'\n', Qt::SkipEmptyParts);
+}
+
+struct TAudioSpan {
+    double Start = -1;
+    double Duration = -1;
+    double FrameLength = 0;
+};
+
+TAudioSpan AudioSpan(const QString& Path)
+{
+    TAudioSpan Span;
+    const TRunResult Run = RunProgram(FfprobePath(), {"-v", "error", "-select_streams", "a", "-show_entries",
+                                                      "stream=start_time,duration", "-of", "csv=p=0", Path});
+    const QStringList Fields = Run.Output.trimmed().split(u',');
+    if (Fields.size() == 2) {
+        Span.Start = Fields[0].toDouble();
+        Span.Duration = Fields[1].toDouble();
+    }
+    const TRunResult First = RunProgram(FfprobePath(), {"-v", "error", "-select_streams", "a", "-read_intervals",
+                                                        "%+#1", "-show_entries", "packet=duration_time", "-of",
+                                                        "csv=p=0", Path});
+    Span.FrameLength = First.Output.trimmed().toDouble();
+    return Span;
+}
+
+// Whatever a folder holds, hidden files included.
+QStringList FolderEntries(const QString& Folder)
+{
+    return QDir(Folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Runs the event loop until the run is over.
+bool RunToEnd(TSegmentedRun& Run)
+{
+    return WaitUntil([&] {
+        Run.Poll();
+        return !Run.IsRunning();
+    }, RunTimeoutMs);
+}
+
+bool ProcessGone(qint64 Pid)
+{
+    errno = 0;
+    return ::kill(pid_t(Pid), 0) == -1 && errno == ESRCH;
+}
+
+// A converter that acts as the real one, but in one phase of a file in parts (look, video,
+// audio, join, or single for a whole run) does what the file "act" beside it says: "fail"
+// writes a little of its output, says why and fails; "hang" writes a little and waits;
+// "lose" deletes the input after acting as the real one.
+QString WritePhaseConverter(const QString& Folder, const QString& Phase)
+{
+    const QByteArray Act = ShellQuoted(Folder + QStringLiteral("act"));
+    const QByteArray Script =
+        "#!/bin/sh\n"
+        "for Last; do :; done\n"
+        "case \"$*\" in *framecrc*) P=look;; *concat*) P=join;; -an\\ *) P=video;; -vn\\ *) P=audio;; *) P=single;; esac\n"
+        "A=$(cat " + Act + " 2>/dev/null)\n"
+        "if [ \"$P\" = " + Phase.toUtf8() + " ]; then\n"
+        "  case $A in\n"
+        "  fail) printf 'part' > \"$Last\"; echo \"$P: No space left on device\" >&2; exit 1;;\n"
+        "  hang) printf 'part' > \"$Last\"; exec sleep 120;;\n"
+        "  lose) " + ShellQuoted(LauncherPath()) + " \"$@\"; R=$?; for A; do case $Prev in -i) rm -f \"$A\";; esac; Prev=$A; done; exit $R;;\n"
+        "  esac\n"
+        "fi\n"
+        "exec " + ShellQuoted(LauncherPath()) + " \"$@\"\n";
+    return WriteFakeConverter(Folder, Script);
+}
+}
+
+class TSegmentedRunTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void PartsJoinAsOnePass_data();
+    void PartsJoinAsOnePass();
+    void FilesThatGainNothingRunOnce_data();
+    void FilesThatGainNothingRunOnce();
+    void FailingPhaseFailsTheFile_data();
+    void FailingPhaseFailsTheFile();
+    void StopInEachPhase_data();
+    void StopInEachPhase();
+    void PauseHoldsEveryPart();
+    void BatchSplitsOnlyIntoIdleCores_data();
+    void BatchSplitsOnlyIntoIdleCores();
+    void BatchRowFailsWithItsPartsReason();
+    void BatchPauseHoldsEveryPhase();
+
+private:
+    QTemporaryDir Clips;
+    QString Clip(const QString& Name) const { return Clips.filePath(Name); }
+};
+
+void TSegmentedRunTest::initTestCase()
+{
+    QVERIFY2(QFileInfo::exists(LauncherPath()), qPrintable(LauncherPath()));
+    QVERIFY(Clips.isValid());
+    const QString Picture = QStringLiteral("testsrc2=size=320x240:rate=25");
+    const QString Sound = QStringLiteral("sine=frequency=440:sample_rate=44100");
+    const QStringList H264{"-c:v", "libx264", "-preset", "veryfast", "-g", "50", "-pix_fmt", "yuv420p"};
+    // Constant rate, B-frames, key frames every 2 s.
+    QVERIFY(MakeClip(Clip("constant.mov"), Picture, Sound, QStringList{"-t", "6"} + H264 + QStringList{"-c:a", "aac"}));
+    // Frames dropped here and there, and every other one around the middle, where a cut
+    // would go, kept at their own times: a phone's variable rate.
+    QVERIFY(MakeClip(Clip("variable.mov"), QStringLiteral("testsrc2=size=320x240:rate=30"),
+                     QStringLiteral("sine=frequency=440:sample_rate=48000"),
+                     QStringList{"-t", "6", "-vf", "select='not(between(n,75,105)*mod(n,2))*not(eq(mod(n,11),5))'",
+                                 "-vsync", "vfr"} + H264 + QStringList{"-c:a", "aac"}));
+    QVERIFY(MakeClip(Clip("picture only.mov"), Picture, {}, QStringList{"-t", "6"} + H264));
+    QVERIFY(MakeClip(Clip("rotated.mov"), Picture, Sound,
+                     QStringList{"-t", "6"} + H264 + QStringList{"-c:a", "aac", "-metadata:s:v", "rotate=90"}));
+    // The picture starts half a second after the sound: an edit list.
+    QVERIFY(MakeClip(Clip("late picture.mov"), Picture, Sound,
+                     QStringList{"-t", "6", "-vf", "setpts=PTS+0.5/TB"} + H264 + QStringList{"-c:a", "aac"}));
+    QVERIFY(MakeClip(Clip("wrong header.mov"), Picture, Sound, QStringList{"-t", "6"} + H264 + QStringList{"-c:a", "aac"}));
+    QVERIFY(BreakHeaderDuration(Clip("wrong header.mov")));
+    QVERIFY(MakeClip(Clip("short.mov"), Picture, Sound, QStringList{"-t", "0.8"} + H264 + QStringList{"-c:a", "aac"}));
+    QVERIFY(MakeClip(Clip("sound only.mov"), {}, Sound, QStringList{"-t", "6", "-c:a", "aac"}));
+}
+
+void TSegmentedRunTest::PartsJoinAsOnePass_data()
+{
+    QTest::addColumn<QString>("Name");
+    QTest::addColumn<int>("Cores");
+    QTest::newRow("constant rate, 2 cores") << "constant.mov" << 2;
+    QTest::newRow("constant rate, 3 cores") << "constant.mov" << 3;
+    QTest::newRow("variable rate, 2 cores") << "variable.mov" << 2;
+    QTest::newRow("variable rate, 4 cores") << "variable.mov" << 4;
+    QTest::newRow("picture only") << "picture only.mov" << 2;
+    QTest::newRow("rotation tag") << "rotated.mov" << 2;
+    QTest::newRow("edit list, picture late") << "late picture.mov" << 3;
+    QTest::newRow("duration wrong in the header") << "wrong header.mov" << 2;
+}
+
+void TSegmentedRunTest::PartsJoinAsOnePass()
+{
+    QFETCH(QString, Name);
+    QFETCH(int, Cores);
+    QTemporaryDir Out;
+    const QString Single = Out.filePath(QStringLiteral("single.wmv"));
+    QVERIFY(ConvertOnce(Clip(Name), Single));
+    QDir().mkpath(Out.filePath(QStringLiteral("parts")));
+    const QString Joined = Out.filePath(QStringLiteral("parts/joined.wmv"));
+
+    TSegmentedRun Run(LauncherPath(), Clip(Name), Joined, Cores, TestLimits());
+    QVERIFY(Run.Start());
+    QVERIFY(RunToEnd(Run));
+    QVERIFY2(Run.Succeeded(), qPrintable(Run.FailureReason()));
+    QVERIFY2(Run.VideoPartCount() >= 2, "the file was not cut");
+    QVERIFY(Run.VideoPartCount() <= Cores);
+
+    // Frame by frame: as many, at the same times.
+    const QStringList SingleFrames = PacketTimes(Single, "v");
+    const QStringList JoinedFrames = PacketTimes(Joined, "v");
+    QVERIFY(SingleFrames.size() > 100);
+    QCOMPARE(JoinedFrames.size(), SingleFrames.size());
+    QCOMPARE(JoinedFrames, SingleFrames);
+    // The sound whole and in step: its start and length within one of its frames.
+    const TAudioSpan SingleAudio = AudioSpan(Single);
+    const TAudioSpan JoinedAudio = AudioSpan(Joined);
+    QCOMPARE(JoinedAudio.Start < 0, SingleAudio.Start < 0);
+    if (SingleAudio.Start >= 0) {
+        QVERIFY(SingleAudio.FrameLength > 0);
+        QVERIFY2(qAbs(JoinedAudio.Start - SingleAudio.Start) <= SingleAudio.FrameLength,
+                 qPrintable(QStringLiteral("%1 against %2").arg(JoinedAudio.Start).arg(SingleAudio.Start)));
+        QVERIFY2(qAbs(JoinedAudio.Duration - SingleAudio.Duration) <= SingleAudio.FrameLength,
+                 qPrintable(QStringLiteral("%1 against %2").arg(JoinedAudio.Duration).arg(SingleAudio.Duration)));
+    }
+    // Read without a warning, and decoded to the end without an error.
+    const TRunResult Probed = RunProgram(FfprobePath(), {"-v", "warning", "-show_format", "-show_streams", Joined});
+    QCOMPARE(Probed.ExitCode, 0);
+    QVERIFY2(!Probed.Output.contains(QLatin1String("[")) || Probed.Output.startsWith(QLatin1String("[STREAM]")),
+             qPrintable(Probed.Output.left(500)));
+    const TRunResult Warnings = RunProgram(FfprobePath(), {"-v", "warning", Joined});
+    QVERIFY2(Warnings.Output.trimmed().isEmpty(), qPrintable(Warnings.Output));
+    const TRunResult Decoded = RunProgram(FfmpegPath(), {"-nostdin", "-v", "error", "-i", Joined, "-f", "null", "-"});
+    QCOMPARE(Decoded.ExitCode, 0);
+    QVERIFY2(Decoded.Output.trimmed().isEmpty(), qPrintable(Decoded.Output));
+    // Nothing beside the output.
+    QCOMPARE(FolderEntries(Out.filePath(QStringLiteral("parts"))), QStringList{"joined.wmv"});
+    QCOMPARE(Run.PositionMs(), *Run.DurationMs());
+}
+
+void TSegmentedRunTest::FilesThatGainNothingRunOnce_data()
+{
+    QTest::addColumn<QString>("Name");
+    QTest::addColumn<int>("Cores");
+    QTest::newRow("shorter than the least worth cutting") << "short.mov" << 2;
+    QTest::newRow("sound only") << "sound only.mov" << 2;
+    QTest::newRow("one core") << "constant.mov" << 1;
+}
+
+void TSegmentedRunTest::FilesThatGainNothingRunOnce()
+{
+    QFETCH(QString, Name);
+    QFETCH(int, Cores);
+    QTemporaryDir Out;
+    const QString Output = Out.filePath(QStringLiteral("out.wmv"));
+    TSegmentedRun Run(LauncherPath(), Clip(Name), Output, Cores, TestLimits());
+    QVERIFY(Run.Start());
+    QVERIFY(WaitUntil([&] { Run.Poll(); return Run.Phase() != TSegmentedRun::TPhase::Look; }, RunTimeoutMs));
+    QCOMPARE(Run.Phase(), TSegmentedRun::TPhase::Single);
+    QCOMPARE(Run.RunningCount(), 1);
+    QVERIFY(RunToEnd(Run));
+    QVERIFY2(Run.Succeeded(), qPrintable(Run.FailureReason()));
+    QCOMPARE(Run.VideoPartCount(), 0);
+    QCOMPARE(FolderEntries(Out.path()), QStringList{"out.wmv"});
+    const QString Single = Clips.filePath(QStringLiteral("once ") + Name + QStringLiteral(".wmv"));
+    QVERIFY(ConvertOnce(Clip(Name), Single));
+    QCOMPARE(PacketTimes(Output, "a"), PacketTimes(Single, "a"));
+    QCOMPARE(PacketTimes(Output, "v"), PacketTimes(Single, "v"));
+}
+
+void TSegmentedRunTest::FailingPhaseFailsTheFile_data()
+{
+    QTest::addColumn<QString>("Phase");
+    QTest::addColumn<QString>("Act");
+    QTest::addColumn<bool>("Made");
+    // A look that fails gives way to a single run, which makes the output.
+    QTest::newRow("look fails") << "look" << "fail" << true;
+    QTest::newRow("a video part fails") << "video" << "fail" << false;
+    QTest::newRow("the audio part fails") << "audio" << "fail" << false;
+    QTest::newRow("the join fails (disk full)") << "join" << "fail" << false;
+    QTest::newRow("the input is gone after the look") << "look" << "lose" << false;
+}
+
+void TSegmentedRunTest::FailingPhaseFailsTheFile()
+{
+    QFETCH(QString, Phase);
+    QFETCH(QString, Act);
+    QFETCH(bool, Made);
+    QTemporaryDir Root;
+    const QString App = Root.filePath(QStringLiteral("app/"));
+    QDir().mkpath(App);
+    QDir().mkpath(Root.filePath(QStringLiteral("out")));
+    const QString Converter = WritePhaseConverter(App, Phase);
+    WriteFile(App + QStringLiteral("act"), Act.toUtf8());
+    const QString Input = Root.filePath(QStringLiteral("in.mov"));
+    QVERIFY(QFile::copy(Clip(QStringLiteral("constant.mov")), Input));
+    const QString Output = Root.filePath(QStringLiteral("out/in.wmv"));
+
+    TSegmentedRun Run(Converter, Input, Output, 2, TestLimits());
+    QSignalSpy Finished(&Run, &TSegmentedRun::Finished);
+    QVERIFY(Run.Start());
+    QVERIFY(RunToEnd(Run));
+    QCOMPARE(Finished.count(), 1);
+    QCOMPARE(Run.Succeeded(), Made);
+    if (Made) {
+        QCOMPARE(Run.VideoPartCount(), 0);
+        QCOMPARE(FolderEntries(Root.filePath(QStringLiteral("out"))), QStringList{"in.wmv"});
+        return;
+    }
+    // The reason is the failing run's own last line; nothing is left on disk.
+    QVERIFY(!Run.FailureReason().isEmpty());
+    if (Act == QLatin1String("fail"))
+        QCOMPARE(Run.FailureReason(), Phase + QStringLiteral(": No space left on device"));
+    else
+        QVERIFY2(Run.FailureReason().contains(QLatin1String("No such file")), qPrintable(Run.FailureReason()));
+    QCOMPARE(FolderEntries(Root.filePath(QStringLiteral("out"))), QStringList());
+    QCOMPARE(Run.RunningCount(), 0);
+}
+
+void TSegmentedRunTest::StopInEachPhase_data()
+{
+    QTest::addColumn<QString>("Phase");
+    QTest::addColumn<TSegmentedRun::TPhase>("RunPhase");
+    QTest::newRow("look") << "look" << TSegmentedRun::TPhase::Look;
+    QTest::newRow("video parts") << "video" << TSegmentedRun::TPhase::Parts;
+    QTest::newRow("audio part") << "audio" << TSegmentedRun::TPhase::Parts;
+    QTest::newRow("join") << "join" << TSegmentedRun::TPhase::Join;
+}
+
+void TSegmentedRunTest::StopInEachPhase()
+{
+    QFETCH(QString, Phase);
+    QFETCH(TSegmentedRun::TPhase, RunPhase);
+    QTemporaryDir Root;
+    const QString App = Root.filePath(QStringLiteral("app/"));
+    QDir().mkpath(App);
+    QDir().mkpath(Root.filePath(QStringLiteral("out")));
+    const QString Converter = WritePhaseConverter(App, Phase);
+    WriteFile(App + QStringLiteral("act"), "hang");
+    const QString Output = Root.filePath(QStringLiteral("out/clip.wmv"));
+
+    TSegmentedRun Run(Converter, Clip(QStringLiteral("constant.mov")), Output, 2, TestLimits());
+    QSignalSpy Finished(&Run, &TSegmentedRun::Finished);
+    QVERIFY(Run.Start());
+    // Held in that phase, with its hanging run's file on disk.
+    QVERIFY(WaitUntil([&] {
+        Run.Poll();
+        return Run.Phase() == RunPhase && !FolderEntries(Root.filePath(QStringLiteral("out"))).isEmpty();
+    }, RunTimeoutMs));
+    const QList<qint64> Pids = Run.RunningProcessIds();
+    QVERIFY(!Pids.isEmpty());
+    QVERIFY(!FolderEntries(Root.filePath(QStringLiteral("out"))).isEmpty());
+
+    Run.Terminate();
+    QVERIFY(!Run.IsRunning());
+    QVERIFY(!Run.Succeeded());
+    QCOMPARE(Finished.count(), 1);
+    for (const qint64 Pid : Pids)
+        QVERIFY2(ProcessGone(Pid), qPrintable(QString::number(Pid)));
+    QCOMPARE(FolderEntries(Root.filePath(QStringLiteral("out"))), QStringList());
+    QVERIFY(ChildProcesses().isEmpty());
+}
+
+void TSegmentedRunTest::PauseHoldsEveryPart()
+{
+    QTemporaryDir Out;
+    TSegmentedRun Run(LauncherPath(), Clip(QStringLiteral("constant.mov")), Out.filePath(QStringLiteral("o.wmv")), 2,
+                      TestLimits());
+    QVERIFY(Run.Start());
+    QVERIFY(WaitUntil([&] { Run.Poll(); return Run.Phase() == TSegmentedRun::TPhase::Parts; }, RunTimeoutMs));
+    const QList<qint64> Pids = Run.RunningProcessIds();
+    QCOMPARE(Pids.size(), 3); // two video parts and the audio
+    Run.Pause();
+    for (const qint64 Pid : Pids)
+        QTRY_COMPARE_WITH_TIMEOUT(ProcessState(pid_t(Pid)), 'T', 5000);
+    Run.Resume();
+    for (const qint64 Pid : Pids)
+        QTRY_VERIFY_WITH_TIMEOUT(ProcessState(pid_t(Pid)) != 'T', 5000);
+    QVERIFY(RunToEnd(Run));
+    QVERIFY2(Run.Succeeded(), qPrintable(Run.FailureReason()));
+}
+
+void TSegmentedRunTest::BatchSplitsOnlyIntoIdleCores_data()
+{
+    QTest::addColumn<int>("Files");
+    QTest::addColumn<int>("MaxRuns");
+    QTest::addColumn<int>("MostProcesses"); // converters at once, at most
+    QTest::addColumn<bool>("Split");        // a file went in parts
+    QTest::newRow("one file, two cores") << 1 << 2 << 3 << true;
+    QTest::newRow("two files, two cores") << 2 << 2 << 2 << false;
+    QTest::newRow("one file, one core") << 1 << 1 << 1 << false;
+}
+
+// A batch's own long file: one row, its parts counted as its converters, its status line the
+// size all parts wrote, its progress over all of them.
+void TSegmentedRunTest::BatchSplitsOnlyIntoIdleCores()
+{
+    QFETCH(int, Files);
+    QFETCH(int, MaxRuns);
+    QFETCH(int, MostProcesses);
+    QFETCH(bool, Split);
+    QTemporaryDir Root;
+    QDir().mkpath(Root.filePath(QStringLiteral("out")));
+    QStringList Inputs;
+    for (int Index = 0; Index < Files; ++Index) {
+        Inputs << Root.filePath(QStringLiteral("clip%1.mov").arg(Index));
+        QVERIFY(QFile::copy(Clip(QStringLiteral("constant.mov")), Inputs.last()));
+    }
+    TBatchOptions Options;
+    Options.MaxRuns = MaxRuns;
+    Options.PollInterval = 50;
+    Options.SplitLongFiles = true;
+    Options.SegmentLimits = TestLimits();
+    TVideoListModel List(TDirection::MovToWmv);
+    for (const QString& Input : Inputs)
+        List.Append(Input, QString());
+    TBatchRun Batch(LauncherPath(), List, Root.filePath(QStringLiteral("out")), Options);
+    QStringList Status;
+    QList<double> Fractions;
+    int Most = 0;
+    bool SawHidden = false;
+    connect(&Batch, &TBatchRun::StatusTextChanged, this, [&](const QString& Text) { Status << Text; });
+    connect(&Batch, &TBatchRun::ProgressChanged, this, [&] {
+        Fractions << Batch.Fraction();
+        Most = std::max(Most, int(Batch.RunningProcessIds().size()));
+        for (const QString& Entry : FolderEntries(Root.filePath(QStringLiteral("out"))))
+            SawHidden = SawHidden || Entry.startsWith(u'.');
+    });
+    QSignalSpy Made(&Batch, &TBatchRun::RowMade);
+    QVERIFY(Batch.Start());
+    QVERIFY(FinishBatch(Batch, RunTimeoutMs));
+    QCOMPARE(Made.count(), Files);
+    QVERIFY2(Most <= MostProcesses, qPrintable(QString::number(Most)));
+    QCOMPARE(SawHidden, Split);
+    if (Split)
+        QCOMPARE(Most, MostProcesses);
+    // The status line told sizes that grew, in the converter's own words.
+    const QStringList Sizes = Status.filter(QStringLiteral(": decoding video "));
+    QVERIFY2(!Sizes.isEmpty(), qPrintable(Status.join(u'|')));
+    QVERIFY(std::is_sorted(Fractions.begin(), Fractions.end()));
+    QVERIFY(Fractions.last() > 0.99);
+    QStringList Expected;
+    for (int Index = 0; Index < Files; ++Index)
+        Expected << QStringLiteral("clip%1.wmv").arg(Index);
+    QCOMPARE(FolderEntries(Root.filePath(QStringLiteral("out"))), Expected);
+}
+
+namespace {
+// A batch of one long file on two cores through Converter, into Root's "out".
+struct TOneFileBatch {
+    TVideoListModel List{TDirection::MovToWmv};
+    std::unique_ptr<TBatchRun> Batch;
+    TOneFileBatch(const QString& Converter, const QString& Input, const QString& OutputFolder)
+    {
+        List.Append(Input, QString());
+        TBatchOptions Options;
+        Options.MaxRuns = 2;
+        Options.PollInterval = 50;
+        Options.SplitLongFiles = true;
+        Options.SegmentLimits = TestLimits();
+        Batch = std::make_unique<TBatchRun>(Converter, List, OutputFolder, Options);
+    }
+};
+}
+
+void TSegmentedRunTest::BatchRowFailsWithItsPartsReason()
+{
+    QTemporaryDir Root;
+    const QString App = Root.filePath(QStringLiteral("app/"));
+    QDir().mkpath(App);
+    QDir().mkpath(Root.filePath(QStringLiteral("out")));
+    const QString Converter = WritePhaseConverter(App, QStringLiteral("video"));
+    WriteFile(App + QStringLiteral("act"), "fail");
+    TOneFileBatch One(Converter, Clip(QStringLiteral("constant.mov")), Root.filePath(QStringLiteral("out")));
+    QSignalSpy Failed(One.Batch.get(), &TBatchRun::RowFailed);
+    QVERIFY(One.Batch->Start());
+    QVERIFY(FinishBatch(*One.Batch, RunTimeoutMs));
+    QCOMPARE(Failed.count(), 1);
+    QCOMPARE(One.List.Row(0).State, TVideoRowState::Failed);
+    QCOMPARE(One.List.Row(0).FailureReason, QStringLiteral("Can't decode file."));
+    QCOMPARE(One.List.Row(0).LastLines, QStringList{"video: No space left on device"});
+    QCOMPARE(FolderEntries(Root.filePath(QStringLiteral("out"))), QStringList());
+}
+
+// Held in the look, nothing further starts; held in the parts, every part stops; let go, the
+// file is made.
+void TSegmentedRunTest::BatchPauseHoldsEveryPhase()
+{
+    QTemporaryDir Root;
+    QDir().mkpath(Root.filePath(QStringLiteral("out")));
+    TOneFileBatch One(LauncherPath(), Clip(QStringLiteral("constant.mov")), Root.filePath(QStringLiteral("out")));
+    QVERIFY(One.Batch->Start());
+    QVERIFY(One.Batch->Pause());
+    QTest::qWait(1500);
+    // The look, held: still the one converter, stopped.
+    QList<qint64> Pids = One.Batch->RunningProcessIds();
+    QCOMPARE(Pids.size(), 1);
+    QCOMPARE(ProcessState(pid_t(Pids.first())), 'T');
+    QVERIFY(One.Batch->Resume());
+    QVERIFY(WaitUntil([&] { return One.Batch->RunningProcessIds().size() == 3; }, RunTimeoutMs));
+    QVERIFY(One.Batch->Pause());
+    Pids = One.Batch->RunningProcessIds();
+    for (const qint64 Pid : Pids)
+        QTRY_COMPARE_WITH_TIMEOUT(ProcessState(pid_t(Pid)), 'T', 5000);
+    QTest::qWait(500);
+    QCOMPARE(One.Batch->RunningProcessIds(), Pids);
+    QVERIFY(One.Batch->Resume());
+    QVERIFY(FinishBatch(*One.Batch, RunTimeoutMs));
+    QCOMPARE(One.List.Row(0).State, TVideoRowState::Made);
+}
+
+QTEST_MAIN(TSegmentedRunTest)
+#include "tst_segmentedrun.moc"
