@@ -357,7 +357,7 @@ void TBatchRun::SegmentedChanged(int Row)
         Store->SetProgress(StoreRow(Row), Duration && *Duration > 0
                                               ? std::optional<double>(double(Item.Segmented->PositionMs()) / double(*Duration))
                                               : std::nullopt);
-    emit ProgressChanged();
+    TellTrackers();
     // The size all its parts have written, told as a single converter tells its own.
     const std::optional<QString> Status = ::ProgressText(
         ExtractFileName(Item.InputFile),
