@@ -6,6 +6,7 @@
 #include "converter/ConverterLog.h"
 #include "converter/ConverterOutput.h"
 #include "converter/ConverterRun.h"
+#include "converter/OutputParser.h"
 #include "platform/Files.h"
 
 #include <QSocketNotifier>
@@ -21,6 +22,7 @@ public:
     TConverterProcess Process;
     std::unique_ptr<TOutputPipe> Output;
     TUniqueFd Input; // the converter's standard input; never written
+    TOutputParser Parser; // all that its output has told
     // Readable once the converter has ended; it may be the one whose wake-up is being
     // handled when the run ends, so it goes later.
     QSocketNotifier* Watch = nullptr;
@@ -292,21 +294,23 @@ void TBatchRun::StartConversion(int Row)
 void TBatchRun::ReadConverterOutput(int Row)
 {
     TRow& Item = Rows[size_t(Row)];
-    // Every chunk tells how far the converter is; the status line shows the last one's size.
-    const QString Text = ReadLastChunk(*Item.Run->Output, ReadBufSize,
-                                       [&](const QString& Chunk) { Progress.RowOutput(Row, Chunk); });
-    if (Text.isEmpty())
+    TOutputParser& Parser = Item.Run->Parser;
+    if (!Parser.ReadFrom(*Item.Run->Output, ReadBufSize))
         return;
+    Progress.RowFigures(Row, Parser.Duration(), Parser.Time());
     if (Store) {
         const std::optional<qint64> Duration = Progress.Duration(Row);
         Store->SetProgress(StoreRow(Row), Duration ? std::optional<double>(double(Progress.Position(Row)) / double(*Duration))
                                                    : std::nullopt);
     }
     TellTrackers();
-    const std::optional<QString> Status = ::ProgressText(ExtractFileName(Item.InputFile), Text);
-    if (!Status || *Status == Item.StatusText)
+    // The status line shows the size the last chunk tells.
+    if (!Parser.SizeText())
         return;
-    Item.StatusText = *Status;
+    const QString Status = SizeStatusText(ExtractFileName(Item.InputFile), *Parser.SizeText());
+    if (Status == Item.StatusText)
+        return;
+    Item.StatusText = Status;
     if (Row == Front)
         emit StatusTextChanged(Item.StatusText);
 }
@@ -349,6 +353,7 @@ void TBatchRun::FinishRow(int Row)
     // let the system reap it), the file decides. An output whose size cannot be read counts
     // as not empty.
     const bool Failed = Item.Run->Process.Failed();
+    Item.LastLines = Item.Run->Parser.LastLines();
     Item.Run.reset();
     const bool Empty = FileSizeOf(Item.OutputFile).value_or(-1) == 0;
     if (FileExists(Item.OutputFile) && (Failed || !RegularFileExists(Item.OutputFile) || Empty))
@@ -399,7 +404,7 @@ void TBatchRun::ShowResults()
             emit RowMade(Front, Item.OutputFile);
         } else {
             if (Store)
-                Store->SetFailed(StoreRow(Front), CantDecodeReason());
+                Store->SetFailed(StoreRow(Front), CantDecodeReason(), Item.LastLines);
             emit RowFailed(Front);
         }
         if (!Busy)

@@ -139,6 +139,7 @@ private:
         QString InputFile;
         QString OutputFile;
         QString StatusText;
+        QStringList LastLines; // what its converter said last
         TRowState State = TRowState::Waiting;
         std::unique_ptr<TConverterRun> Run;
         QPersistentModelIndex Place; // the row in the store, invalid once removed from it
