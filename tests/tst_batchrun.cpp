@@ -2,7 +2,7 @@
 // list order while several converters work at once, and the end of a batch; fake converters.
 #include "batch/BatchRun.h"
 #include "platform/Files.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/BatchSupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
