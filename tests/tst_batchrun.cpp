@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "tests/support/BatchSupport.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -124,9 +125,10 @@ struct TFixture : TBatchFolders {
     // zombie, its stopped parent being unable to reap it.
     bool AllHeld() const
     {
-        QString States = ConverterStates();
-        States.remove(u'Z');
-        return States.size() >= Batch->RunningCount() && States.count(u'T') == States.size();
+        QList<pid_t> Members;
+        for (qint64 Leader : Batch->RunningProcessIds())
+            Members << ProcessGroup(pid_t(Leader));
+        return Members.size() >= Batch->RunningCount() && std::all_of(Members.begin(), Members.end(), IsHeld);
     }
     bool Say(const QByteArray& Text) { return SayToConverter(Root.path(), Text); }
     // Exit watches of the batch still there: each could wake the program, or pile up.

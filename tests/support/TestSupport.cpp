@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QFileInfo>
@@ -231,6 +232,18 @@ QList<pid_t> ProcessGroup(pid_t Group)
             Members << Pid;
     }
     return Members;
+}
+
+bool IsHeld(pid_t Pid)
+{
+    const char State = ProcessState(Pid);
+    if (State == 'T' || State == 'Z' || State == 0)
+        return true;
+    if (State != 'D')
+        return false;
+    const QList<pid_t> Group = ProcessGroup(GroupOf(Pid));
+    return std::any_of(Group.begin(), Group.end(),
+                       [Pid](pid_t Other) { return ParentOf(Other) == Pid && ProcessState(Other) == 'T'; });
 }
 
 QByteArray ProcessName(pid_t Pid)

@@ -87,6 +87,9 @@ pid_t ParentOf(pid_t Pid);
 // a group, zombies included.
 pid_t GroupOf(pid_t Pid);
 QList<pid_t> ProcessGroup(pid_t Group);
+// The process is held by a SIGSTOP (or has ended): stopped, a zombie, or a shell waiting in
+// vfork for a child of its group that was stopped before it could exec.
+bool IsHeld(pid_t Pid);
 QByteArray ProcessName(pid_t Pid);
 // The executable a process runs, links resolved.
 QString ExecutableOf(pid_t Pid);
