@@ -7,6 +7,7 @@
 #include "converter/ConverterLog.h"
 #include "converter/ConverterOutput.h"
 #include "converter/ConverterRun.h"
+#include "converter/OutputParser.h"
 #include "platform/Files.h"
 
 #include <QSocketNotifier>
@@ -22,6 +23,7 @@ public:
     TConverterProcess Process;
     std::unique_ptr<TOutputPipe> Output;
     TUniqueFd Input; // the converter's standard input; never written
+    TOutputParser Parser; // all that its output has told
     // Readable once the converter has ended; it may be the one whose wake-up is being
     // handled when the run ends, so it goes later.
     QSocketNotifier* Watch = nullptr;
@@ -352,7 +354,7 @@ void TBatchRun::SegmentedChanged(int Row)
     if (!Item.Segmented)
         return;
     const std::optional<qint64> Duration = Item.Segmented->DurationMs();
-    Progress.RowReached(Row, Duration, Item.Segmented->PositionMs());
+    Progress.RowFigures(Row, Duration, Item.Segmented->PositionMs());
     if (Store)
         Store->SetProgress(StoreRow(Row), Duration && *Duration > 0
                                               ? std::optional<double>(double(Item.Segmented->PositionMs()) / double(*Duration))
@@ -372,21 +374,23 @@ void TBatchRun::SegmentedChanged(int Row)
 void TBatchRun::ReadConverterOutput(int Row)
 {
     TRow& Item = Rows[size_t(Row)];
-    // Every chunk tells how far the converter is; the status line shows the last one's size.
-    const QString Text = ReadLastChunk(*Item.Run->Output, ReadBufSize,
-                                       [&](const QString& Chunk) { Progress.RowOutput(Row, Chunk); });
-    if (Text.isEmpty())
+    TOutputParser& Parser = Item.Run->Parser;
+    if (!Parser.ReadFrom(*Item.Run->Output, ReadBufSize))
         return;
+    Progress.RowFigures(Row, Parser.Duration(), Parser.Time());
     if (Store) {
         const std::optional<qint64> Duration = Progress.Duration(Row);
         Store->SetProgress(StoreRow(Row), Duration ? std::optional<double>(double(Progress.Position(Row)) / double(*Duration))
                                                    : std::nullopt);
     }
     TellTrackers();
-    const std::optional<QString> Status = ::ProgressText(ExtractFileName(Item.InputFile), Text);
-    if (!Status || *Status == Item.StatusText)
+    // The status line shows the size the last chunk tells.
+    if (!Parser.SizeText())
         return;
-    Item.StatusText = *Status;
+    const QString Status = SizeStatusText(ExtractFileName(Item.InputFile), *Parser.SizeText());
+    if (Status == Item.StatusText)
+        return;
+    Item.StatusText = Status;
     if (Row == Front)
         emit StatusTextChanged(Item.StatusText);
 }
@@ -433,6 +437,8 @@ void TBatchRun::FinishRow(int Row)
     // let the system reap it), the file decides. An output whose size cannot be read counts
     // as not empty.
     const bool Failed = Item.Run ? Item.Run->Process.Failed() : !Item.Segmented->Succeeded();
+    if (Item.Run)
+        Item.LastLines = Item.Run->Parser.LastLines();
     // A file in parts fails with the line of the part that failed.
     if (Item.Segmented && !Item.Segmented->FailureReason().isEmpty())
         Item.LastLines = QStringList{Item.Segmented->FailureReason()};

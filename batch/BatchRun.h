@@ -148,10 +148,10 @@ private:
         QString InputFile;
         QString OutputFile;
         QString StatusText;
+        QStringList LastLines; // what its converter said last
         TRowState State = TRowState::Waiting;
         std::unique_ptr<TConverterRun> Run;
         std::unique_ptr<TSegmentedRun> Segmented; // in place of Run: a file in parts
-        QStringList LastLines; // why its converters failed, when they told
         QPersistentModelIndex Place; // the row in the store, invalid once removed from it
     };
 

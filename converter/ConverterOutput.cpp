@@ -14,21 +14,24 @@ QString DecodeConverterChunk(QByteArrayView Chunk)
     return Decoder.decode(Chunk);
 }
 
-QString ReadLastChunk(TOutputPipe& Pipe, quint32 ChunkSize, const std::function<void(const QString&)>& EachChunk)
+void ReadChunks(TOutputPipe& Pipe, quint32 ChunkSize, const std::function<void(QByteArrayView)>& EachChunk)
 {
     if (ChunkSize == 0 || Pipe.WaitingBytes() <= 0)
-        return {};
+        return;
     const std::unique_ptr<char[]> Buffer(new char[ChunkSize]);
-    QString Text;
     for (;;) {
         const qint64 Count = Pipe.Read(Buffer.get(), ChunkSize);
         if (Count <= 0)
             break;
-        Text = DecodeConverterChunk(QByteArrayView(Buffer.get(), Count));
-        if (EachChunk)
-            EachChunk(Text);
+        EachChunk(QByteArrayView(Buffer.get(), Count));
         if (Count < qint64(ChunkSize) || Pipe.WaitingBytes() <= 0)
             break;
     }
+}
+
+QString ReadLastChunk(TOutputPipe& Pipe, quint32 ChunkSize)
+{
+    QString Text;
+    ReadChunks(Pipe, ChunkSize, [&](QByteArrayView Chunk) { Text = DecodeConverterChunk(Chunk); });
     return Text;
 }

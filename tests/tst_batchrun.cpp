@@ -2,7 +2,7 @@
 // list order while several converters work at once, and the end of a batch; fake converters.
 #include "batch/BatchRun.h"
 #include "platform/Files.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/BatchSupport.h"
 
 #include <algorithm>
 #include <QDir>
@@ -284,6 +284,27 @@ private slots:
         QCOMPARE(Fixture.OutputEntries(), Made);
         if (Inputs.contains("huge.mov"))
             QCOMPARE(QFileInfo(Fixture.Output("huge.wmv")).size(), 4294967306LL);
+    }
+
+    // A failed row keeps what its converter said last, where the reason is; a made row none.
+    void AFailedRowKeepsTheConvertersLastLines_data()
+    {
+        QTest::addColumn<QString>("Input");
+        QTest::addColumn<QStringList>("Lines");
+        QTest::newRow("an error and no output") << "fail.mov"
+                                                << QStringList{"clip.mov: Invalid data found when processing input"};
+        QTest::newRow("an output, then exit 1") << "exit1.mov" << QStringList{"No space left on device"};
+        QTest::newRow("made") << "a.mov" << QStringList();
+    }
+    void AFailedRowKeepsTheConvertersLastLines()
+    {
+        QFETCH(QString, Input);
+        QFETCH(QStringList, Lines);
+        TFixture Fixture;
+        QVERIFY(Fixture.Start({Input, "b.mov"}));
+        QVERIFY(Fixture.Finish());
+        QCOMPARE(Fixture.List.Row(0).LastLines, Lines);
+        QCOMPARE(Fixture.List.Row(1).LastLines, QStringList());
     }
 
     // An empty output is no output, even when it cannot be deleted.

@@ -1,6 +1,7 @@
 // One long MOV converted to WMV in parts at once and joined, against the real launcher and
 // FFmpeg: the same frames at the same times as a single pass, the sound whole and in step, no
 // hidden part left behind whatever happens, and a failing part failing the whole file.
+#include "tests/support/BatchSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include "batch/BatchRun.h"

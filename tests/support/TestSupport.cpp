@@ -1,9 +1,10 @@
 #include "tests/support/TestSupport.h"
 
 #include "BuildSettings.h"
-#include "batch/BatchRun.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <algorithm>
 #include <QElapsedTimer>
 #include <QTest>
@@ -122,20 +123,6 @@ QStringList TBatchFolders::Expected(const QStringList& Names) const
 void TBatchFolders::Open(const QString& Name)
 {
     WriteFile(Root.filePath("open-" + Name));
-}
-
-bool FinishBatch(TBatchRun& Batch, int TimeoutMs)
-{
-    QElapsedTimer Clock;
-    Clock.start();
-    while (Clock.elapsed() < TimeoutMs) {
-        if (!Batch.IsBusy())
-            return true;
-        QTest::qWait(10);
-        if (Batch.IsBusy())
-            Batch.TimerTimer();
-    }
-    return false;
 }
 
 bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs)
@@ -382,4 +369,28 @@ TWithoutFileOverride::~TWithoutFileOverride()
 {
     if (Dropped)
         SetFileOverride(true);
+}
+
+std::optional<TProbe> Probe(const QString& File, QString& Error)
+{
+    const TRunResult Run = RunProgram(FfprobePath(), {QStringLiteral("-v"), QStringLiteral("error"),
+        QStringLiteral("-show_format"), QStringLiteral("-show_streams"), QStringLiteral("-of"), QStringLiteral("json"), File});
+    const QJsonObject Root = QJsonDocument::fromJson(Run.Output.toUtf8()).object();
+    if (Run.ExitCode != 0 || Root.isEmpty()) {
+        Error = Run.Output;
+        return std::nullopt;
+    }
+    TProbe Result;
+    Result.Format = Root.value(QStringLiteral("format")).toObject().value(QStringLiteral("format_name")).toString();
+    Result.Duration = Root.value(QStringLiteral("format")).toObject().value(QStringLiteral("duration")).toString().toDouble();
+    for (const QJsonValue& Value : Root.value(QStringLiteral("streams")).toArray()) {
+        const QJsonObject Stream = Value.toObject();
+        const QString Type = Stream.value(QStringLiteral("codec_type")).toString();
+        ++Result.Streams;
+        if (Type == QLatin1String("video") && !Result.Video)
+            Result.Video = Stream;
+        else if (Type == QLatin1String("audio") && !Result.Audio)
+            Result.Audio = Stream;
+    }
+    return Result;
 }
