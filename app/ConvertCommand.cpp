@@ -166,11 +166,9 @@ void TConvertCommand::StartNextGroup()
     connect(Run, &TBatchRun::RowMade, this, &TConvertCommand::BatchRowMade);
     connect(Run, &TBatchRun::RowFailed, this, &TConvertCommand::BatchRowFailed);
     connect(Run, &TBatchRun::Ended, this, &TConvertCommand::BatchEnded);
-    connect(Run, &TBatchRun::ProgressChanged, this, &TConvertCommand::ShowProgress);
-    if (Run->Start()) {
-        ShowProgress();
+    Run->AddTracker(this);
+    if (Run->Start())
         return;
-    }
     // The first file went, or no name is free for it: the rest are a group of their own.
     const QString First = BatchList->Row(0).InputFile;
     Say(QStringLiteral("failed %1: %2").arg(First, Messages::CantDecodeFile()));
@@ -211,7 +209,7 @@ void TConvertCommand::BatchEnded(TBatchEnd End)
     QMetaObject::invokeMethod(this, &TConvertCommand::StartNextGroup, Qt::QueuedConnection);
 }
 
-void TConvertCommand::ShowProgress()
+void TConvertCommand::BatchProgressed(const TBatchFigures& Figures)
 {
     if (!Terminal || !Batch || !Batch->IsBusy() || Total == 0)
         return;
@@ -219,11 +217,11 @@ void TConvertCommand::ShowProgress()
     // estimate stretched over the files after it.
     const int Rows = Batch->RowCount();
     const int Current = DoneBefore + std::max(Batch->CurrentIndex(), 0) + 1;
-    const double Fraction = (DoneBefore + Batch->Fraction() * Rows) / Total;
+    const double Fraction = (DoneBefore + Figures.Fraction * Rows) / Total;
     QString Text = QStringLiteral("%1 of %2 \u00B7 %3%").arg(Current).arg(Total).arg(int(std::floor(Fraction * 100)));
-    const int GroupLeft = Batch->FilesLeft();
+    const int GroupLeft = Figures.FilesLeft;
     const int AllLeft = Total - DoneBefore - (Rows - GroupLeft);
-    if (const std::optional<qint64> Left = Batch->TimeLeft(); Left && GroupLeft > 0)
+    if (const std::optional<qint64> Left = Figures.TimeLeftMs; Left && GroupLeft > 0)
         Text += QStringLiteral(" \u00B7 ") + TimeLeftText(*Left * AllLeft / GroupLeft);
     if (Text == LiveLine)
         return;

@@ -1,4 +1,5 @@
 #pragma once
+#include "batch/BatchTracker.h"
 #include "batch/BatchRun.h"
 #include "batch/VideoListModel.h"
 
@@ -24,7 +25,7 @@ enum TConvertStatus {
 // converted once, as a list holds it once. Each file's direction comes from its extension; its output goes to OutputFolder,
 // or to its own folder when none is given. What happens is told on an error output: a line for
 // each file as it ends, and on a terminal a live line of how far the batch has come.
-class TConvertCommand : public QObject {
+class TConvertCommand : public QObject, public TBatchTracker {
     Q_OBJECT
 public:
     TConvertCommand(const QStringList& Files, const QString& OutputFolder, QObject* Parent = nullptr);
@@ -56,7 +57,9 @@ private:
     void BatchRowMade(int Row, const QString& OutputFile);
     void BatchRowFailed(int Row);
     void BatchEnded(TBatchEnd End);
-    void ShowProgress();
+    // The live line follows the batch's figures.
+    void BatchProgressed(const TBatchFigures& Figures) override;
+    void BatchFinished() override {}
     void Say(const QString& Line);
     void WriteText(const QByteArray& Text);
     void ReadStopSignal();

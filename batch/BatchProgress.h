@@ -3,19 +3,13 @@
 #include <optional>
 #include <vector>
 
-// A clock reading of FFmpeg's, "HH:MM:SS.ss" (hours may run past 99, the fraction may be
-// absent), in milliseconds; a leading "-" gives a negative time. Nothing when it is not one,
-// as for "N/A".
-std::optional<qint64> ParseClockText(QStringView Text);
-
 // The time left as a user reads it, coarse enough not to change with every tick:
 // "about 10 s left", "about 3 min left", "about 1 h 20 min left".
 QString TimeLeftText(qint64 Milliseconds);
 
-// How far a batch of RowCount rows has come and how long it has left, learnt from FFmpeg's
-// own output only: each input's duration from the "Duration:" line FFmpeg writes before it
-// starts, and the position reached from the "time=" of each progress line. Several rows may
-// run at once; each row's output is followed on its own.
+// How far a batch of RowCount rows has come and how long it has left, learnt from the figures
+// FFmpeg's own output gives (TOutputParser): each input's duration and the time reached.
+// Several rows may run at once; each row is followed on its own.
 class TBatchProgress {
 public:
     explicit TBatchProgress(int RowCount);
@@ -24,12 +18,9 @@ public:
 
     // A row's converter starts (again): what an earlier run of it told is forgotten.
     void RowStarted(int Row);
-    // A piece of the row's converter output as read from its pipe; a line may be split over
-    // pieces, and lines end in "\n" or "\r".
-    void RowOutput(int Row, const QString& Piece);
-    // The row's input duration and the position reached, told by a row that runs several
-    // converters and follows them itself; both in milliseconds.
-    void RowReached(int Row, std::optional<qint64> DurationMs, qint64 PositionMs);
+    // What the row's converter output has told so far: its input's duration (nothing while
+    // unknown) and the time reached in it, in milliseconds.
+    void RowFigures(int Row, std::optional<qint64> Duration, qint64 Time);
     // The row is done with: it made its output, or it made none (failed, or could not start).
     void RowFinished(int Row, bool Made = true);
 
@@ -57,14 +48,9 @@ private:
     enum class TRowState { Waiting, Running, Finished, Failed };
     struct TRow {
         TRowState State = TRowState::Waiting;
-        QString Pending;           // the line not yet ended
-        bool SkippingLine = false; // the line ran too long to be one of FFmpeg's
-        bool DurationRead = false; // the input's "Duration:" line has been read
-        bool Encoding = false;     // a progress line has been read
         std::optional<qint64> Duration;
         qint64 Position = 0;
     };
-    void ReadLine(TRow& Current, QStringView Line);
 
     std::vector<TRow> Rows;
 };

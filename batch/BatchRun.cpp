@@ -7,6 +7,7 @@
 #include "converter/ConverterLog.h"
 #include "converter/ConverterOutput.h"
 #include "converter/ConverterRun.h"
+#include "converter/OutputParser.h"
 #include "platform/Files.h"
 
 #include <QSocketNotifier>
@@ -23,6 +24,7 @@ public:
     TConverterProcess Process;
     std::unique_ptr<TOutputPipe> Output;
     TUniqueFd Input; // the converter's standard input; never written
+    TOutputParser Parser; // all that its output has told
     // Readable once the converter has ended; it may be the one whose wake-up is being
     // handled when the run ends, so it goes later.
     QSocketNotifier* Watch = nullptr;
@@ -85,7 +87,7 @@ void TBatchRun::Stop(TBatchEnd End)
         const int Place = StoreRow(Row);
         if (Rows[size_t(Row)].State != TRowState::Made && Place >= 0 &&
             Store->Row(Place).State == TVideoRowState::Running)
-            Store->SetFailed(Place, FailureText(Row), Rows[size_t(Row)].Tail.Lines());
+            Store->SetFailed(Place, FailureText(Row), Rows[size_t(Row)].LastLines);
     }
     // Rows done behind a row still at work keep their outputs, told without any box; a row
     // already told (its box may be the one open now) is not told again.
@@ -372,7 +374,7 @@ void TBatchRun::SegmentedChanged(int Row)
     if (!Item.Segmented)
         return;
     const std::optional<qint64> Duration = Item.Segmented->DurationMs();
-    Progress.RowReached(Row, Duration, Item.Segmented->PositionMs());
+    Progress.RowFigures(Row, Duration, Item.Segmented->PositionMs());
     if (Store)
         Store->SetProgress(StoreRow(Row), Duration && *Duration > 0
                                               ? std::optional<double>(double(Item.Segmented->PositionMs()) / double(*Duration))
@@ -392,24 +394,23 @@ void TBatchRun::SegmentedChanged(int Row)
 void TBatchRun::ReadConverterOutput(int Row)
 {
     TRow& Item = Rows[size_t(Row)];
-    // Every chunk tells how far the converter is; the status line shows the last one's size.
-    const QString Text = ReadLastChunk(*Item.Run->Output, ReadBufSize,
-                                       [&](QByteArrayView Bytes, const QString& Chunk) {
-                                           Item.Tail.Append(Bytes);
-                                           Progress.RowOutput(Row, Chunk);
-                                       });
-    if (Text.isEmpty())
+    TOutputParser& Parser = Item.Run->Parser;
+    if (!Parser.ReadFrom(*Item.Run->Output, ReadBufSize))
         return;
+    Progress.RowFigures(Row, Parser.Duration(), Parser.Time());
     if (Store) {
         const std::optional<qint64> Duration = Progress.Duration(Row);
         Store->SetProgress(StoreRow(Row), Duration ? std::optional<double>(double(Progress.Position(Row)) / double(*Duration))
                                                    : std::nullopt);
     }
     TellTrackers();
-    const std::optional<QString> Status = ::ProgressText(ExtractFileName(Item.InputFile), Text);
-    if (!Status || *Status == Item.StatusText)
+    // The status line shows the size the last chunk tells.
+    if (!Parser.SizeText())
         return;
-    Item.StatusText = *Status;
+    const QString Status = SizeStatusText(ExtractFileName(Item.InputFile), *Parser.SizeText());
+    if (Status == Item.StatusText)
+        return;
+    Item.StatusText = Status;
     if (Row == Front)
         emit StatusTextChanged(Item.StatusText);
 }
@@ -457,6 +458,8 @@ void TBatchRun::FinishRow(int Row)
     // as not empty.
     const bool Failed = Item.Run ? Item.Run->Process.Failed() : !Item.Segmented->Succeeded();
     const int Signal = Item.Run ? Item.Run->Process.EndSignal() : 0;
+    if (Item.Run)
+        Item.LastLines = Item.Run->Parser.LastLines();
     // A file in parts fails with the line of the part that failed.
     const QString PartReason = Item.Segmented ? Item.Segmented->FailureReason() : QString();
     Item.Run.reset();
@@ -476,8 +479,9 @@ void TBatchRun::FinishRow(int Row)
         Item.Reason = SignalText(Signal);
     } else if (!PartReason.isEmpty()) {
         Item.Reason = PartReason;
+        Item.LastLines = QStringList{PartReason};
     } else {
-        Item.Reason = MostTellingLine(Item.Tail.Lines());
+        Item.Reason = MostTellingLine(Item.LastLines);
         if (Item.Reason.isEmpty())
             Item.Reason = Failed  ? QStringLiteral("The converter ended with an error.")
                           : Empty ? QStringLiteral("The converter made an empty file.")
@@ -535,7 +539,7 @@ void TBatchRun::ShowResults()
             emit RowMade(Front, Item.OutputFile);
         } else {
             if (Store)
-                Store->SetFailed(StoreRow(Front), FailureText(Front), Item.Tail.Lines());
+                Store->SetFailed(StoreRow(Front), FailureText(Front), Item.LastLines);
             emit RowFailed(Front);
         }
         if (!Busy)

@@ -4,7 +4,7 @@
 #include "batch/Direction.h"
 #include "batch/SegmentPlan.h"
 #include "batch/VideoListModel.h"
-#include "converter/ConverterTail.h"
+#include "converter/FailureReason.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -106,7 +106,7 @@ public:
     // or why it could not be started; empty for other rows.
     QString FailureReason(int Row) const { return Rows.at(size_t(Row)).Reason; }
     // The last lines its converter wrote (a few KB at most), one per line.
-    QString LastLines(int Row) const { return Rows.at(size_t(Row)).Tail.Text(); }
+    QString LastLines(int Row) const { return Rows.at(size_t(Row)).LastLines.join(u'\n'); }
     // The outputs made so far, in list order.
     QStringList MadeOutputs() const;
     // Rows whose converters are at work now.
@@ -162,8 +162,8 @@ private:
         QString InputFile;
         QString OutputFile;
         QString StatusText;
-        QString Reason;
-        TConverterTail Tail;
+        QString Reason;         // why it failed, in a line
+        QStringList LastLines; // what its converter said last
         TRowState State = TRowState::Waiting;
         std::unique_ptr<TConverterRun> Run;
         std::unique_ptr<TSegmentedRun> Segmented; // in place of Run: a file in parts

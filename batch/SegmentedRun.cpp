@@ -110,10 +110,10 @@ bool TSegmentedRun::StartPart(const QStringList& Arguments, const QString& File,
 void TSegmentedRun::ReadPart(int Index)
 {
     TPart& Part = *Parts[size_t(Index)];
-    const QString Text =
-        ReadLastChunk(*Part.Output, ReadBufSize, [&](const QString& Chunk) { PartProgress.RowOutput(Index, Chunk); });
-    if (!Text.isEmpty())
-        Part.LastText = (Part.LastText + Text).right(ReadBufSize);
+    if (!Part.Parser.ReadFrom(*Part.Output, ReadBufSize))
+        return;
+    PartProgress.RowFigures(Index, Part.Parser.Duration(), Part.Parser.Time());
+    Part.LastText = Part.Parser.LastLines().join(u'\n');
 }
 
 void TSegmentedRun::Poll()

@@ -1,4 +1,5 @@
 #pragma once
+#include "converter/OutputParser.h"
 #include "batch/BatchProgress.h"
 #include "batch/SegmentPlan.h"
 #include "converter/ConverterRun.h"
@@ -76,6 +77,7 @@ private:
         std::unique_ptr<TOutputPipe> Output;
         TUniqueFd Input;
         QSocketNotifier* Watch = nullptr;
+        TOutputParser Parser; // all that its output has told
         QString LastText;
         bool Ended = false;
         ~TPart();

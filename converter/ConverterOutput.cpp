@@ -14,22 +14,24 @@ QString DecodeConverterChunk(QByteArrayView Chunk)
     return Decoder.decode(Chunk);
 }
 
-QString ReadLastChunk(TOutputPipe& Pipe, quint32 ChunkSize, const std::function<void(QByteArrayView, const QString&)>& EachChunk)
+void ReadChunks(TOutputPipe& Pipe, quint32 ChunkSize, const std::function<void(QByteArrayView)>& EachChunk)
 {
     if (ChunkSize == 0 || Pipe.WaitingBytes() <= 0)
-        return {};
+        return;
     const std::unique_ptr<char[]> Buffer(new char[ChunkSize]);
-    QString Text;
     for (;;) {
         const qint64 Count = Pipe.Read(Buffer.get(), ChunkSize);
         if (Count <= 0)
             break;
-        const QByteArrayView Bytes(Buffer.get(), Count);
-        Text = DecodeConverterChunk(Bytes);
-        if (EachChunk)
-            EachChunk(Bytes, Text);
+        EachChunk(QByteArrayView(Buffer.get(), Count));
         if (Count < qint64(ChunkSize) || Pipe.WaitingBytes() <= 0)
             break;
     }
+}
+
+QString ReadLastChunk(TOutputPipe& Pipe, quint32 ChunkSize)
+{
+    QString Text;
+    ReadChunks(Pipe, ChunkSize, [&](QByteArrayView Chunk) { Text = DecodeConverterChunk(Chunk); });
     return Text;
 }

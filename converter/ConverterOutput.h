@@ -10,8 +10,9 @@ class TOutputPipe;
 QString DecodeConverterChunk(QByteArrayView Chunk);
 
 // Reads what waits in the pipe in chunks of ChunkSize bytes, while a chunk comes full and
-// more waits, and returns the text of the last chunk only; EachChunk, when given, is handed
-// the bytes and the text of every chunk in turn. Nothing waiting: no read, no allocation, empty
-// text. Never blocks.
-QString ReadLastChunk(TOutputPipe& Pipe, quint32 ChunkSize,
-                      const std::function<void(QByteArrayView, const QString&)>& EachChunk = {});
+// more waits, handing each chunk read to EachChunk. Nothing waiting: no read, no allocation.
+// Never blocks.
+void ReadChunks(TOutputPipe& Pipe, quint32 ChunkSize, const std::function<void(QByteArrayView)>& EachChunk);
+
+// The text of the last chunk that ReadChunks reads; empty when nothing waits.
+QString ReadLastChunk(TOutputPipe& Pipe, quint32 ChunkSize);

@@ -1,10 +1,11 @@
 // The batch's progress figures: what FFmpeg's output tells of each row, the fraction done,
 // "n of N" and the time left.
 #include "batch/BatchProgress.h"
+#include "converter/OutputParser.h"
 #include "tests/support/TestSupport.h"
 
-#include <QTemporaryDir>
 #include <QTest>
+#include <map>
 
 namespace {
 const QString Dot = QStringLiteral(" \u00B7 ");
@@ -30,150 +31,49 @@ QString Clock(int Seconds)
 // progress line at 2 s.
 void Play(TBatchProgress& Progress, const QString& Script)
 {
+    std::map<int, TOutputParser> Parsers;
+    const auto Tell = [&](int Row, const QString& Text) {
+        TOutputParser& Parser = Parsers[Row];
+        Parser.ParseText(Text);
+        Progress.RowFigures(Row, Parser.Duration(), Parser.Time());
+    };
     for (const QString& Event : Script.split(u' ', Qt::SkipEmptyParts)) {
         const int Row = Event.mid(1, 1).toInt();
         const int Seconds = Event.section(u'=', 1).toInt();
         switch (Event.at(0).unicode()) {
-        case u's': Progress.RowStarted(Row); break;
+        case u's': Progress.RowStarted(Row); Parsers.erase(Row); break;
         case u'f': Progress.RowFinished(Row); break;
         case u'x': Progress.RowFinished(Row, false); break;
-        case u'd': Progress.RowOutput(Row, DurationLine(Clock(Seconds))); break;
-        case u'n': Progress.RowOutput(Row, DurationLine("N/A")); break;
-        case u't': Progress.RowOutput(Row, ProgressLine(Clock(Seconds))); break;
+        case u'd': Tell(Row, DurationLine(Clock(Seconds))); break;
+        case u'n': Tell(Row, DurationLine("N/A")); break;
+        case u't': Tell(Row, ProgressLine(Clock(Seconds))); break;
         default: QFAIL(qPrintable("unknown event " + Event));
         }
     }
 }
 
-// What FFmpeg 5.1 wrote converting a 5-second MOV to WMV, from its input on.
-const char* const CapturedConversion =
-    "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '/tmp/x.mov':\n"
-    "  Metadata:\n"
-    "    major_brand     : qt  \n"
-    "    minor_version   : 512\n"
-    "    compatible_brands: qt  \n"
-    "    encoder         : Lavf59.27.100\n"
-    "  Duration: 00:00:05.00, start: 0.000000, bitrate: 117 kb/s\n"
-    "  Stream #0:0[0x1]: Video: h264 (High 4:4:4 Predictive) (avc1 / 0x31637661), yuv444p(progressive), "
-    "320x240 [SAR 1:1 DAR 4:3], 38 kb/s, 25 fps, 25 tbr, 12800 tbn (default)\n"
-    "Stream mapping:\n"
-    "  Stream #0:0 -> #0:0 (h264 (native) -> wmv2 (native))\n"
-    "Press [q] to stop, [?] for help\n"
-    "Output #0, asf, to '/tmp/x.wmv':\n"
-    "  Metadata:\n"
-    "    WM/EncodingSettings: Lavf59.27.100\n"
-    "  Stream #0:0: Video: wmv2 (WMV2 / 0x32564D57), yuv420p(tv, progressive), 320x240 [SAR 1:1 DAR 4:3], "
-    "q=2-31, 200 kb/s, 25 fps, 1k tbn (default)\n"
-    "    Side data:\n"
-    "      cpb: bitrate max/min/avg: 0/0/200000 buffer size: 0 vbv_delay: N/A\n"
-    "frame=    1 fps=0.0 q=4.7 size=       7kB time=00:00:00.04 bitrate=1249.9kbits/s speed=  26x    \r"
-    "frame=   61 fps=0.0 q=2.1 size=     160kB time=00:00:02.40 bitrate= 547.1kbits/s speed=4.79x    \r";
 }
 
 class TBatchProgressTest : public QObject {
     Q_OBJECT
 private slots:
-    void ClockText_data()
-    {
-        QTest::addColumn<QString>("Text");
-        QTest::addColumn<qint64>("Milliseconds"); // -1: not a clock
-        QTest::newRow("hundredths") << "00:00:05.00" << qint64(5000);
-        QTest::newRow("every part") << "01:02:03.45" << qint64(3723450);
-        QTest::newRow("hours past 99") << "120:00:00.00" << qint64(432000000);
-        QTest::newRow("one decimal") << "00:00:01.5" << qint64(1500);
-        QTest::newRow("microseconds") << "00:00:01.123456" << qint64(1123);
-        QTest::newRow("no fraction") << "00:00:07" << qint64(7000);
-        QTest::newRow("negative") << "-00:00:00.02" << qint64(-20);
-        QTest::newRow("N/A") << "N/A" << qint64(-1);
-        QTest::newRow("empty") << "" << qint64(-1);
-        QTest::newRow("minutes and seconds only") << "05:00.00" << qint64(-1);
-        QTest::newRow("60 minutes") << "00:60:00.00" << qint64(-1);
-        QTest::newRow("a dot and no digits") << "00:00:05." << qint64(-1);
-        QTest::newRow("something after it") << "00:00:05.00x" << qint64(-1);
-    }
-    void ClockText()
-    {
-        QFETCH(QString, Text);
-        QFETCH(qint64, Milliseconds);
-        QCOMPARE(ParseClockText(Text).value_or(-1), Milliseconds);
-    }
-
-    void ReadsDurationAndTime_data()
-    {
-        QTest::addColumn<QStringList>("Pieces");
-        QTest::addColumn<qint64>("Duration"); // -1: unknown
-        QTest::addColumn<qint64>("Position");
-        const QString Progress2 = ProgressLine("00:00:02.00");
-        QTest::newRow("whole lines") << QStringList{DurationLine("00:00:05.00"), Progress2} << qint64(5000) << qint64(2000);
-        QTest::newRow("nothing yet") << QStringList{"ffmpeg version 5.1\n"} << qint64(-1) << qint64(0);
-        QTest::newRow("duration split over pieces")
-            << QStringList{"Input #0, mov\n  Dura", "tion: 00:01:05.50, start: 0.0", "00000, bitrate: 1 kb/s\n"}
-            << qint64(65500) << qint64(0);
-        QTest::newRow("time split in its value") << QStringList{Progress2.left(50), Progress2.mid(50)} << qint64(-1)
-                                                 << qint64(2000);
-        QTest::newRow("line end in the next piece") << QStringList{Progress2.chopped(1), "\rframe="} << qint64(-1)
-                                                    << qint64(2000);
-        QTest::newRow("a line not ended is not read yet") << QStringList{Progress2.chopped(1)} << qint64(-1)
-                                                          << qint64(0);
-        QTest::newRow("several lines in a piece, the last counts")
-            << QStringList{DurationLine("00:00:09.00") + ProgressLine("00:00:01.00") + ProgressLine("00:00:03.00")
-                           + ProgressLine("00:00:04.50")}
-            << qint64(9000) << qint64(4500);
-        QTest::newRow("hours") << QStringList{DurationLine("01:30:00.00"), ProgressLine("01:00:00.00")}
-                               << qint64(5400000) << qint64(3600000);
-        QTest::newRow("duration N/A") << QStringList{DurationLine("N/A"), Progress2} << qint64(-1) << qint64(2000);
-        QTest::newRow("duration zero") << QStringList{DurationLine("00:00:00.00")} << qint64(-1) << qint64(0);
-        QTest::newRow("time N/A") << QStringList{DurationLine("00:00:05.00"), ProgressLine("N/A")} << qint64(5000)
-                                  << qint64(0);
-        QTest::newRow("negative time") << QStringList{Progress2, ProgressLine("-00:00:00.02")} << qint64(-1) << qint64(0);
-        QTest::newRow("audio only, no frame count")
-            << QStringList{"size=     256kB time=00:00:02.00 bitrate=1048.6kbits/s speed=3.9x    \r"} << qint64(-1)
-            << qint64(2000);
-        QTest::newRow("a later duration does not override the input's")
-            << QStringList{DurationLine("00:00:05.00"), DurationLine("00:00:09.00")} << qint64(5000) << qint64(0);
-        QTest::newRow("an unknown first duration stays unknown")
-            << QStringList{DurationLine("N/A"), DurationLine("00:00:09.00")} << qint64(-1) << qint64(0);
-        QTest::newRow("no duration read once converting")
-            << QStringList{Progress2, DurationLine("00:00:09.00")} << qint64(-1) << qint64(2000);
-        QTest::newRow("a metadata value is not the duration")
-            << QStringList{"    comment         : Duration: 00:00:09.00\n" + DurationLine("00:00:05.00")} << qint64(5000)
-            << qint64(0);
-        QTest::newRow("time= in metadata is not progress")
-            << QStringList{"    comment         : time=00:00:09.00\n"} << qint64(-1) << qint64(0);
-        QTest::newRow("an endless line is not read")
-            << QStringList{QString(5000, u'x'), " size= 1kB time=00:00:09.00 \r"} << qint64(-1) << qint64(0);
-        QTest::newRow("real FFmpeg 5.1 output in 1 KiB pieces") << [] {
-            QStringList Pieces;
-            const QString Text = QString::fromUtf8(CapturedConversion);
-            for (qsizetype At = 0; At < Text.size(); At += 1024)
-                Pieces << Text.mid(At, 1024);
-            return Pieces;
-        }() << qint64(5000) << qint64(2400);
-    }
-    void ReadsDurationAndTime()
-    {
-        QFETCH(QStringList, Pieces);
-        QFETCH(qint64, Duration);
-        QFETCH(qint64, Position);
-        TBatchProgress Progress(1);
-        Progress.RowStarted(0);
-        for (const QString& Piece : Pieces)
-            Progress.RowOutput(0, Piece);
-        QCOMPARE(Progress.Duration(0).value_or(-1), Duration);
-        QCOMPARE(Progress.Position(0), Position);
-    }
-
+    // Each row's output is read by its own parser, so rows running at once keep their lines.
     void RowsInterleavedKeepTheirOwnLines()
     {
         TBatchProgress Progress(2);
+        TOutputParser Parsers[2];
+        const auto Tell = [&](int Row, const QString& Text) {
+            Parsers[Row].ParseText(Text);
+            Progress.RowFigures(Row, Parsers[Row].Duration(), Parsers[Row].Time());
+        };
         Progress.RowStarted(0);
         Progress.RowStarted(1);
-        Progress.RowOutput(0, "  Duration: 00:00:1");
-        Progress.RowOutput(1, "  Duration: 00:00:2");
-        Progress.RowOutput(0, "0.00, start: 0.000000\nframe= 1 size= 1kB time=00:00:0");
-        Progress.RowOutput(1, "0.00, start: 0.000000\nframe= 1 size= 1kB time=00:00:1");
-        Progress.RowOutput(1, "5.00 bitrate=1\r");
-        Progress.RowOutput(0, "4.00 bitrate=1\r");
+        Tell(0, "  Duration: 00:00:1");
+        Tell(1, "  Duration: 00:00:2");
+        Tell(0, "0.00, start: 0.000000\nframe= 1 size= 1kB time=00:00:0");
+        Tell(1, "0.00, start: 0.000000\nframe= 1 size= 1kB time=00:00:1");
+        Tell(1, "5.00 bitrate=1\r");
+        Tell(0, "4.00 bitrate=1\r");
         QCOMPARE(Progress.Duration(0), std::optional<qint64>(10000));
         QCOMPARE(Progress.Duration(1), std::optional<qint64>(20000));
         QCOMPARE(Progress.Position(0), qint64(4000));
@@ -299,30 +199,6 @@ private slots:
         QCOMPARE(TimeLeftText(Milliseconds), Text);
     }
 
-    // The distribution's FFmpeg, read as the batch reads it: in 1 KiB pieces.
-    void FollowsARealConversion()
-    {
-        QTemporaryDir Folder;
-        const QString Input = Folder.filePath("clip.mov");
-        TRunResult Made = RunProgram(FfmpegPath(), {"-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
-                                                    "testsrc=duration=5:size=320x240:rate=25", "-f", "lavfi", "-i",
-                                                    "sine=duration=5", "-shortest", Input});
-        QCOMPARE(Made.ExitCode, 0);
-        TRunResult Converted = RunProgram(FfmpegPath(), {"-nostdin", "-i", Input, "-y", "-f", "asf", "-vcodec", "wmv2",
-                                                         "-acodec", "wmav2", Folder.filePath("clip.wmv")});
-        QCOMPARE(Converted.ExitCode, 0);
-        QVERIFY2(Converted.Output.contains("time="), qPrintable(Converted.Output));
-
-        TBatchProgress Progress(2);
-        Progress.RowStarted(0);
-        for (qsizetype At = 0; At < Converted.Output.size(); At += 1024)
-            Progress.RowOutput(0, Converted.Output.mid(At, 1024));
-        QCOMPARE(Progress.Duration(0), std::optional<qint64>(5000));
-        QVERIFY2(Progress.Position(0) > 4500 && Progress.Position(0) <= 5000, qPrintable(QString::number(Progress.Position(0))));
-        QVERIFY(Progress.Fraction() > 0.45 && Progress.Fraction() <= 0.5);
-        Progress.RowFinished(0);
-        QCOMPARE(Progress.Fraction(), 0.5);
-    }
 };
 
 QTEST_GUILESS_MAIN(TBatchProgressTest)

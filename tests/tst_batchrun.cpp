@@ -1,9 +1,11 @@
 // The run of a batch, without a window: starts, progress, finishing rows, results told in
 // list order while several converters work at once, and the end of a batch; fake converters.
 #include "batch/BatchRun.h"
+#include "converter/OutputParser.h"
 #include "platform/Files.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/BatchSupport.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -126,9 +128,10 @@ struct TFixture : TBatchFolders {
     // zombie, its stopped parent being unable to reap it.
     bool AllHeld() const
     {
-        QString States = ConverterStates();
-        States.remove(u'Z');
-        return States.size() >= Batch->RunningCount() && States.count(u'T') == States.size();
+        QList<pid_t> Members;
+        for (qint64 Leader : Batch->RunningProcessIds())
+            Members << ProcessGroup(pid_t(Leader));
+        return Members.size() >= Batch->RunningCount() && std::all_of(Members.begin(), Members.end(), IsHeld);
     }
     bool Say(const QByteArray& Text) { return SayToConverter(Root.path(), Text); }
     // Exit watches of the batch still there: each could wake the program, or pile up.
@@ -296,6 +299,27 @@ private slots:
         QCOMPARE(Fixture.OutputEntries(), Made);
         if (Inputs.contains("huge.mov"))
             QCOMPARE(QFileInfo(Fixture.Output("huge.wmv")).size(), 4294967306LL);
+    }
+
+    // A failed row keeps what its converter said last, where the reason is; a made row none.
+    void AFailedRowKeepsTheConvertersLastLines_data()
+    {
+        QTest::addColumn<QString>("Input");
+        QTest::addColumn<QStringList>("Lines");
+        QTest::newRow("an error and no output") << "fail.mov"
+                                                << QStringList{"clip.mov: Invalid data found when processing input"};
+        QTest::newRow("an output, then exit 1") << "exit1.mov" << QStringList{"No space left on device"};
+        QTest::newRow("made") << "a.mov" << QStringList();
+    }
+    void AFailedRowKeepsTheConvertersLastLines()
+    {
+        QFETCH(QString, Input);
+        QFETCH(QStringList, Lines);
+        TFixture Fixture;
+        QVERIFY(Fixture.Start({Input, "b.mov"}));
+        QVERIFY(Fixture.Finish());
+        QCOMPARE(Fixture.List.Row(0).LastLines, Lines);
+        QCOMPARE(Fixture.List.Row(1).LastLines, QStringList());
     }
 
     // An empty output is no output, even when it cannot be deleted.
@@ -491,7 +515,7 @@ private slots:
         const QString Lines = Fixture.Batch->LastLines(0);
         QCOMPARE(Fixture.Batch->FailureReason(0), "Error writing trailer: No space left on device");
         QVERIFY2(Lines.endsWith("No space left on device\nConversion failed!"), qPrintable(Lines.right(200)));
-        QCOMPARE_LE(Lines.toUtf8().size(), TConverterTail::Limit);
+        QCOMPARE_LE(Lines.toUtf8().size(), TOutputParser::TailLimit);
         QCOMPARE_LT(MemoryFigure("VmHWM") - Before, 8 * 1024);
     }
 

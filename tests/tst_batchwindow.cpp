@@ -6,6 +6,7 @@
 #include "app/VideoListRows.h"
 #include "tests/support/WindowSupport.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QAccessible>
 #include <QFileInfo>
@@ -113,7 +114,7 @@ private slots:
         for (qint64 Leader : Fixture.Form->Batch()->RunningProcessIds())
             Members << ProcessGroup(pid_t(Leader));
         QVERIFY(WaitUntil([&] {
-            return std::all_of(Members.begin(), Members.end(), [](pid_t Pid) { return ProcessState(Pid) == 'T' || ProcessState(Pid) == 'Z'; });
+            return std::all_of(Members.begin(), Members.end(), IsHeld);
         }));
         if (Close)
             Fixture.Form->close();

@@ -33,38 +33,6 @@ QStringList ProgramArguments(bool ToWmv, const QString& Input, const QString& Ou
     return {QStringLiteral("-i"), Input, QStringLiteral("-y"), Output};
 }
 
-// What ffprobe reads from a file: its container, duration and first video and audio stream.
-struct TProbe {
-    QString Format;
-    double Duration = -1;
-    std::optional<QJsonObject> Video, Audio;
-    int Streams = 0;
-};
-
-std::optional<TProbe> Probe(const QString& File, QString& Error)
-{
-    const TRunResult Run = RunProgram(FfprobePath(), {QStringLiteral("-v"), QStringLiteral("error"),
-        QStringLiteral("-show_format"), QStringLiteral("-show_streams"), QStringLiteral("-of"), QStringLiteral("json"), File});
-    const QJsonObject Root = QJsonDocument::fromJson(Run.Output.toUtf8()).object();
-    if (Run.ExitCode != 0 || Root.isEmpty()) {
-        Error = Run.Output;
-        return std::nullopt;
-    }
-    TProbe Result;
-    Result.Format = Root.value(QStringLiteral("format")).toObject().value(QStringLiteral("format_name")).toString();
-    Result.Duration = Root.value(QStringLiteral("format")).toObject().value(QStringLiteral("duration")).toString().toDouble();
-    for (const QJsonValue& Value : Root.value(QStringLiteral("streams")).toArray()) {
-        const QJsonObject Stream = Value.toObject();
-        const QString Type = Stream.value(QStringLiteral("codec_type")).toString();
-        ++Result.Streams;
-        if (Type == QLatin1String("video") && !Result.Video)
-            Result.Video = Stream;
-        else if (Type == QLatin1String("audio") && !Result.Audio)
-            Result.Audio = Stream;
-    }
-    return Result;
-}
-
 // Width over height as shown, the pixel aspect applied.
 double DisplayAspect(const QJsonObject& Video)
 {

@@ -929,9 +929,15 @@ void TDesktopBusTest::TheWindowKeepsTheMachineAwake()
     } else if (End == QLatin1String("quickly")) {
         Pause->click();
         Pause->click();
-        QTRY_COMPARE(Portal.Log.size(), 3);
-        QCOMPARE(Portal.Live(), 1);
-        Expected << PortalInhibit << QStringLiteral("close 2");
+        // Either the portal's answer came before the pause (the request is closed and asked
+        // again) or after the resume (the one request stands): one is held either way.
+        QTest::qWait(200);
+        QTRY_COMPARE(Portal.Live(), 1);
+        QVERIFY2(Portal.Log.size() == 1 || Portal.Log.size() == 3, qPrintable(Portal.Log.join(u',')));
+        if (Portal.Log.size() == 1)
+            Expected = QStringList{PortalInhibit, QStringLiteral("close 1")};
+        else
+            Expected << PortalInhibit << QStringLiteral("close 2");
     }
     if (End == QLatin1String("finished") || End == QLatin1String("paused") || End == QLatin1String("quickly")) {
         Window.Open(QStringLiteral("gate.mov"));
@@ -1003,6 +1009,16 @@ void TDesktopBusTest::TheFilesMadeAreShownSelected()
         Window.Form->AddMOVFile(Window.Input(Name), true);
     Window.Dialogs.FolderAnswers = {Window.OutputDir};
     Window.Dialogs.ActionAnswers = {From == QLatin1String("box")};
+    if (From == QLatin1String("notification")) {
+        // The user is elsewhere, whatever window an earlier case made active.
+#ifdef TAVRELO_TEST_QPA
+        QWindowSystemInterface::handleApplicationStateChanged<QWindowSystemInterface::SynchronousDelivery>(
+            Qt::ApplicationInactive);
+#else
+        QSKIP("the program cannot be told that the user went elsewhere (Qt's private headers, "
+              "qt6-base-private-dev, are missing)");
+#endif
+    }
     Parts(*Window.Form).MOVConvertToolButton->click();
     QVERIFY(RunBatch(*Window.Form));
     if (From == QLatin1String("notification")) {
@@ -1020,6 +1036,8 @@ void TDesktopBusTest::TheFilesMadeAreShownSelected()
                                                     QUrl::fromLocalFile(Window.OutputDir + "/c.wmv").toString()}));
     QTest::qWait(100);
     QVERIFY(Window.Dialogs.Urls.empty());
+}
+
 namespace {
 // Qt's own message boxes, as the program shows them; the folder is answered at once and what
 // would open is noted.

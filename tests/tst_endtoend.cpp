@@ -38,37 +38,6 @@ bool MakeClip(const QString& Path, const QStringList& Codecs)
     return Made.ExitCode == 0 && QFileInfo(Path).size() > 0;
 }
 
-// What ffprobe finds in a file.
-struct TProbe {
-    QString Format;
-    QMap<QString, QString> Codecs; // codec type ("video", "audio") to codec name
-    double Duration = 0;
-};
-
-TProbe Probe(const QString& Path)
-{
-    const TRunResult Run = RunProgram(FfprobePath(),
-        {"-v", "error", "-show_entries", "format=format_name,duration:stream=codec_name,codec_type", "-of",
-         "default=nw=1", Path});
-    TProbe Found;
-    if (Run.ExitCode != 0)
-        return Found;
-    QString CodecName;
-    for (const QString& Line : Run.Output.split(u'\n', Qt::SkipEmptyParts)) {
-        const QString Key = Line.section(u'=', 0, 0);
-        const QString Value = Line.section(u'=', 1);
-        if (Key == QLatin1String("codec_name"))
-            CodecName = Value;
-        else if (Key == QLatin1String("codec_type"))
-            Found.Codecs.insert(Value, CodecName);
-        else if (Key == QLatin1String("format_name"))
-            Found.Format = Value;
-        else if (Key == QLatin1String("duration"))
-            Found.Duration = Value.toDouble();
-    }
-    return Found;
-}
-
 QByteArray ReadAll(const QString& Path)
 {
     QFile File(Path);
@@ -169,16 +138,18 @@ void CheckUnlocked(TMOVForm& Form)
 // codec where none is named) for both its picture and its sound.
 void CheckOutput(const QString& Path, const QString& Format, const QString& Video, const QString& Audio)
 {
-    const TProbe Found = Probe(Path);
-    QVERIFY2(Found.Format.split(u',').contains(Format), qPrintable(Path + u' ' + Found.Format));
-    QVERIFY(Found.Codecs.contains(QStringLiteral("video")));
-    QVERIFY(Found.Codecs.contains(QStringLiteral("audio")));
+    QString Error;
+    const std::optional<TProbe> Found = Probe(Path, Error);
+    QVERIFY2(Found, qPrintable(Path + u' ' + Error));
+    QVERIFY2(Found->Format.split(u',').contains(Format), qPrintable(Path + u' ' + Found->Format));
+    QVERIFY(Found->Video);
+    QVERIFY(Found->Audio);
     if (!Video.isEmpty())
-        QCOMPARE(Found.Codecs.value(QStringLiteral("video")), Video);
+        QCOMPARE(Found->Video->value("codec_name").toString(), Video);
     if (!Audio.isEmpty())
-        QCOMPARE(Found.Codecs.value(QStringLiteral("audio")), Audio);
+        QCOMPARE(Found->Audio->value("codec_name").toString(), Audio);
     // The whole clip, not a run cut short.
-    QVERIFY2(Found.Duration > 0.8 && Found.Duration < 1.5, qPrintable(QString::number(Found.Duration)));
+    QVERIFY2(Found->Duration > 0.8 && Found->Duration < 1.5, qPrintable(QString::number(Found->Duration)));
 }
 
 void CheckWmv(const QString& Path)
@@ -275,10 +246,15 @@ void TEndToEndTest::ConvertsWithoutADisplay()
     QCOMPARE(Run.Output, QStringLiteral("made %1/take one.wmv\nfailed %2/broken.mov: Can't decode file.\n"
                                         "made %1/party(1).mov\n").arg(Out, In));
     QCOMPARE(Run.ExitCode, 1);
-    const TProbe Wmv = Probe(Out + QStringLiteral("/take one.wmv"));
-    QCOMPARE(Wmv.Format, QStringLiteral("asf"));
-    QCOMPARE(Wmv.Codecs.value(QStringLiteral("video")), QStringLiteral("wmv2"));
-    QVERIFY(Probe(Out + QStringLiteral("/party(1).mov")).Format.startsWith(QLatin1String("mov")));
+    QString Error;
+    const std::optional<TProbe> Wmv = Probe(Out + QStringLiteral("/take one.wmv"), Error);
+    QVERIFY2(Wmv, qPrintable(Error));
+    QCOMPARE(Wmv->Format, QStringLiteral("asf"));
+    QVERIFY(Wmv->Video);
+    QCOMPARE(Wmv->Video->value(QStringLiteral("codec_name")).toString(), QStringLiteral("wmv2"));
+    const std::optional<TProbe> Mov = Probe(Out + QStringLiteral("/party(1).mov"), Error);
+    QVERIFY2(Mov, qPrintable(Error));
+    QVERIFY(Mov->Format.startsWith(QLatin1String("mov")));
     QCOMPARE(ReadAll(Out + QStringLiteral("/party.mov")), QByteArray("older"));
     QCOMPARE(QDir(Out).entryList(QDir::Files, QDir::Name),
              (QStringList{"party(1).mov", "party.mov", "take one.wmv"}));

@@ -1,6 +1,7 @@
 // Why a converter failed: the last lines it wrote, kept within a few KB whatever it writes, and
 // the one line of them that tells the user most.
-#include "converter/ConverterTail.h"
+#include "converter/FailureReason.h"
+#include "converter/OutputParser.h"
 #include "tests/support/TestSupport.h"
 
 #include <QTest>
@@ -56,40 +57,6 @@ private slots:
         QCOMPARE(::MostTellingLine(Lines), Line);
     }
 
-    void TailLines_data()
-    {
-        QTest::addColumn<QByteArrayList>("Chunks");
-        QTest::addColumn<QStringList>("Lines");
-        QTest::newRow("line feeds and progress returns; empty lines go")
-            << QByteArrayList{"a\r\nb\rframe=1 time=0\n\n  c  "} << QStringList{"a", "b", "frame=1 time=0", "c"};
-        QTest::newRow("a line across chunks") << QByteArrayList{"No space le", "ft on device\n"}
-                                              << QStringList{"No space left on device"};
-        QTest::newRow("a character across chunks") << QByteArrayList{"caf\xC3", "\xA9\n"}
-                                                   << QStringList{QString::fromUtf8("caf\xC3\xA9")};
-        QTest::newRow("bytes that are no UTF-8")
-            << QByteArrayList{"bad \xFF\xFE byte\n"} << QStringList{QString("bad \uFFFD\uFFFD byte")};
-        QTest::newRow("a zero byte and an escape")
-            << QByteArrayList{QByteArray("a\0b\x1B[0m\n", 8)} << QStringList{QString("a\uFFFDb\uFFFD[0m")};
-        QTest::newRow("the line cut by the limit goes")
-            << QByteArrayList{QByteArray(TConverterTail::Limit, 'x'), "\nlast"} << QStringList{"last"};
-        QTest::newRow("one big chunk, cut mid-line")
-            << QByteArrayList{QByteArray(3 * TConverterTail::Limit, 'x') + "\nlast\n"} << QStringList{"last"};
-        QTest::newRow("a big chunk that starts a line keeps it")
-            << QByteArrayList{"first\n", "second" + QByteArray(TConverterTail::Limit - 6, ' ')}
-            << QStringList{"second"};
-        QTest::newRow("many small chunks past the limit")
-            << QByteArrayList(3 * TConverterTail::Limit / 8, "1234567\n") << QStringList(TConverterTail::Limit / 8, "1234567");
-    }
-    void TailLines()
-    {
-        QFETCH(QByteArrayList, Chunks);
-        QFETCH(QStringList, Lines);
-        TConverterTail Tail;
-        for (const QByteArray& Chunk : Chunks)
-            Tail.Append(Chunk);
-        QCOMPARE(Tail.Lines(), Lines);
-    }
-
     // A converter that writes 50 MB: the program keeps a few KB, and its last words.
     void ChattyConverterStaysBounded()
     {
@@ -98,13 +65,13 @@ private slots:
         while (Chunk.size() + Line.size() <= 1024)
             Chunk += Line;
         const qint64 Before = MemoryFigure("VmHWM");
-        TConverterTail Tail;
+        TOutputParser Parser;
         for (qint64 Written = 0; Written < 50 * 1000 * 1000; Written += Chunk.size())
-            Tail.Append(Chunk);
-        Tail.Append("\nError writing trailer of /out/a.wmv: No space left on device\nConversion failed!\n");
+            Parser.ParseChunk(Chunk);
+        Parser.ParseChunk("\nError writing trailer of /out/a.wmv: No space left on device\nConversion failed!\n");
         QCOMPARE_LT(MemoryFigure("VmHWM") - Before, 2048);
-        QCOMPARE_LE(Tail.Text().toUtf8().size(), TConverterTail::Limit);
-        QCOMPARE(::MostTellingLine(Tail.Lines()), "Error writing trailer of /out/a.wmv: No space left on device");
+        QCOMPARE_LE(Parser.LastLines().join(u'\n').toUtf8().size(), TOutputParser::TailLimit);
+        QCOMPARE(::MostTellingLine(Parser.LastLines()), "Error writing trailer of /out/a.wmv: No space left on device");
     }
 
     void SignalText_data()

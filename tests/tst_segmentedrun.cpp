@@ -1,6 +1,7 @@
 // One long MOV converted to WMV in parts at once and joined, against the real launcher and
 // FFmpeg: the same frames at the same times as a single pass, the sound whole and in step, no
 // hidden part left behind whatever happens, and a failing part failing the whole file.
+#include "tests/support/BatchSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include "batch/BatchRun.h"
@@ -9,6 +10,7 @@
 #include "batch/VideoListModel.h"
 #include "converter/ConverterCommand.h"
 
+#include <functional>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -437,18 +439,25 @@ void TSegmentedRunTest::BatchSplitsOnlyIntoIdleCores()
     TVideoListModel List(TDirection::MovToWmv);
     for (const QString& Input : Inputs)
         List.Append(Input, QString());
+    // Follows the batch as the window's views do.
+    struct TWatch : TBatchTracker {
+        std::function<void(const TBatchFigures&)> Progressed;
+        void BatchProgressed(const TBatchFigures& Figures) override { Progressed(Figures); }
+        void BatchFinished() override {}
+    } Watch;
     TBatchRun Batch(LauncherPath(), List, Root.filePath(QStringLiteral("out")), Options);
     QStringList Status;
     QList<double> Fractions;
     int Most = 0;
     bool SawHidden = false;
     connect(&Batch, &TBatchRun::StatusTextChanged, this, [&](const QString& Text) { Status << Text; });
-    connect(&Batch, &TBatchRun::ProgressChanged, this, [&] {
-        Fractions << Batch.Fraction();
+    Watch.Progressed = [&](const TBatchFigures& Figures) {
+        Fractions << Figures.Fraction;
         Most = std::max(Most, int(Batch.RunningProcessIds().size()));
         for (const QString& Entry : FolderEntries(Root.filePath(QStringLiteral("out"))))
             SawHidden = SawHidden || Entry.startsWith(u'.');
-    });
+    };
+    Batch.AddTracker(&Watch);
     QSignalSpy Made(&Batch, &TBatchRun::RowMade);
     QVERIFY(Batch.Start());
     QVERIFY(FinishBatch(Batch, RunTimeoutMs));

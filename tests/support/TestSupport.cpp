@@ -1,9 +1,11 @@
 #include "tests/support/TestSupport.h"
 
 #include "BuildSettings.h"
-#include "batch/BatchRun.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <algorithm>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QFileInfo>
@@ -128,20 +130,6 @@ QStringList TBatchFolders::Expected(const QStringList& Names) const
 void TBatchFolders::Open(const QString& Name)
 {
     WriteFile(Root.filePath("open-" + Name));
-}
-
-bool FinishBatch(TBatchRun& Batch, int TimeoutMs)
-{
-    QElapsedTimer Clock;
-    Clock.start();
-    while (Clock.elapsed() < TimeoutMs) {
-        if (!Batch.IsBusy())
-            return true;
-        QTest::qWait(10);
-        if (Batch.IsBusy())
-            Batch.TimerTimer();
-    }
-    return false;
 }
 
 bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs)
@@ -309,6 +297,18 @@ QList<pid_t> ProcessGroup(pid_t Group)
     return Members;
 }
 
+bool IsHeld(pid_t Pid)
+{
+    const char State = ProcessState(Pid);
+    if (State == 'T' || State == 'Z' || State == 0)
+        return true;
+    if (State != 'D')
+        return false;
+    const QList<pid_t> Group = ProcessGroup(GroupOf(Pid));
+    return std::any_of(Group.begin(), Group.end(),
+                       [Pid](pid_t Other) { return ParentOf(Other) == Pid && ProcessState(Other) == 'T'; });
+}
+
 QByteArray ProcessName(pid_t Pid)
 {
     return ProcFile(Pid, "comm").trimmed();
@@ -386,4 +386,28 @@ TWithoutOwnerOverride::~TWithoutOwnerOverride()
 {
     if (Dropped)
         SetOverride(OwnerOverride, true);
+}
+
+std::optional<TProbe> Probe(const QString& File, QString& Error)
+{
+    const TRunResult Run = RunProgram(FfprobePath(), {QStringLiteral("-v"), QStringLiteral("error"),
+        QStringLiteral("-show_format"), QStringLiteral("-show_streams"), QStringLiteral("-of"), QStringLiteral("json"), File});
+    const QJsonObject Root = QJsonDocument::fromJson(Run.Output.toUtf8()).object();
+    if (Run.ExitCode != 0 || Root.isEmpty()) {
+        Error = Run.Output;
+        return std::nullopt;
+    }
+    TProbe Result;
+    Result.Format = Root.value(QStringLiteral("format")).toObject().value(QStringLiteral("format_name")).toString();
+    Result.Duration = Root.value(QStringLiteral("format")).toObject().value(QStringLiteral("duration")).toString().toDouble();
+    for (const QJsonValue& Value : Root.value(QStringLiteral("streams")).toArray()) {
+        const QJsonObject Stream = Value.toObject();
+        const QString Type = Stream.value(QStringLiteral("codec_type")).toString();
+        ++Result.Streams;
+        if (Type == QLatin1String("video") && !Result.Video)
+            Result.Video = Stream;
+        else if (Type == QLatin1String("audio") && !Result.Audio)
+            Result.Audio = Stream;
+    }
+    return Result;
 }

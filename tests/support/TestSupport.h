@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QJsonObject>
 #include <QMap>
 #include <QList>
 #include <QProcessEnvironment>
@@ -9,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <sys/types.h>
 
 
@@ -30,8 +32,6 @@ QString WriteBehavingConverter(const QString& Folder);
 // Root, and waits until it has written it; false when it never took it.
 bool SayToConverter(const QString& Root, const QByteArray& Text);
 
-class TBatchRun;
-
 // The folders of a batch under test, in a temporary folder of its own: the converter's
 // ("app/"), the inputs' and the outputs'.
 struct TBatchFolders {
@@ -49,9 +49,6 @@ struct TBatchFolders {
     // Lets the "gate*" converter of WriteBehavingConverter for the input Name go on.
     void Open(const QString& Name);
 };
-
-// Ticks the batch until it is over or the time runs out; returns whether it ended.
-bool FinishBatch(TBatchRun& Batch, int TimeoutMs = 20000);
 
 // Runs the event loop, as a modal box does, until Done or the time runs out; whether Done.
 bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs = 10000);
@@ -104,6 +101,9 @@ pid_t ParentOf(pid_t Pid);
 // a group, zombies included.
 pid_t GroupOf(pid_t Pid);
 QList<pid_t> ProcessGroup(pid_t Group);
+// The process is held by a SIGSTOP (or has ended): stopped, a zombie, or a shell waiting in
+// vfork for a child of its group that was stopped before it could exec.
+bool IsHeld(pid_t Pid);
 QByteArray ProcessName(pid_t Pid);
 // The executable a process runs, links resolved.
 QString ExecutableOf(pid_t Pid);
@@ -139,3 +139,14 @@ public:
 private:
     bool Dropped = false;
 };
+
+// What ffprobe reads from a file: its container, duration and first video and audio stream.
+struct TProbe {
+    QString Format;
+    double Duration = -1;
+    std::optional<QJsonObject> Video, Audio;
+    int Streams = 0;
+};
+
+// Nothing when ffprobe cannot read the file; Error then says why.
+std::optional<TProbe> Probe(const QString& File, QString& Error);

@@ -2,7 +2,7 @@
 // Support for the tests of the window: scripted dialogs and a window with a converter folder.
 #include "app/Dialogs.h"
 #include "app/MOVUnit.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/BatchSupport.h"
 
 #include <QList>
 #include <QTemporaryDir>

@@ -1,10 +1,8 @@
-#include "converter/ConverterTail.h"
+#include "converter/FailureReason.h"
 
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <algorithm>
 #include <array>
-#include <utility>
 #include <cstring>
 
 namespace {
@@ -36,57 +34,6 @@ int Weight(const QString& Line)
             return 2;
     return 1;
 }
-}
-
-namespace {
-bool IsBreak(char Byte)
-{
-    return Byte == '\n' || Byte == '\r';
-}
-}
-
-void TConverterTail::Append(QByteArrayView Bytes)
-{
-    if (Bytes.size() >= Limit) {
-        if (Bytes.size() > Limit)
-            BreakBefore = IsBreak(Bytes[Bytes.size() - Limit - 1]);
-        else if (!Kept.isEmpty())
-            BreakBefore = IsBreak(Kept.back());
-        Dropped = Dropped || Bytes.size() > Limit || !Kept.isEmpty();
-        Kept = Bytes.last(Limit).toByteArray();
-        return;
-    }
-    Kept.append(Bytes);
-    // Trimmed in steps of the limit, so each byte is moved a bounded number of times.
-    if (Kept.size() > 2 * Limit) {
-        BreakBefore = IsBreak(Kept.at(Kept.size() - Limit - 1));
-        Kept.remove(0, Kept.size() - Limit);
-        Dropped = true;
-    }
-}
-
-QStringList TConverterTail::Lines() const
-{
-    const qsizetype Start = std::max<qsizetype>(0, Kept.size() - Limit);
-    // The line the limit cut through is only its end: it goes.
-    bool SkipLine = Start > 0 ? !IsBreak(Kept.at(Start - 1)) : Dropped && !BreakBefore;
-    QStringList Result;
-    qsizetype LineStart = Start;
-    for (qsizetype Index = Start; Index <= Kept.size(); ++Index) {
-        if (Index < Kept.size() && !IsBreak(Kept.at(Index)))
-            continue;
-        const QByteArrayView Part = QByteArrayView(Kept).sliced(LineStart, Index - LineStart);
-        LineStart = Index + 1;
-        if (std::exchange(SkipLine, false) || Part.trimmed().isEmpty())
-            continue;
-        QStringDecoder Decoder(QStringDecoder::System);
-        QString Line = Decoder.decode(Part);
-        for (QChar& Character : Line)
-            if (Character.unicode() < 0x20 && Character != u'\t')
-                Character = QChar::ReplacementCharacter;
-        Result << Line.trimmed();
-    }
-    return Result;
 }
 
 QString MostTellingLine(const QStringList& Lines)
