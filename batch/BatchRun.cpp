@@ -462,6 +462,8 @@ void TBatchRun::FinishRow(int Row)
         Item.LastLines = Item.Run->Parser.LastLines();
     // A file in parts fails with the line of the part that failed.
     const QString PartReason = Item.Segmented ? Item.Segmented->FailureReason() : QString();
+    if (Item.Segmented)
+        Item.LastLines = Item.Segmented->FailureLines();
     Item.Run.reset();
     Item.Segmented.reset();
     const bool Empty = FileSizeOf(Item.OutputFile).value_or(-1) == 0;
@@ -479,7 +481,8 @@ void TBatchRun::FinishRow(int Row)
         Item.Reason = SignalText(Signal);
     } else if (!PartReason.isEmpty()) {
         Item.Reason = PartReason;
-        Item.LastLines = QStringList{PartReason};
+        if (Item.LastLines.isEmpty())
+            Item.LastLines = QStringList{PartReason};
     } else {
         Item.Reason = MostTellingLine(Item.LastLines);
         if (Item.Reason.isEmpty())

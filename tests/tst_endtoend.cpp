@@ -243,8 +243,10 @@ void TEndToEndTest::ConvertsWithoutADisplay()
                                        In + QStringLiteral("/take one.mov"), In + QStringLiteral("/broken.mov"),
                                        In + QStringLiteral("/party.wmv")},
                                       Environment);
-    QCOMPARE(Run.Output, QStringLiteral("made %1/take one.wmv\nfailed %2/broken.mov: Can't decode file.\n"
-                                        "made %1/party(1).mov\n").arg(Out, In));
+    QCOMPARE(Run.Output, QStringLiteral("made %1/take one.wmv\nfailed %2/broken.mov: Can't decode file. "
+                                        "%2/broken.mov: Invalid data found when processing input\n"
+                                        "made %1/party(1).mov\n")
+                                            .arg(Out, In));
     QCOMPARE(Run.ExitCode, 1);
     QString Error;
     const std::optional<TProbe> Wmv = Probe(Out + QStringLiteral("/take one.wmv"), Error);
