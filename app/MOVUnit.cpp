@@ -113,32 +113,52 @@ const QList<QKeySequence> AddKeys{QKeySequence(Qt::CTRL | Qt::Key_O)};
 const QList<QKeySequence> ConvertKeys{QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)};
 }
 
-QWidget* TMOVForm::CreatePage(TDirection Direction, QFrame*& Bar, QWidget*& Tools, QToolButton*& Add,
-                              QWidget*& Gap1, QToolButton*& Del, QWidget*& Gap2, QToolButton*& Convert,
-                              QTableView*& List)
+const TPageDesign& PageDesign(TDirection Direction)
 {
-    const QStringList& Captions = Traits(Direction).ButtonCaptions;
-    auto* Page = new QWidget;
-    auto* PageLayout = new QVBoxLayout(Page);
+    static const TPageDesign MovToWmv{"TabSheet1",   "CoolBar",          "ToolBar",
+                                      "MOVAddToolButton", "ToolButton3", "MOVDelToolButton",
+                                      "ToolButton5", "MOVConvertToolButton", "MOVListView",
+                                      ":/icons/tab-mov.svg"};
+    static const TPageDesign WmvToMov{"TabSheet2",   "CoolBar1",         "ToolBar1",
+                                      "WMVAddToolButton", "ToolButton7", "WMVDelToolButton",
+                                      "ToolButton9", "WMVtoMOVToolButton", "WMVListView",
+                                      ":/icons/tab-wmv.svg"};
+    static const TPageDesign* const Rows[] = {&MovToWmv, &WmvToMov};
+    static_assert(std::size(Rows) == DirectionCount);
+    return *Rows[std::size_t(Direction)];
+}
+
+void TMOVForm::CreatePage(TDirection Direction, const QFont& Font)
+{
+    const TDirectionTraits& Kind = Traits(Direction);
+    const QStringList& Captions = Kind.ButtonCaptions;
+    TPage& Record = Page(Direction);
+    Record.List = new TVideoListModel(Direction, this);
+    Record.OpenDialog = {{QStringLiteral("%1 Files (*.%2)").arg(Kind.InputKind, Kind.InputExtensions.first()),
+                         QStringLiteral("All Files (*)")},
+                        Kind.InputExtensions.first()};
+    auto* Sheet = new QWidget;
+    Record.TabSheet = Sheet;
+    auto* PageLayout = new QVBoxLayout(Sheet);
     PageLayout->setContentsMargins(0, 0, 0, 0);
     PageLayout->setSpacing(0);
 
-    Bar = new QFrame(Page);
+    auto* Bar = Record.CoolBar = new QFrame(Sheet);
     Bar->setFrameShape(QFrame::StyledPanel);
     Bar->setFixedHeight(ButtonHeight + 4);
     // The window has no size limits: a narrow window clips the tool bar rather than stopping.
     Bar->setMinimumWidth(1);
     auto* BarLayout = new QHBoxLayout(Bar);
     BarLayout->setContentsMargins(2, 2, 2, 2);
-    Tools = new QWidget(Bar);
+    auto* Tools = Record.ToolBar = new QWidget(Bar);
     auto* ToolsLayout = new QHBoxLayout(Tools);
     ToolsLayout->setContentsMargins(0, 0, 0, 0);
     ToolsLayout->setSpacing(0);
-    Add = ToolButton(Tools, Captions.at(0), ImageList3.at(0));
-    Gap1 = Separator(Tools);
-    Del = ToolButton(Tools, Captions.at(1), ImageList3.at(1));
-    Gap2 = Separator(Tools);
-    Convert = ToolButton(Tools, Captions.at(2), ImageList3.at(2));
+    auto* Add = Record.AddToolButton = ToolButton(Tools, Captions.at(0), ImageList3.at(0));
+    Record.Gap1 = Separator(Tools);
+    auto* Del = Record.DelToolButton = ToolButton(Tools, Captions.at(1), ImageList3.at(1));
+    Record.Gap2 = Separator(Tools);
+    auto* Convert = Record.ConvertToolButton = ToolButton(Tools, Captions.at(2), ImageList3.at(2));
     // The captions stay; the tooltips tell the keys.
     const auto WithKey = [](const QString& Caption, const QKeySequence& Key) {
         return QStringLiteral("%1 (%2)").arg(Caption, Key.toString(QKeySequence::NativeText));
@@ -146,19 +166,29 @@ QWidget* TMOVForm::CreatePage(TDirection Direction, QFrame*& Bar, QWidget*& Tool
     Add->setToolTip(WithKey(Captions.at(0), AddKeys.first()));
     Del->setToolTip(WithKey(Captions.at(1), QKeySequence(Qt::Key_Delete)));
     Convert->setToolTip(WithKey(Captions.at(2), ConvertKeys.first()));
-    for (QWidget* Item : {static_cast<QWidget*>(Add), Gap1, static_cast<QWidget*>(Del), Gap2,
+    for (QWidget* Item : {static_cast<QWidget*>(Add), Record.Gap1, static_cast<QWidget*>(Del), Record.Gap2,
                           static_cast<QWidget*>(Convert)})
         ToolsLayout->addWidget(Item);
     BarLayout->addWidget(Tools);
     BarLayout->addStretch();
 
-    List = VideoListView(Page, &ListModel(Direction), ImageList6Height);
+    auto* List = Record.ListView = VideoListView(Sheet, Record.List, ImageList6Height);
     List->setAccessibleName(Traits(Direction).InputKind + QStringLiteral(" videos"));
     List->installEventFilter(this);
     List->viewport()->installEventFilter(this); // its right clicks
+    // Headers take a font of their own from the desktop unless given one.
+    List->horizontalHeader()->setFont(Font);
     PageLayout->addWidget(Bar);
     PageLayout->addWidget(List);
-    return Page;
+    PageControl->addTab(Sheet, SvgIcon(PageDesign(Direction).TabImage), Kind.TabCaption);
+
+#define TAVRELO_NAME_PAGE_PART(Type, Role) Record.Role->setObjectName(QLatin1String(PageDesign(Direction).Role));
+    TAVRELO_PAGE_PARTS(TAVRELO_NAME_PAGE_PART)
+#undef TAVRELO_NAME_PAGE_PART
+
+    connect(Add, &QToolButton::clicked, this, [this, Direction] { AddClick(Direction); });
+    connect(Del, &QToolButton::clicked, this, [this, Direction] { DeleteClick(Direction); });
+    connect(Convert, &QToolButton::clicked, this, [this, Direction] { ConvertClick(Direction); });
 }
 
 void TMOVForm::CreateDesign()
@@ -170,10 +200,6 @@ void TMOVForm::CreateDesign()
 
     ImageList3 = {SvgIcon(":/icons/add.svg"), SvgIcon(":/icons/delete.svg"), SvgIcon(":/icons/convert.svg"),
                   SvgIcon(":/icons/gear.svg"), SvgIcon(":/icons/arrow.svg")};
-    ImageList5 = {SvgIcon(":/icons/tab-mov.svg"), SvgIcon(":/icons/tab-wmv.svg")};
-    for (auto [Dialog, Direction] : {std::pair{&MOVOpenDialog, TDirection::MovToWmv},
-                                     std::pair{&WMVOpenDialog, TDirection::WmvToMov}})
-        *Dialog = {Traits(Direction).OpenFilters, Traits(Direction).DefaultSuffix};
 
     auto* Client = new QWidget(this);
     setCentralWidget(Client);
@@ -217,32 +243,23 @@ void TMOVForm::CreateDesign()
     for (QWidget* Widget : {static_cast<QWidget*>(PageControl), static_cast<QWidget*>(StatusBar), static_cast<QWidget*>(WebPanel),
                             static_cast<QWidget*>(StopToolButton), static_cast<QWidget*>(PauseToolButton)})
         Widget->setFont(Font);
-    MOVList = new TVideoListModel(TDirection::MovToWmv, this);
-    WMVList = new TVideoListModel(TDirection::WmvToMov, this);
-    // A list's header measures its font as it is made.
-    TabSheet1 = CreatePage(TDirection::MovToWmv, CoolBar, ToolBar, MOVAddToolButton, ToolButton3, MOVDelToolButton,
-                           ToolButton5, MOVConvertToolButton, MOVListView);
-    TabSheet2 = CreatePage(TDirection::WmvToMov, CoolBar1, ToolBar1, WMVAddToolButton, ToolButton7, WMVDelToolButton,
-                           ToolButton9, WMVtoMOVToolButton, WMVListView);
-    // Headers take a font of their own from the desktop unless given one.
-    MOVListView->horizontalHeader()->setFont(Font);
-    WMVListView->horizontalHeader()->setFont(Font);
-    PageControl->addTab(TabSheet1, ImageList5.at(0), Traits(TDirection::MovToWmv).TabCaption);
-    PageControl->addTab(TabSheet2, ImageList5.at(1), Traits(TDirection::WmvToMov).TabCaption);
+    // In the order of their page indexes, in the window's font: a list's header measures its
+    // font as it is made.
+    for (TDirection Direction : AllDirections)
+        CreatePage(Direction, Font);
 
     auto* StopKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(StopKey, &QShortcut::activated, this, &TMOVForm::StopToolButtonClick);
     // Keys for the shown page's Add and Convert, and for closing; a button locked by a batch
     // takes no click, and so neither does its key.
-    const auto OnShownPage = [this](QToolButton* TMOVForm::*OnMOV, QToolButton* TMOVForm::*OnWMV) {
-        return [this, OnMOV, OnWMV] { (this->*(ActiveDirection() == TDirection::MovToWmv ? OnMOV : OnWMV))->click(); };
+    const auto OnShownPage = [this](QToolButton* TPageParts::*Button) {
+        return [this, Button] { (Page(ActiveDirection()).*Button)->click(); };
     };
     auto* AddKey = new QShortcut(AddKeys.first(), this);
-    connect(AddKey, &QShortcut::activated, this, OnShownPage(&TMOVForm::MOVAddToolButton, &TMOVForm::WMVAddToolButton));
+    connect(AddKey, &QShortcut::activated, this, OnShownPage(&TPageParts::AddToolButton));
     auto* ConvertKey = new QShortcut(this);
     ConvertKey->setKeys(ConvertKeys);
-    connect(ConvertKey, &QShortcut::activated, this,
-            OnShownPage(&TMOVForm::MOVConvertToolButton, &TMOVForm::WMVtoMOVToolButton));
+    connect(ConvertKey, &QShortcut::activated, this, OnShownPage(&TPageParts::ConvertToolButton));
     auto* CloseKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
     connect(CloseKey, &QShortcut::activated, this, &QWidget::close);
 
@@ -250,12 +267,6 @@ void TMOVForm::CreateDesign()
     TAVRELO_FORM_COMPONENTS(TAVRELO_NAME_COMPONENT)
 #undef TAVRELO_NAME_COMPONENT
 
-    connect(MOVAddToolButton, &QToolButton::clicked, this, &TMOVForm::MOVAddToolButtonClick);
-    connect(MOVDelToolButton, &QToolButton::clicked, this, &TMOVForm::MOVDelToolButtonClick);
-    connect(WMVAddToolButton, &QToolButton::clicked, this, &TMOVForm::WMVAddToolButtonClick);
-    connect(WMVDelToolButton, &QToolButton::clicked, this, &TMOVForm::WMVDelToolButtonClick);
-    connect(MOVConvertToolButton, &QToolButton::clicked, this, &TMOVForm::MOVConvertToolButtonClick);
-    connect(WMVtoMOVToolButton, &QToolButton::clicked, this, &TMOVForm::WMVtoMOVToolButtonClick);
     connect(WebPanel, &TLinkPanel::Clicked, this, &TMOVForm::WebPanelClick);
     connect(StopToolButton, &QToolButton::clicked, this, &TMOVForm::StopToolButtonClick);
     connect(PauseToolButton, &QToolButton::clicked, this, &TMOVForm::PauseToolButtonClick);
@@ -341,11 +352,10 @@ void TMOVForm::ShowPaused(bool Paused)
 
 void TMOVForm::SetControlsEnabled(bool Enabled)
 {
-    for (QWidget* Control : {static_cast<QWidget*>(PageControl), static_cast<QWidget*>(MOVAddToolButton),
-                             static_cast<QWidget*>(MOVDelToolButton), static_cast<QWidget*>(WMVtoMOVToolButton),
-                             static_cast<QWidget*>(WMVAddToolButton), static_cast<QWidget*>(WMVDelToolButton),
-                             static_cast<QWidget*>(MOVConvertToolButton)})
-        Control->setEnabled(Enabled);
+    PageControl->setEnabled(Enabled);
+    for (const TPage& Each : Pages)
+        for (QToolButton* Button : {Each.AddToolButton, Each.DelToolButton, Each.ConvertToolButton})
+            Button->setEnabled(Enabled);
     StopToolButton->setVisible(!Enabled);
     PauseToolButton->setVisible(!Enabled);
     if (!Enabled)
@@ -372,14 +382,9 @@ TDirection TMOVForm::ActiveDirection() const
     return DirectionOfPage(PageControl->currentIndex());
 }
 
-QTableView* TMOVForm::ListOf(TDirection Direction) const
-{
-    return Direction == TDirection::WmvToMov ? WMVListView : MOVListView;
-}
-
 TVideoListModel& TMOVForm::ListModel(TDirection Direction) const
 {
-    return Direction == TDirection::WmvToMov ? *WMVList : *MOVList;
+    return *Page(Direction).List;
 }
 
 void TMOVForm::ShowInformation(const QString& Text, TMessageIcon Icon)

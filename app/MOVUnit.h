@@ -24,32 +24,44 @@ class QTableView;
 class TVideoListModel;
 class QToolButton;
 
-// The window's components, each as its type and name. The window names each component as
-// itself, so that assistive tools and tests find it by that name.
+// The window's components outside its pages, each as its type and name. The window names each
+// component as itself, so that assistive tools and tests find it by that name.
 #define TAVRELO_FORM_COMPONENTS(Component) \
     Component(TStatusBar, StatusBar) \
     Component(QTabWidget, PageControl) \
-    Component(QWidget, TabSheet1) \
-    Component(QFrame, CoolBar) \
-    Component(QWidget, ToolBar) \
-    Component(QToolButton, MOVAddToolButton) \
-    Component(QWidget, ToolButton3) \
-    Component(QToolButton, MOVDelToolButton) \
-    Component(QWidget, ToolButton5) \
-    Component(QToolButton, MOVConvertToolButton) \
-    Component(QTableView, MOVListView) \
-    Component(QWidget, TabSheet2) \
-    Component(QFrame, CoolBar1) \
-    Component(QWidget, ToolBar1) \
-    Component(QToolButton, WMVAddToolButton) \
-    Component(QWidget, ToolButton7) \
-    Component(QToolButton, WMVDelToolButton) \
-    Component(QWidget, ToolButton9) \
-    Component(QToolButton, WMVtoMOVToolButton) \
-    Component(QTableView, WMVListView) \
     Component(TLinkPanel, WebPanel) \
     Component(QToolButton, StopToolButton) \
     Component(QToolButton, PauseToolButton)
+
+// The components of each page, each as its type and its role in the page; the page table
+// names them.
+#define TAVRELO_PAGE_PARTS(Part) \
+    Part(QWidget, TabSheet) \
+    Part(QFrame, CoolBar) \
+    Part(QWidget, ToolBar) \
+    Part(QToolButton, AddToolButton) \
+    Part(QWidget, Gap1) \
+    Part(QToolButton, DelToolButton) \
+    Part(QWidget, Gap2) \
+    Part(QToolButton, ConvertToolButton) \
+    Part(QTableView, ListView)
+
+// A page's components.
+struct TPageParts {
+#define TAVRELO_DECLARE_PAGE_PART(Type, Role) Type* Role = nullptr;
+    TAVRELO_PAGE_PARTS(TAVRELO_DECLARE_PAGE_PART)
+#undef TAVRELO_DECLARE_PAGE_PART
+};
+
+// A row of the page table: what the window's page of a direction shows beyond its traits, the
+// names of its components and its tab's image.
+struct TPageDesign {
+#define TAVRELO_DECLARE_PAGE_NAME(Type, Role) const char* Role;
+    TAVRELO_PAGE_PARTS(TAVRELO_DECLARE_PAGE_NAME)
+#undef TAVRELO_DECLARE_PAGE_NAME
+    const char* TabImage;
+};
+const TPageDesign& PageDesign(TDirection Direction);
 
 // The one window of the program: it shows and asks; the batch it starts decides. The
 // handlers bear the names of the components and events they serve. Its methods are defined
@@ -81,6 +93,8 @@ public:
     void PauseToolButtonClick();
 
     // ---- video lists ----
+    // The handlers and steps named after the two pages' components forward to their
+    // direction's own; the pages' buttons and lists reach those directly.
     void MOVAddToolButtonClick();
     void WMVAddToolButtonClick();
     void MOVDelToolButtonClick();
@@ -99,7 +113,7 @@ public:
     // without asking for it; the other rows keep what they show.
     void ConvertFailedAgain(TDirection Direction);
     // The Menu key, Shift+F10 or a right click on a list; true when taken.
-    bool ListMenuEvent(QTableView* List, QEvent* Event);
+    bool ListMenuEvent(TDirection Direction, QEvent* Event);
     void AddMOVFile(const QString& FileName, bool Select);
     void AddWMVFile(const QString& FileName, bool Select);
     bool FindMOVItem(const QString& FileName);
@@ -145,16 +159,24 @@ protected:
 
 private:
     void CreateDesign();
-    QWidget* CreatePage(TDirection Direction, QFrame*& Bar, QWidget*& Tools, QToolButton*& Add, QWidget*& Gap1,
-                        QToolButton*& Del, QWidget*& Gap2, QToolButton*& Convert, QTableView*& List);
-    QTableView* ListOf(TDirection Direction) const;
+    // One page of the window, one per direction: its components, its rows and what its Add
+    // and failed rows' Convert take.
+    struct TPage : TPageParts {
+        TVideoListModel* List = nullptr;
+        TOpenFileOptions OpenDialog;
+        QString BatchFolder; // of its last batch: where its failed rows convert again
+    };
+    TPage& Page(TDirection Direction) { return Pages[std::size_t(Direction)]; }
+    const TPage& Page(TDirection Direction) const { return Pages[std::size_t(Direction)]; }
+    // The page of a direction: its components made and named, its handlers connected.
+    void CreatePage(TDirection Direction, const QFont& Font);
     void ShowPaused(bool Paused);
     void AddFile(TDirection Direction, const QString& FileName, bool Select);
     bool FindItem(TDirection Direction, const QString& FileName);
     // The add step of files from outside the dialogs: each to the list of its kind, the page
     // of the first shown, one message for those left out.
     void AddFilesByKind(const QStringList& FileNames);
-    void AddClick(const TOpenFileOptions& Dialog, void (TMOVForm::*Add)(const QString&, bool));
+    void AddClick(TDirection Direction);
     void DeleteClick(TDirection Direction);
     bool ListKeyDown(TDirection Direction, int Key, Qt::KeyboardModifiers Shift);
     void ConvertClick(TDirection Direction);
@@ -177,12 +199,8 @@ private:
     TAVRELO_FORM_COMPONENTS(TAVRELO_DECLARE_COMPONENT)
 #undef TAVRELO_DECLARE_COMPONENT
     QList<QIcon> ImageList3; // tool-bar images
-    QList<QIcon> ImageList5; // page tab images
     int ImageList6Height = 20; // the lists' row height
-    TOpenFileOptions MOVOpenDialog;
-    TOpenFileOptions WMVOpenDialog;
-    TVideoListModel* MOVList = nullptr;
-    TVideoListModel* WMVList = nullptr;
+    std::array<TPage, DirectionCount> Pages;
 
     // ---- own fields ----
     QString AppDir;
@@ -197,10 +215,6 @@ private:
     std::unique_ptr<TDesktopNotifier> Notifier;
     std::unique_ptr<TFileManager> FileManager;
     std::unique_ptr<TSleepInhibitor> SleepInhibitor;
-    // Each list's last batch folder: where its failed rows convert again.
-    QString MOVBatchFolder;
-    QString WMVBatchFolder;
-
     TDialogs& Dialogs;
     bool CursorSet = false;
 };

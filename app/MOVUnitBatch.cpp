@@ -61,7 +61,7 @@ void TMOVForm::ConvertFailedAgain(TDirection Direction)
     }
     if (!AnyFailed || !CheckCodec())
         return;
-    const QString Folder = Direction == TDirection::WmvToMov ? WMVBatchFolder : MOVBatchFolder;
+    const QString Folder = Page(Direction).BatchFolder;
     if (!FolderExists(Folder)) {
         ShowError(Messages::FolderMissing(Folder));
         return;
@@ -74,7 +74,7 @@ void TMOVForm::ConvertFailedAgain(TDirection Direction)
 void TMOVForm::StartBatch(TDirection Direction, const QList<int>& Rows)
 {
     TVideoListModel& List = ListModel(Direction);
-    (Direction == TDirection::WmvToMov ? WMVBatchFolder : MOVBatchFolder) = OutputDir;
+    Page(Direction).BatchFolder = OutputDir;
     if (!Notifier) {
         LauncherEntry = std::make_unique<TLauncherEntry>();
         Notifier = std::make_unique<TDesktopNotifier>();
@@ -126,7 +126,7 @@ bool TMOVForm::CheckCodec()
 
 void TMOVForm::BatchCurrentRowChanged(int Row)
 {
-    SelectRow(ListOf(BatchRun->Direction()), BatchRun->ListRow(Row));
+    SelectRow(Page(BatchRun->Direction()).ListView, BatchRun->ListRow(Row));
 }
 
 void TMOVForm::BatchRowMade(int Row, const QString& OutputFile)

@@ -14,8 +14,8 @@
 #include <QTabWidget>
 #include <QTableView>
 
-void TMOVForm::MOVAddToolButtonClick() { AddClick(MOVOpenDialog, &TMOVForm::AddMOVFile); }
-void TMOVForm::WMVAddToolButtonClick() { AddClick(WMVOpenDialog, &TMOVForm::AddWMVFile); }
+void TMOVForm::MOVAddToolButtonClick() { AddClick(TDirection::MovToWmv); }
+void TMOVForm::WMVAddToolButtonClick() { AddClick(TDirection::WmvToMov); }
 void TMOVForm::AddMOVFile(const QString& FileName, bool Select) { AddFile(TDirection::MovToWmv, FileName, Select); }
 void TMOVForm::AddWMVFile(const QString& FileName, bool Select) { AddFile(TDirection::WmvToMov, FileName, Select); }
 bool TMOVForm::FindMOVItem(const QString& FileName) { return FindItem(TDirection::MovToWmv, FileName); }
@@ -24,11 +24,11 @@ bool TMOVForm::FindWMVItem(const QString& FileName) { return FindItem(TDirection
 void TMOVForm::MOVDelToolButtonClick() { DeleteClick(TDirection::MovToWmv); }
 void TMOVForm::WMVDelToolButtonClick() { DeleteClick(TDirection::WmvToMov); }
 
-void TMOVForm::AddClick(const TOpenFileOptions& Dialog, void (TMOVForm::*Add)(const QString&, bool))
+void TMOVForm::AddClick(TDirection Direction)
 {
     // Each as one Add would add it, in the order the dialog gives them.
-    for (const QString& FileName : Dialogs.OpenFiles(this, Dialog))
-        (this->*Add)(FileName, true);
+    for (const QString& FileName : Dialogs.OpenFiles(this, Page(Direction).OpenDialog))
+        AddFile(Direction, FileName, true);
 }
 
 void TMOVForm::AddFile(TDirection Direction, const QString& FileName, bool Select)
@@ -42,7 +42,7 @@ void TMOVForm::AddFile(TDirection Direction, const QString& FileName, bool Selec
         return;
     const int Row = ListModel(Direction).Append(FileName, FormatFileSize(*Size));
     if (Select)
-        SelectRow(ListOf(Direction), Row);
+        SelectRow(Page(Direction).ListView, Row);
 }
 
 namespace {
@@ -195,13 +195,13 @@ bool TMOVForm::FindItem(TDirection Direction, const QString& FileName)
     const int Row = ListModel(Direction).Find(FileName);
     if (Row < 0)
         return false;
-    SelectRow(ListOf(Direction), Row);
+    SelectRow(Page(Direction).ListView, Row);
     return true;
 }
 
 void TMOVForm::DeleteClick(TDirection Direction)
 {
-    QTableView* List = ListOf(Direction);
+    QTableView* List = Page(Direction).ListView;
     const int Row = SelectedRow(List);
     if (Row < 0) {
         ShowInformation(Traits(Direction).NoFileText, TMessageIcon::Information);
@@ -237,19 +237,21 @@ bool TMOVForm::ListKeyDown(TDirection Direction, int Key, Qt::KeyboardModifiers 
 
 bool TMOVForm::eventFilter(QObject* Watched, QEvent* Event)
 {
-    if (Event->type() == QEvent::KeyPress || Event->type() == QEvent::ContextMenu) {
-        QObject* List = Watched == MOVListView->viewport() ? MOVListView
-                        : Watched == WMVListView->viewport() ? WMVListView : Watched;
-        if ((List == MOVListView || List == WMVListView) && ListMenuEvent(static_cast<QTableView*>(List), Event))
+    if (Event->type() != QEvent::KeyPress && Event->type() != QEvent::ContextMenu)
+        return QMainWindow::eventFilter(Watched, Event);
+    for (TDirection Direction : AllDirections) {
+        QTableView* List = Page(Direction).ListView;
+        if (!List || (Watched != List && Watched != List->viewport()))
+            continue;
+        if (ListMenuEvent(Direction, Event))
             return true;
-    }
-    if (Event->type() == QEvent::KeyPress && (Watched == MOVListView || Watched == WMVListView)) {
+        if (Event->type() != QEvent::KeyPress || Watched != List)
+            break;
         const auto* Key = static_cast<QKeyEvent*>(Event);
         // A held key deletes one row, not one and then a message for the empty selection.
         if (Key->isAutoRepeat() && Key->key() == Qt::Key_Delete)
             return true;
-        return Watched == MOVListView ? MOVListViewKeyDown(Key->key(), Key->modifiers())
-                                      : WMVListViewKeyDown(Key->key(), Key->modifiers());
+        return ListKeyDown(Direction, Key->key(), Key->modifiers());
     }
     return QMainWindow::eventFilter(Watched, Event);
 }

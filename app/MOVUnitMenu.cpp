@@ -52,9 +52,9 @@ void TMOVForm::ListContextMenu(TDirection Direction, int Row, const QPoint& Posi
     Menu->popup(Position);
 }
 
-bool TMOVForm::ListMenuEvent(QTableView* List, QEvent* Event)
+bool TMOVForm::ListMenuEvent(TDirection Direction, QEvent* Event)
 {
-    const TDirection Direction = List == WMVListView ? TDirection::WmvToMov : TDirection::MovToWmv;
+    QTableView* List = Page(Direction).ListView;
     bool FromKeyboard = false;
     QPoint Pointer;
     if (Event->type() == QEvent::KeyPress) {

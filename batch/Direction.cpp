@@ -6,7 +6,7 @@ const TDirectionTraits& Traits(TDirection Direction)
         0, QStringLiteral(" MOV to WMV"), QStringLiteral("MOV"), QStringLiteral(".wmv"),
         {QStringLiteral("Add MOV Video"), QStringLiteral("Delete MOV Video"), QStringLiteral("Convert MOV to WMV")},
         {QStringLiteral("MOV Video"), QStringLiteral("File Size"), QStringLiteral("Output WMV Video")},
-        {QStringLiteral("MOV Files (*.mov)"), QStringLiteral("All Files (*)")}, QStringLiteral("mov"),
+        {QStringLiteral("mov")},
         QStringLiteral("Please select one MOV file."), QStringLiteral("Select folder to save WMV files."),
         {QStringLiteral("-f"), QStringLiteral("asf"), QStringLiteral("-vcodec"), QStringLiteral("wmv2"),
          QStringLiteral("-acodec"), QStringLiteral("wmav2")}};
@@ -15,14 +15,19 @@ const TDirectionTraits& Traits(TDirection Direction)
         1, QStringLiteral("WMV to MOV"), QStringLiteral("WMV"), QStringLiteral(".mov"),
         {QStringLiteral("Add WMV Video"), QStringLiteral("Delete WMV Video"), QStringLiteral("Convert WMV to MOV")},
         {QStringLiteral("WMV Video"), QStringLiteral("File Size"), QStringLiteral("Output MOV Video")},
-        {QStringLiteral("WMV Files (*.wmv)"), QStringLiteral("All Files (*)")}, QStringLiteral("wmv"),
+        {QStringLiteral("wmv"), QStringLiteral("asf")},
         QStringLiteral("Please select one WMV file."), QStringLiteral("Select folder to save MOV files."), {}};
-    return Direction == TDirection::WmvToMov ? WmvToMov : MovToWmv;
+    static const TDirectionTraits* const Rows[] = {&MovToWmv, &WmvToMov};
+    static_assert(std::size(Rows) == DirectionCount);
+    return *Rows[std::size_t(Direction)];
 }
 
 TDirection DirectionOfPage(int PageIndex)
 {
-    return PageIndex == Traits(TDirection::WmvToMov).PageIndex ? TDirection::WmvToMov : TDirection::MovToWmv;
+    for (TDirection Direction : AllDirections)
+        if (Traits(Direction).PageIndex == PageIndex)
+            return Direction;
+    return AllDirections[0];
 }
 
 std::optional<TDirection> DirectionOfFile(const QString& FileName)
@@ -33,10 +38,8 @@ std::optional<TDirection> DirectionOfFile(const QString& FileName)
     if (Dot <= 0)
         return std::nullopt;
     const QString Extension = Name.mid(Dot + 1);
-    if (Extension.compare(QLatin1String("mov"), Qt::CaseInsensitive) == 0)
-        return TDirection::MovToWmv;
-    if (Extension.compare(QLatin1String("wmv"), Qt::CaseInsensitive) == 0 ||
-        Extension.compare(QLatin1String("asf"), Qt::CaseInsensitive) == 0)
-        return TDirection::WmvToMov;
+    for (TDirection Direction : AllDirections)
+        if (Traits(Direction).InputExtensions.contains(Extension, Qt::CaseInsensitive))
+            return Direction;
     return std::nullopt;
 }

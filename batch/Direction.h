@@ -1,9 +1,11 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <iterator>
 #include <optional>
 
-// The two directions of conversion, one page of the window each.
+// The directions of conversion, one page of the window each. A direction is its traits row
+// here, its page in the window's page table and its call in the converter launcher.
 enum class TDirection { MovToWmv, WmvToMov };
 
 // Everything that differs between the two directions.
@@ -14,8 +16,9 @@ struct TDirectionTraits {
     QString OutputExtension;     // with its dot
     QStringList ButtonCaptions;  // Add, Delete, Convert
     QStringList ColumnTitles;    // input, size, output
-    QStringList OpenFilters;     // of the Add dialog
-    QString DefaultSuffix;       // added to a typed name without one
+    // Of its input files, without their dots, case ignored; the first is the kind's own, which
+    // the Add dialog shows and adds to a typed name without one.
+    QStringList InputExtensions;
     QString NoFileText;          // an empty list, or no row selected
     QString FolderTitle;         // of the output folder dialog
     QStringList OutputOptions;   // the converter's options before the output path
@@ -23,11 +26,12 @@ struct TDirectionTraits {
 
 const TDirectionTraits& Traits(TDirection Direction);
 
-// The direction of a page of the window: page 1 is WMV to MOV, any other MOV to WMV.
+inline constexpr TDirection AllDirections[] = {TDirection::MovToWmv, TDirection::WmvToMov};
+inline constexpr std::size_t DirectionCount = std::size(AllDirections);
+
+// The direction of a page of the window; the first direction's for a page of none.
 TDirection DirectionOfPage(int PageIndex);
 
-// The direction whose input a file is, by its extension, case ignored: ".mov" converts to
-// WMV, ".wmv" and ".asf" to MOV; nothing for any other name.
+// The direction whose input a file is, by its extension among the directions' input
+// extensions, case ignored; nothing for any other name.
 std::optional<TDirection> DirectionOfFile(const QString& FileName);
-
-inline constexpr TDirection AllDirections[] = {TDirection::MovToWmv, TDirection::WmvToMov};

@@ -312,7 +312,7 @@ private slots:
         QCOMPARE(QDir(Fixture.OutputDir).entryList(QDir::Files), QStringList{"a.wmv"});
         QCOMPARE(Fixture.OutputColumn(), Fixture.Expected({"a.wmv", "", "", "", ""}));
         QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{});
-        for (QWidget* Control : LockedControls(*Fixture.Form))
+        for (QWidget* Control : Parts(*Fixture.Form).LockedControls())
             QVERIFY(Control->isEnabled());
         QCOMPARE(Fixture.StatusText(), QString());
         QVERIFY(!Stop->isVisible());

@@ -36,6 +36,7 @@ private slots:
         QTest::newRow("dot in the folder only") << "/v/clips.mov/clip" << -1;
         QTest::newRow("trailing slash") << "/v/clips.mov/" << -1;
         QTest::newRow("nothing before the dot") << "/v/.mov" << -1;
+        QTest::newRow("nothing after the dot") << "/v/clip." << -1;
         QTest::newRow("empty") << "" << -1;
     }
     void DirectionOfFile()

@@ -100,12 +100,12 @@ struct TWindow : TWindowFixture {
 
     bool ControlsEnabled() const
     {
-        const QList<QWidget*> Controls = LockedControls(*Form);
+        const QList<QWidget*> Controls = Parts(*Form).LockedControls();
         return std::all_of(Controls.begin(), Controls.end(), [](QWidget* Control) { return Control->isEnabled(); });
     }
     bool ControlsDisabled() const
     {
-        const QList<QWidget*> Controls = LockedControls(*Form);
+        const QList<QWidget*> Controls = Parts(*Form).LockedControls();
         return std::none_of(Controls.begin(), Controls.end(), [](QWidget* Control) { return Control->isEnabled(); });
     }
 };

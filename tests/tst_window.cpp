@@ -43,7 +43,7 @@ private slots:
         QVERIFY(!Form.IsBusy());
         QVERIFY(Form.ProgramFolder().endsWith(u'/'));
         QCOMPARE(Form.ProgramFolder(), QCoreApplication::applicationDirPath() + u'/');
-        for (QWidget* Control : LockedControls(Form))
+        for (QWidget* Control : Parts(Form).LockedControls())
             QVERIFY(Control->isEnabled());
     }
 
@@ -105,7 +105,7 @@ private slots:
         TMOVForm Form(Dialogs);
         Form.SetStatusText("clip.mov: start to decode video ...");
         Form.SetControlsEnabled(false);
-        for (QWidget* Control : LockedControls(Form))
+        for (QWidget* Control : Parts(Form).LockedControls())
             QVERIFY(!Control->isEnabled());
         QVERIFY(!Form.IsBusy()); // busy is a batch's own state, not the buttons'
         QVERIFY(QApplication::overrideCursor());
@@ -115,7 +115,7 @@ private slots:
 
         Form.SetControlsEnabled(false); // a second lock does not stack the cursor
         Form.SetControlsEnabled(true);
-        for (QWidget* Control : LockedControls(Form))
+        for (QWidget* Control : Parts(Form).LockedControls())
             QVERIFY(Control->isEnabled());
         QVERIFY(!Form.IsBusy());
         QCOMPARE(QApplication::overrideCursor(), nullptr);

@@ -77,13 +77,40 @@ TFormParts::TFormParts(const TMOVForm& Form)
 #define TAVRELO_FIND_PART(Type, Name) Name = Named<Type>(Form, #Name);
     TAVRELO_FORM_COMPONENTS(TAVRELO_FIND_PART)
 #undef TAVRELO_FIND_PART
+    for (TDirection Direction : AllDirections) {
+        TPageParts& Parts = Pages[std::size_t(Direction)];
+#define TAVRELO_FIND_PAGE_PART(Type, Role) Parts.Role = Named<Type>(Form, PageDesign(Direction).Role);
+        TAVRELO_PAGE_PARTS(TAVRELO_FIND_PAGE_PART)
+#undef TAVRELO_FIND_PAGE_PART
+    }
+    const TPageParts& Mov = Page(TDirection::MovToWmv);
+    TabSheet1 = Mov.TabSheet;
+    CoolBar = Mov.CoolBar;
+    ToolBar = Mov.ToolBar;
+    MOVAddToolButton = Mov.AddToolButton;
+    ToolButton3 = Mov.Gap1;
+    MOVDelToolButton = Mov.DelToolButton;
+    ToolButton5 = Mov.Gap2;
+    MOVConvertToolButton = Mov.ConvertToolButton;
+    MOVListView = Mov.ListView;
+    const TPageParts& Wmv = Page(TDirection::WmvToMov);
+    TabSheet2 = Wmv.TabSheet;
+    CoolBar1 = Wmv.CoolBar;
+    ToolBar1 = Wmv.ToolBar;
+    WMVAddToolButton = Wmv.AddToolButton;
+    ToolButton7 = Wmv.Gap1;
+    WMVDelToolButton = Wmv.DelToolButton;
+    ToolButton9 = Wmv.Gap2;
+    WMVtoMOVToolButton = Wmv.ConvertToolButton;
+    WMVListView = Wmv.ListView;
 }
 
-QList<QWidget*> LockedControls(const TMOVForm& Form)
+QList<QWidget*> TFormParts::LockedControls() const
 {
-    const TFormParts Part(Form);
-    return {Part.PageControl, Part.MOVAddToolButton, Part.MOVDelToolButton, Part.WMVtoMOVToolButton,
-            Part.WMVAddToolButton, Part.WMVDelToolButton, Part.MOVConvertToolButton};
+    QList<QWidget*> Controls{PageControl};
+    for (const TPageParts& Each : Pages)
+        Controls << Each.AddToolButton << Each.DelToolButton << Each.ConvertToolButton;
+    return Controls;
 }
 
 QStringList ListedVideos(const QTableView* List)

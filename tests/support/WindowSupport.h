@@ -5,6 +5,7 @@
 #include "tests/support/BatchSupport.h"
 
 #include <QList>
+#include <array>
 #include <QTemporaryDir>
 #include <deque>
 #include <functional>
@@ -49,12 +50,37 @@ public:
     void OpenUrl(const QUrl& Address) override;
 };
 
-// The window's components, found by their names as a user's tools find them.
+// The window's components, found by their names as a user's tools find them: those outside
+// the pages, and each page's by the names of the page table.
 struct TFormParts {
     explicit TFormParts(const TMOVForm& Form);
 #define TAVRELO_DECLARE_PART(Type, Name) Type* Name = nullptr;
     TAVRELO_FORM_COMPONENTS(TAVRELO_DECLARE_PART)
 #undef TAVRELO_DECLARE_PART
+    std::array<TPageParts, DirectionCount> Pages;
+    const TPageParts& Page(TDirection Direction) const { return Pages[std::size_t(Direction)]; }
+    // The controls a batch locks: the page control and every page's buttons.
+    QList<QWidget*> LockedControls() const;
+
+    // The two pages' components by their own names.
+    QWidget* TabSheet1 = nullptr;
+    QFrame* CoolBar = nullptr;
+    QWidget* ToolBar = nullptr;
+    QToolButton* MOVAddToolButton = nullptr;
+    QWidget* ToolButton3 = nullptr;
+    QToolButton* MOVDelToolButton = nullptr;
+    QWidget* ToolButton5 = nullptr;
+    QToolButton* MOVConvertToolButton = nullptr;
+    QTableView* MOVListView = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QFrame* CoolBar1 = nullptr;
+    QWidget* ToolBar1 = nullptr;
+    QToolButton* WMVAddToolButton = nullptr;
+    QWidget* ToolButton7 = nullptr;
+    QToolButton* WMVDelToolButton = nullptr;
+    QWidget* ToolButton9 = nullptr;
+    QToolButton* WMVtoMOVToolButton = nullptr;
+    QTableView* WMVListView = nullptr;
 };
 inline TFormParts Parts(const TMOVForm& Form) { return TFormParts(Form); }
 
@@ -64,9 +90,6 @@ QStringList ListedVideos(const QTableView* List);
 // "{in}" in a text stands for Folder.
 QString InFolder(QString Text, const QString& Folder);
 QStringList InFolder(QStringList Texts, const QString& Folder);
-
-// The controls a batch locks, in the order the window locks them.
-QList<QWidget*> LockedControls(const TMOVForm& Form);
 
 // Ticks the window's batch until it is over or the time runs out; returns whether it ended.
 bool RunBatch(TMOVForm& Form, int TimeoutMs = 20000);
