@@ -25,8 +25,10 @@
 #include <optional>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 constexpr int DialogTimeoutMs = 10000;
@@ -164,6 +166,8 @@ private slots:
     void ConvertAsksForFolderInRealDialog_data();
     void ConvertAsksForFolderInRealDialog();
     void ALongListOfLeftOutFilesStaysOnScreen();
+    void PauseWhileAFailureBoxIsOpen_data();
+    void PauseWhileAFailureBoxIsOpen();
 
 private:
     std::unique_ptr<QTemporaryDir> Work;
@@ -555,6 +559,115 @@ void TRealDialogsTest::ConvertAsksForFolderInRealDialog()
     QCOMPARE(Message.Icon, QMessageBox::Information);
     QCOMPARE(Message.Parent, &Form);
     QCOMPARE(RowText(Parts(Form).MOVListView, 0, OutputColumn), Outputs + QStringLiteral("/clip.wmv"));
+}
+
+void TRealDialogsTest::PauseWhileAFailureBoxIsOpen_data()
+{
+    QTest::addColumn<bool>("Stop");
+    QTest::newRow("resumed after the box") << false;
+    QTest::newRow("stopped while the box is open") << true;
+}
+
+// The user presses Pause while the first row's failure box is open in Qt's own box, just after
+// the second row's converter has ended: the converter still at work is held, the ended one is
+// finished and no other starts in its place, and answering the box leaves the batch paused.
+// Resume goes on to the end; Stop, with the box still open, leaves no converter and no cut-off
+// output.
+void TRealDialogsTest::PauseWhileAFailureBoxIsOpen()
+{
+    QFETCH(bool, Stop);
+    TBatchFolders Folders;
+    WriteBehavingConverter(Folders.ConverterDir);
+    TQtDialogs Dialogs;
+    TMOVForm Form(Dialogs);
+    Form.SetProgramFolder(Folders.ConverterDir);
+    Form.SetBatchOptions({2, 100});
+    for (const char* Name : {"fail-a.mov", "gate-b.mov", "ticking-c.mov", "ticking-d.mov"})
+        Form.AddMOVFile(Folders.Input(QLatin1String(Name)), true);
+    Form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form));
+    const TFormParts Part(Form);
+    const auto Held = [](pid_t Leader) {
+        const QList<pid_t> Members = ProcessGroup(Leader);
+        return !Members.isEmpty() && std::all_of(Members.begin(), Members.end(), IsHeld);
+    };
+    const auto OutputColumn = [&] {
+        QStringList Outputs;
+        for (int Row = 0; Row < Part.MOVListView->model()->rowCount(); ++Row)
+            Outputs << RowText(Part.MOVListView, Row, ::OutputColumn);
+        return Outputs;
+    };
+    // How the batch stands, as the user sees it and as the system tells of its converters.
+    pid_t C = 0;
+    const auto Standing = [&] {
+        TBatchRun* Batch = Form.Batch();
+        return QStringList{Batch->IsPaused() ? "paused" : "going", Part.PauseToolButton->text(),
+                           Part.StatusBar->ProgressText().endsWith(QStringLiteral("paused")) ? "says paused" : "says nothing",
+                           QStringLiteral("%1 at work").arg(Batch->RunningCount()),
+                           Held(C) ? "c held" : "c not held"};
+    };
+    const QStringList PausedWithC{"paused", "Resume", "says paused", "1 at work", "c held"};
+
+    QStringList Boxes;
+    QStringList InTheBox;
+    const auto Answered = WhenShown<QMessageBox>([&](QMessageBox* Box) {
+        Boxes << Box->text();
+        const QList<qint64> Running = Form.Batch()->RunningProcessIds();
+        if (Running.size() != 2)
+            return Box->button(QMessageBox::Ok)->click();
+        const auto B = pid_t(Running.at(0));
+        C = pid_t(Running.at(1));
+        // The second row's converter ends; the batch has not looked yet when Pause is pressed.
+        Folders.Open(QStringLiteral("gate-b.mov"));
+        QElapsedTimer Clock;
+        Clock.start();
+        while (ProcessState(B) != 'Z' && ProcessState(B) != 0 && Clock.elapsed() < 10000)
+            ::usleep(1000);
+        QTest::mouseClick(Part.PauseToolButton, Qt::LeftButton);
+        QTest::qWait(600); // the ended converter is noticed meanwhile
+        InTheBox = Standing();
+        InTheBox << OutputColumn().join(u'|');
+        if (Stop)
+            QTest::mouseClick(Part.StopToolButton, Qt::LeftButton);
+        QTest::mouseClick(Box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    const auto Asked = WhenShown<QFileDialog>([&](QFileDialog* Dialog) { TypeAndEnter(Dialog, Folders.OutputDir); });
+    QTest::mouseClick(Part.MOVConvertToolButton, Qt::LeftButton);
+    QVERIFY(*Asked);
+    QTRY_VERIFY_WITH_TIMEOUT(*Answered && !QApplication::activeModalWidget(), 20000);
+    QCOMPARE(Boxes, QStringList{"Can't decode file."});
+    const QString MadeB = Folders.Output(QStringLiteral("gate-b.wmv"));
+    if (Stop) {
+        QCOMPARE(InTheBox, PausedWithC + QStringList{"|||"});
+        QVERIFY(!Form.IsBusy());
+        QVERIFY(WaitUntil([&] { return ChildProcesses().isEmpty() && ProcessGroup(C).isEmpty(); }));
+        QCOMPARE(QDir(Folders.OutputDir).entryList(QDir::Files), QStringList{"gate-b.wmv"});
+        QCOMPARE(OutputColumn(), (QStringList{"", MadeB, "", ""}));
+        QTest::qWait(300);
+        QCOMPARE(Boxes.size(), 1); // nothing more is said
+        QCOMPARE(Part.StatusBar->Panel(0).Text, QString());
+        return;
+    }
+    QCOMPARE(InTheBox, PausedWithC + QStringList{"|||"});
+    // The box answered, the second row's result is shown and the batch stays paused.
+    const QString PartOfC = Folders.Output(QStringLiteral("ticking-c.wmv"));
+    const qint64 SizeOfC = QFileInfo(PartOfC).size();
+    QTest::qWait(400);
+    QCOMPARE(Standing(), PausedWithC);
+    QCOMPARE(QFileInfo(PartOfC).size(), SizeOfC);
+    QCOMPARE(OutputColumn(), (QStringList{"", MadeB, "", ""}));
+
+    TMessageBoxState Done;
+    const auto Told = WhenMessageShown(Done);
+    QTest::mouseClick(Part.PauseToolButton, Qt::LeftButton);
+    QCOMPARE(Part.PauseToolButton->text(), QStringLiteral("Pause"));
+    const QString MadeD = Folders.Output(QStringLiteral("ticking-d.wmv"));
+    QVERIFY(WaitUntil([&] { return QFileInfo(PartOfC).size() > SizeOfC && QFileInfo(MadeD).size() > 0; }));
+    WriteFile(Folders.Root.filePath(QStringLiteral("end")));
+    QTRY_VERIFY_WITH_TIMEOUT(*Told && !Form.IsBusy(), 20000);
+    QCOMPARE(Done.Text, QStringLiteral("Success conversion, Output files save in the output folder."));
+    QCOMPARE(OutputColumn(), (QStringList{"", MadeB, PartOfC, MadeD}));
+    QCOMPARE(ChildProcesses(), QList<pid_t>());
 }
 
 QTEST_MAIN(TRealDialogsTest)
