@@ -152,6 +152,45 @@ public slots:
 // How a fake service answers: as a desktop's would, with an error, or never.
 enum class TAnswer { Answers, Refuses, Silent };
 
+// A desktop service on the test bus under its well-known name, with its object at Path; each
+// call is answered as told.
+class TFakeService : public QObject, protected QDBusContext {
+    Q_OBJECT // so that Qt finds the call's context behind the derived services
+public:
+    TFakeService(const QDBusConnection& Connection, TAnswer How, const QString& ServiceName, const QString& ObjectPath)
+        : Bus(Connection), Answer(How), Service(ServiceName), Path(ObjectPath)
+    {
+    }
+    ~TFakeService() override
+    {
+        Bus.unregisterService(Service);
+        Bus.unregisterObject(Path);
+    }
+
+    QDBusConnection Bus;
+    TAnswer Answer;
+    bool Registered = false;
+
+protected:
+    // Called by the derived class's constructor, once its slots exist.
+    void Register()
+    {
+        Registered = Bus.registerObject(Path, this, QDBusConnection::ExportScriptableSlots) && Bus.registerService(Service);
+    }
+    // Within a call: whether it is to be answered; a refusal or silence is already under way.
+    bool Answers(QDBusError::ErrorType Error, const QString& Why)
+    {
+        if (Answer == TAnswer::Refuses)
+            sendErrorReply(Error, Why);
+        else if (Answer == TAnswer::Silent)
+            setDelayedReply(true);
+        return Answer == TAnswer::Answers;
+    }
+
+private:
+    QString Service, Path;
+};
+
 // The desktop portal's Inhibit: records "inhibit <flags> <reason>" for each call and "close
 // <n>" for each request closed; answers with the handle of a request object of its own.
 class TFakePortalRequest : public QObject {
@@ -165,20 +204,18 @@ public slots:
     Q_SCRIPTABLE void Close() { Log << QStringLiteral("close %1").arg(Id); }
 };
 
-class TFakePortal : public QObject, protected QDBusContext {
+class TFakePortal : public TFakeService {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Inhibit")
 public:
-    TFakePortal(const QDBusConnection& Connection, TAnswer How) : Bus(Connection), Answer(How)
+    TFakePortal(const QDBusConnection& Connection, TAnswer How)
+        : TFakeService(Connection, How, QStringLiteral("org.freedesktop.portal.Desktop"),
+                       QStringLiteral("/org/freedesktop/portal/desktop"))
     {
-        Registered = Bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), this,
-                                        QDBusConnection::ExportScriptableSlots)
-                     && Bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"));
+        Register();
     }
     ~TFakePortal() override
     {
-        Bus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
-        Bus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
         for (int Id = 1; Id <= int(Requests.size()); ++Id)
             Bus.unregisterObject(RequestPath(Id));
     }
@@ -189,9 +226,6 @@ public:
     // Inhibitions answered and not closed.
     int Live() const { return int(Log.filter(QStringLiteral("inhibit")).size() - Log.filter(QStringLiteral("close")).size()) - Unanswered; }
 
-    QDBusConnection Bus;
-    TAnswer Answer;
-    bool Registered = false;
     QStringList Log;
     std::vector<std::unique_ptr<TFakePortalRequest>> Requests;
     int Unanswered = 0;
@@ -200,14 +234,8 @@ public slots:
     Q_SCRIPTABLE QDBusObjectPath Inhibit(const QString& Window, uint Flags, const QVariantMap& Options)
     {
         Log << QStringLiteral("inhibit %1 %2 [%3]").arg(Flags).arg(Options.value(QStringLiteral("reason")).toString(), Window);
-        if (Answer == TAnswer::Refuses) {
+        if (!Answers(QDBusError::AccessDenied, QStringLiteral("Not allowed"))) {
             ++Unanswered;
-            sendErrorReply(QDBusError::AccessDenied, QStringLiteral("Not allowed"));
-            return {};
-        }
-        if (Answer == TAnswer::Silent) {
-            ++Unanswered;
-            setDelayedReply(true);
             return {};
         }
         Requests.push_back(std::make_unique<TFakePortalRequest>(Log, int(Requests.size()) + 1));
@@ -219,20 +247,17 @@ public slots:
 
 // logind's Inhibit on the system bus: records "logind <what> <who> <why> <mode>" and hands out
 // the write end of a pipe, whose read end tells whether any holder is left.
-class TFakeLogind : public QObject, protected QDBusContext {
+class TFakeLogind : public TFakeService {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
 public:
-    TFakeLogind(const QDBusConnection& Connection, TAnswer How) : Bus(Connection), Answer(How)
+    TFakeLogind(const QDBusConnection& Connection, TAnswer How)
+        : TFakeService(Connection, How, QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"))
     {
-        Registered = Bus.registerObject(QStringLiteral("/org/freedesktop/login1"), this,
-                                        QDBusConnection::ExportScriptableSlots)
-                     && Bus.registerService(QStringLiteral("org.freedesktop.login1"));
+        Register();
     }
     ~TFakeLogind() override
     {
-        Bus.unregisterService(QStringLiteral("org.freedesktop.login1"));
-        Bus.unregisterObject(QStringLiteral("/org/freedesktop/login1"));
         for (int Fd : ReadEnds)
             ::close(Fd);
     }
@@ -247,9 +272,6 @@ public:
         return Count;
     }
 
-    QDBusConnection Bus;
-    TAnswer Answer;
-    bool Registered = false;
     QStringList Log;
     QList<int> ReadEnds;
 
@@ -258,14 +280,8 @@ public slots:
                                                   const QString& Mode)
     {
         Log << QStringList{QStringLiteral("logind"), What, Who, Why, Mode}.join(u' ');
-        if (Answer == TAnswer::Refuses) {
-            sendErrorReply(QDBusError::AccessDenied, QStringLiteral("Not allowed"));
+        if (!Answers(QDBusError::AccessDenied, QStringLiteral("Not allowed")))
             return {};
-        }
-        if (Answer == TAnswer::Silent) {
-            setDelayedReply(true);
-            return {};
-        }
         int Pipe[2];
         if (::pipe2(Pipe, O_CLOEXEC) != 0)
             return {};
@@ -277,35 +293,24 @@ public slots:
 };
 
 // A file manager: records the URIs of each ShowItems, or refuses, or never answers.
-class TFakeFileManager : public QObject, protected QDBusContext {
+class TFakeFileManager : public TFakeService {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
 public:
-    TFakeFileManager(const QDBusConnection& Connection, TAnswer How) : Bus(Connection), Answer(How)
+    TFakeFileManager(const QDBusConnection& Connection, TAnswer How)
+        : TFakeService(Connection, How, QStringLiteral("org.freedesktop.FileManager1"),
+                       QStringLiteral("/org/freedesktop/FileManager1"))
     {
-        Registered = Bus.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), this,
-                                        QDBusConnection::ExportScriptableSlots)
-                     && Bus.registerService(QStringLiteral("org.freedesktop.FileManager1"));
-    }
-    ~TFakeFileManager() override
-    {
-        Bus.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
-        Bus.unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));
+        Register();
     }
 
-    QDBusConnection Bus;
-    TAnswer Answer;
-    bool Registered = false;
     QList<QStringList> Shown;
 
 public slots:
     Q_SCRIPTABLE void ShowItems(const QStringList& Uris, const QString&)
     {
         Shown << Uris;
-        if (Answer == TAnswer::Refuses)
-            sendErrorReply(QDBusError::Failed, QStringLiteral("Cannot show"));
-        else if (Answer == TAnswer::Silent)
-            setDelayedReply(true);
+        (void)Answers(QDBusError::Failed, QStringLiteral("Cannot show"));
     }
 };
 

@@ -137,6 +137,39 @@ bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs)
     return QTest::qWaitFor(Done, TimeoutMs);
 }
 
+bool WaitFor(const std::function<bool()>& Done, int TimeoutMs)
+{
+    QElapsedTimer Clock;
+    Clock.start();
+    while (!Done()) {
+        if (Clock.elapsed() > TimeoutMs)
+            return false;
+        ::usleep(1000);
+    }
+    return true;
+}
+
+QByteArray Script(std::initializer_list<QByteArray> Lines)
+{
+    QByteArray Text;
+    for (const QByteArray& Line : Lines)
+        Text += Line + '\n';
+    return Text;
+}
+
+qsizetype OwnDescriptorCount()
+{
+    return Descriptors(::getpid()).size();
+}
+
+TProcessGuard::~TProcessGuard()
+{
+    if (Pid > 0 && ProcessState(Pid) != 0) {
+        ::kill(Pid, SIGKILL);
+        ::waitpid(Pid, nullptr, 0);
+    }
+}
+
 bool SayToConverter(const QString& Root, const QByteArray& Text)
 {
     WriteFile(Root + "/say.part", Text);
