@@ -31,7 +31,10 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
+#include <cstring>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #ifdef TAVRELO_TEST_QPA
 #include <qpa/qwindowsysteminterface.h>
 #endif
@@ -852,12 +855,15 @@ void TDesktopBusTest::ShowItemsSelectsTheFiles_data()
     QTest::addColumn<int>("FileManager");
     QTest::addColumn<QStringList>("Files");
     QTest::addColumn<bool>("OpensFolder");
+    QTest::addColumn<QString>("BusKind"); // the test's bus, none at all, or one that never answers
     const QStringList Files{"/out/a b.wmv", QString::fromUtf8("/out/\xC3\xA9t\xC3\xA9#1.wmv")};
-    QTest::newRow("shown selected") << int(TAnswer::Answers) << Files << false;
-    QTest::newRow("the file manager refuses") << int(TAnswer::Refuses) << Files << true;
-    QTest::newRow("the file manager never answers") << int(TAnswer::Silent) << Files << true;
-    QTest::newRow("no file manager") << -1 << Files << true;
-    QTest::newRow("no file made") << int(TAnswer::Answers) << QStringList{} << true;
+    QTest::newRow("shown selected") << int(TAnswer::Answers) << Files << false << "bus";
+    QTest::newRow("the file manager refuses") << int(TAnswer::Refuses) << Files << true << "bus";
+    QTest::newRow("the file manager never answers") << int(TAnswer::Silent) << Files << true << "bus";
+    QTest::newRow("no file manager") << -1 << Files << true << "bus";
+    QTest::newRow("no file made") << int(TAnswer::Answers) << QStringList{} << true << "bus";
+    QTest::newRow("no bus") << -1 << Files << true << "none";
+    QTest::newRow("a bus that never answers") << -1 << Files << true << "hung";
 }
 
 void TDesktopBusTest::ShowItemsSelectsTheFiles()
@@ -865,21 +871,36 @@ void TDesktopBusTest::ShowItemsSelectsTheFiles()
     QFETCH(int, FileManager);
     QFETCH(QStringList, Files);
     QFETCH(bool, OpensFolder);
+    QFETCH(QString, BusKind);
     std::unique_ptr<TFakeFileManager> Fake;
     if (FileManager >= 0) {
         Fake = std::make_unique<TFakeFileManager>(Server(), TAnswer(FileManager));
         QVERIFY(Fake->Registered);
     }
-    TFileManager Manager(QString(), ShortTimeout);
+    // A socket that takes connections and never speaks stands for a hung bus.
+    QTemporaryDir Folder;
+    const QByteArray Socket = QFile::encodeName(Folder.filePath(QStringLiteral("bus")));
+    const int Listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    std::strncpy(Address.sun_path, Socket.constData(), sizeof Address.sun_path - 1);
+    QVERIFY(::bind(Listening, reinterpret_cast<const sockaddr*>(&Address), sizeof Address) == 0);
+    QVERIFY(::listen(Listening, 4) == 0);
+    const QString BusAddress = BusKind == QLatin1String("none")   ? QStringLiteral("unix:path=/nonexistent/bus")
+                             : BusKind == QLatin1String("hung") ? QStringLiteral("unix:path=") + QString::fromUtf8(Socket)
+                                                                  : QString();
+    TFileManager Manager(BusAddress, ShortTimeout);
     QSignalSpy Opened(&Manager, &TFileManager::OpenFolderInstead);
     QElapsedTimer Timer;
     Timer.start();
     Manager.ShowItems(Files, QStringLiteral("/out"));
     QCOMPARE_LT(Timer.elapsed(), QuickMs);
     if (OpensFolder) {
-        QTRY_COMPARE(Opened.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(Opened.size(), 1, 8000);
         QCOMPARE(Opened.at(0).at(0).toString(), QStringLiteral("/out"));
+        ::close(Listening);
     } else {
+        ::close(Listening);
         QTRY_COMPARE(Fake->Shown.size(), 1);
         QTest::qWait(ShortTimeout + 100);
         QCOMPARE(Opened.size(), 0);
