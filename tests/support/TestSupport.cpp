@@ -238,7 +238,7 @@ TRunResult RunProgram(const QString& Program, const QStringList& Arguments, cons
     return Result;
 }
 
-TPrivateBus::TPrivateBus()
+TPrivateBus::TPrivateBus(const QString& ServiceDir)
 {
     if (!Folder.isValid())
         return;
@@ -249,7 +249,8 @@ TPrivateBus::TPrivateBus()
     File.write("<busconfig>\n"
                "  <type>session</type>\n"
                "  <listen>unix:dir=" + Folder.path().toUtf8() + "</listen>\n"
-               "  <auth>EXTERNAL</auth>\n"
+               "  <auth>EXTERNAL</auth>\n" +
+               (ServiceDir.isEmpty() ? QByteArray() : "  <servicedir>" + ServiceDir.toUtf8() + "</servicedir>\n") +
                "  <policy context=\"default\">\n"
                "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
                "    <allow eavesdrop=\"true\"/>\n"

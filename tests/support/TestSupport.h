@@ -89,7 +89,8 @@ QString FfmpegPath();
 // the suite. Address is empty when it could not start.
 class TPrivateBus {
 public:
-    TPrivateBus();
+    // ServiceDir, when given, holds the service files of programs the bus starts on demand.
+    explicit TPrivateBus(const QString& ServiceDir = QString());
     ~TPrivateBus();
     TPrivateBus(const TPrivateBus&) = delete;
     TPrivateBus& operator=(const TPrivateBus&) = delete;
