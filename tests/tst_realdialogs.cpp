@@ -624,7 +624,9 @@ void TRealDialogsTest::PauseWhileAFailureBoxIsOpen()
         while (ProcessState(B) != 'Z' && ProcessState(B) != 0 && Clock.elapsed() < 10000)
             ::usleep(1000);
         QTest::mouseClick(Part.PauseToolButton, Qt::LeftButton);
-        QTest::qWait(600); // the ended converter is noticed meanwhile
+        // The ended converter is noticed meanwhile.
+        QTest::qWaitFor([&] { return !Form.Batch()->RunningProcessIds().contains(B); }, 10000);
+        QTest::qWait(200);
         InTheBox = Standing();
         InTheBox << OutputColumn().join(u'|');
         if (Stop)
