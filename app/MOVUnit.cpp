@@ -153,7 +153,7 @@ QWidget* TMOVForm::CreatePage(TDirection Direction, QFrame*& Bar, QWidget*& Tool
     BarLayout->addStretch();
 
     List = VideoListView(Page, &ListModel(Direction), ImageList6Height);
-    List->setAccessibleName(Traits(Direction).InputKind + QStringLiteral(" videos"));
+    List->setAccessibleName(tr("%1 videos").arg(Traits(Direction).InputKind));
     List->installEventFilter(this);
     PageLayout->addWidget(Bar);
     PageLayout->addWidget(List);
@@ -201,8 +201,8 @@ void TMOVForm::CreateDesign()
 
     // Real buttons, usable while the controls are locked, as the link is.
     StopToolButton = new QToolButton(Client);
-    StopToolButton->setText(QStringLiteral("Stop"));
-    StopToolButton->setToolTip(QStringLiteral("Stop the conversion (Esc)"));
+    StopToolButton->setText(tr("Stop"));
+    StopToolButton->setToolTip(tr("Stop the conversion (Esc)"));
     StopToolButton->setFocusPolicy(Qt::NoFocus);
     StopToolButton->hide();
     PauseToolButton = new QToolButton(Client);
@@ -331,11 +331,10 @@ void TMOVForm::PauseToolButtonClick()
 
 void TMOVForm::ShowPaused(bool Paused)
 {
-    const QString Word = Paused ? QStringLiteral("Resume") : QStringLiteral("Pause");
+    const QString Word = Paused ? tr("Resume") : tr("Pause");
     PauseToolButton->setText(Word);
     PauseToolButton->setAccessibleName(Word);
-    PauseToolButton->setToolTip(Paused ? QStringLiteral("Let the conversion go on")
-                                       : QStringLiteral("Hold the conversion; Stop still ends it"));
+    PauseToolButton->setToolTip(Paused ? tr("Let the conversion go on") : tr("Hold the conversion; Stop still ends it"));
 }
 
 void TMOVForm::SetControlsEnabled(bool Enabled)

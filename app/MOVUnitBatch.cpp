@@ -92,7 +92,7 @@ void TMOVForm::BatchRowFailed(int Row)
 void TMOVForm::BatchCompleted()
 {
     if (Dialogs.AskMessage(this, Messages::BatchDone(), Messages::Information(), TMessageIcon::Information,
-                           QStringLiteral("Open Folder")))
+                           tr("Open Folder")))
         Dialogs.OpenUrl(QUrl::fromLocalFile(BatchRun->OutputFolder()));
 }
 

@@ -304,7 +304,7 @@ void TBatchRun::StartConversion(int Row)
     Progress.RowStarted(Row);
     if (Store)
         Store->SetRunning(StoreRow(Row));
-    Item.StatusText = ExtractFileName(Item.InputFile) + QStringLiteral(": start to decode video ...");
+    Item.StatusText = tr("%1: start to decode video ...").arg(ExtractFileName(Item.InputFile));
     Item.Run = std::make_unique<TConverterRun>();
     Item.Run->Process = std::move(Started.Process);
     Item.Run->Output = std::move(Started.Output);
@@ -341,7 +341,7 @@ bool TBatchRun::StartSegmented(int Row, int Cores)
     Progress.RowStarted(Row);
     if (Store)
         Store->SetRunning(StoreRow(Row));
-    Item.StatusText = ExtractFileName(Item.InputFile) + QStringLiteral(": start to decode video ...");
+    Item.StatusText = tr("%1: start to decode video ...").arg(ExtractFileName(Item.InputFile));
     emit RowStarted(Row);
     if (Row == Front)
         emit StatusTextChanged(Item.StatusText);

@@ -156,7 +156,7 @@ void TSegmentedRun::PartEnded(int Index)
             LookEnded();
             return;
         }
-        Fail(Line.isEmpty() ? QStringLiteral("the converter failed") : Line);
+        Fail(Line.isEmpty() ? tr("the converter failed") : Line);
         return;
     }
     if (std::any_of(Parts.begin(), Parts.end(), [](const auto& Each) { return !Each->Ended; }))
@@ -233,7 +233,7 @@ void TSegmentedRun::PartsEnded()
     Temporaries << ListFile;
     if (!ListOut.open(QIODevice::WriteOnly | QIODevice::Truncate) || ListOut.write(List) != List.size() ||
         !ListOut.flush()) {
-        Fail(QStringLiteral("cannot write %1: %2").arg(ListFile, ListOut.errorString()));
+        Fail(tr("cannot write %1: %2").arg(ListFile, ListOut.errorString()));
         return;
     }
     ListOut.close();
