@@ -195,7 +195,10 @@ void TConvertCommand::BatchRowFailed(int Row)
 {
     AnyFailed = true;
     const TVideoRow& Item = BatchList->Row(Row);
-    SayFailed(Item.InputFile, Item.FailureReason.isEmpty() ? Messages::CantDecodeFile() : Item.FailureReason);
+    // One line a file, for scripts that read them: the reason's own lines are run together.
+    QString Reason = Item.FailureReason.isEmpty() ? Messages::CantDecodeFile() : Item.FailureReason;
+    Reason.replace(u'\r', u' ').replace(u'\n', u' ');
+    SayFailed(Item.InputFile, Reason);
 }
 
 void TConvertCommand::BatchEnded(TBatchEnd End)

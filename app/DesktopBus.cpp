@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QSocketNotifier>
 #include <QStringList>
+#include <QUrl>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -23,6 +24,8 @@
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(BusLog, "tavrelo.bus")
+
+Q_LOGGING_CATEGORY(DesktopLog, "tavrelo.desktop")
 
 namespace {
 const QString LauncherEntryInterface = QStringLiteral("com.canonical.Unity.LauncherEntry");
@@ -88,6 +91,13 @@ QString SessionBusAddress()
     if (Runtime.isEmpty() || access(QFile::encodeName(Runtime + QStringLiteral("/bus")).constData(), F_OK) != 0)
         return {};
     return QStringLiteral("unix:path=") + Runtime + QStringLiteral("/bus");
+}
+
+// The address of the system bus as the D-Bus library finds it.
+QString SystemBusAddress()
+{
+    const QString Address = qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS");
+    return Address.isEmpty() ? QStringLiteral("unix:path=/var/run/dbus/system_bus_socket") : Address;
 }
 
 // A socket connecting, without waiting, to the first Unix socket of a D-Bus address
@@ -157,7 +167,7 @@ bool BusGivenUp()
     return GivenUp;
 }
 
-TLazyBus::TLazyBus(const QString& BusAddress) : Address(BusAddress)
+TLazyBus::TLazyBus(const QString& BusAddress, QDBusConnection::BusType Type) : Address(BusAddress), BusType(Type)
 {
     ProbeTimer.setSingleShot(true);
     ProbeTimer.setInterval(ProbeTimeoutMs);
@@ -169,19 +179,32 @@ TLazyBus::~TLazyBus()
     CloseProbe();
 }
 
-void TLazyBus::Use(std::function<void(QDBusConnection&)> Act)
+void TLazyBus::Use(std::function<void(QDBusConnection&)> Act, std::function<void()> Without)
 {
     if (State == TState::Idle)
         StartProbe();
     if (State == TState::Up)
         Act(*Bus);
     else if (State == TState::Probing)
-        Waiting.push_back(std::move(Act));
+        Waiting.push_back({std::move(Act), std::move(Without)});
+    else if (Without)
+        Without();
+}
+
+void TLazyBus::GiveUpWaiting()
+{
+    std::vector<TWaiting> Given;
+    Given.swap(Waiting);
+    for (const TWaiting& Each : Given)
+        if (Each.Without)
+            Each.Without();
 }
 
 void TLazyBus::StartProbe()
 {
-    const QString Resolved = Address.isEmpty() ? SessionBusAddress() : Address;
+    const QString Resolved = !Address.isEmpty()                      ? Address
+        : BusType == QDBusConnection::SystemBus ? SystemBusAddress()
+                                                : SessionBusAddress();
     // A bus given up at start-up may still hold Qt's bus thread: Qt's connect would wait on it.
     if (Resolved.isEmpty() || BusGivenUp()) {
         State = TState::Down;
@@ -225,24 +248,27 @@ void TLazyBus::ProbeAnswered(bool Alive)
         ConnectNow();
     } else {
         State = TState::Down;
-        Waiting.clear();
+        GiveUpWaiting();
     }
 }
 
 void TLazyBus::ConnectNow()
 {
     // The bus has just answered: Qt's connect goes through at once.
-    QDBusConnection Connected = Address.isEmpty()
-        ? QDBusConnection::sessionBus()
-        : QDBusConnection::connectToBus(Address, QStringLiteral("tavrelo ") + Address);
+    QDBusConnection Connected = !Address.isEmpty()
+        ? QDBusConnection::connectToBus(Address, QStringLiteral("tavrelo ") + Address)
+        : BusType == QDBusConnection::SystemBus ? QDBusConnection::systemBus()
+                                                : QDBusConnection::sessionBus();
     State = Connected.isConnected() ? TState::Up : TState::Down;
-    if (State == TState::Up)
-        Bus = Connected;
-    std::vector<std::function<void(QDBusConnection&)>> Acts;
+    if (State == TState::Down) {
+        GiveUpWaiting();
+        return;
+    }
+    Bus = Connected;
+    std::vector<TWaiting> Acts;
     Acts.swap(Waiting);
-    if (State == TState::Up)
-        for (const auto& Act : Acts)
-            Act(*Bus);
+    for (const TWaiting& Each : Acts)
+        Each.Act(*Bus);
 }
 
 void TLazyBus::CloseProbe()
@@ -303,13 +329,14 @@ void TLauncherEntry::SendUpdate()
 
 TDesktopNotifier::TDesktopNotifier(const QString& BusAddress, QObject* Parent) : QObject(Parent), Bus(BusAddress) {}
 
-void TDesktopNotifier::NotifyBatchEnded(TBatchEnd End, const TBatchTally& Tally, const QString& OutputFolder)
+void TDesktopNotifier::NotifyBatchEnded(TBatchEnd End, const TBatchTally& Tally, const QString& OutputFolder,
+                                        const QStringList& Made)
 {
-    Bus.Use([=, this](QDBusConnection& Connection) { Notify(Connection, End, Tally, OutputFolder); });
+    Bus.Use([=, this](QDBusConnection& Connection) { Notify(Connection, End, Tally, OutputFolder, Made); });
 }
 
 void TDesktopNotifier::Notify(QDBusConnection& Connection, TBatchEnd End, const TBatchTally& Tally,
-                              const QString& OutputFolder)
+                              const QString& OutputFolder, const QStringList& Made)
 {
     if (!Listening) {
         // From any sender, so that connecting asks the bus nothing; the server is checked on arrival.
@@ -333,12 +360,12 @@ void TDesktopNotifier::Notify(QDBusConnection& Connection, TBatchEnd End, const 
     auto* Watcher = new QDBusPendingCallWatcher(Connection.asyncCall(Notify, NotifyTimeout), this);
     const bool OffersFolder = !Actions.isEmpty();
     connect(Watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, OutputFolder, OffersFolder](QDBusPendingCallWatcher* Call) {
+            [this, OutputFolder, Made, OffersFolder](QDBusPendingCallWatcher* Call) {
                 Call->deleteLater();
                 // An error (no server, or a refusal) is left unsaid: the notification is only a courtesy.
                 const QDBusPendingReply<uint> Reply = *Call;
                 if (Reply.isValid() && OffersFolder)
-                    Shown.insert(Reply.value(), {Reply.reply().service(), OutputFolder});
+                    Shown.insert(Reply.value(), {Reply.reply().service(), OutputFolder, Made});
             });
 }
 
@@ -349,7 +376,7 @@ void TDesktopNotifier::ActionInvoked(uint Id, const QString& ActionKey, const QD
     if (Found == Shown.cend() || Found->Server != Message.service())
         return;
     if (ActionKey == QLatin1String("default") || ActionKey == OpenFolderAction)
-        emit OpenFolderRequested(Found->Folder);
+        emit OpenFolderRequested(Found->Folder, Found->Made);
 }
 
 void TDesktopNotifier::NotificationClosed(uint Id, uint, const QDBusMessage& Message)
@@ -357,4 +384,39 @@ void TDesktopNotifier::NotificationClosed(uint Id, uint, const QDBusMessage& Mes
     const auto Found = Shown.constFind(Id);
     if (Found != Shown.cend() && Found->Server == Message.service())
         Shown.erase(Found);
+}
+
+TFileManager::TFileManager(const QString& BusAddress, int TimeoutMs, QObject* Parent)
+    : QObject(Parent), Bus(BusAddress), Timeout(TimeoutMs)
+{
+}
+
+void TFileManager::ShowItems(const QStringList& Files, const QString& Folder)
+{
+    if (Files.isEmpty()) {
+        emit OpenFolderInstead(Folder);
+        return;
+    }
+    Bus.Use([=, this](QDBusConnection& Connection) { Ask(Connection, Files, Folder); },
+            [=, this] { emit OpenFolderInstead(Folder); });
+}
+
+void TFileManager::Ask(QDBusConnection& Connection, const QStringList& Files, const QString& Folder)
+{
+    QStringList Uris;
+    for (const QString& File : Files)
+        Uris << QString::fromUtf8(QUrl::fromLocalFile(File).toEncoded());
+    QDBusMessage Call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    Call << Uris << QString();
+    auto* Watcher = new QDBusPendingCallWatcher(Connection.asyncCall(Call, Timeout), this);
+    connect(Watcher, &QDBusPendingCallWatcher::finished, this, [this, Folder](QDBusPendingCallWatcher* Answer) {
+        Answer->deleteLater();
+        if (Answer->isError()) {
+            qCInfo(DesktopLog, "the file manager did not show the files (%s): opening their folder",
+                   qPrintable(Answer->error().name()));
+            emit OpenFolderInstead(Folder);
+        }
+    });
 }

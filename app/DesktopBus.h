@@ -8,11 +8,15 @@
 #include <QLoggingCategory>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QVariantMap>
 #include <functional>
 #include <optional>
 #include <vector>
+
+// What the desktop's services could not do for the program: "tavrelo.desktop".
+Q_DECLARE_LOGGING_CATEGORY(DesktopLog)
 
 class QDBusMessage;
 class QSocketNotifier;
@@ -36,29 +40,36 @@ bool BusGivenUp();
 // without a bus or a service nothing shows and nothing is reported. An empty BusAddress means the
 // session bus; the tests give a bus of their own.
 
-// A bus connection made on first use. Qt's own connect waits without end for a bus that takes
-// the connection and never answers (a stopped dbus-daemon), so the bus is first asked, without
-// waiting, to answer a greeting within a few seconds; only then does Qt connect. A bus that
-// cannot be reached is not tried again, and what was to go over it is dropped.
+// A bus connection made on first use: the session bus, the system bus, or the bus at an address.
+// Qt's own connect waits without end for a bus that takes the connection and never answers (a
+// stopped dbus-daemon), so the bus is first asked, without waiting, to answer a greeting within a
+// few seconds; only then does Qt connect. A bus that cannot be reached is not tried again, and
+// what was to go over it is dropped, or done without it where the caller says how.
 class TLazyBus : public QObject {
 public:
-    explicit TLazyBus(const QString& BusAddress);
+    explicit TLazyBus(const QString& BusAddress, QDBusConnection::BusType Type = QDBusConnection::SessionBus);
     ~TLazyBus() override;
     // Runs Act with the connection: now when it is made, once it is when it is being made (in
-    // the order asked), never without a bus.
-    void Use(std::function<void(QDBusConnection&)> Act);
+    // the order asked). Without a bus, Without runs instead (now, or once the bus is given up).
+    void Use(std::function<void(QDBusConnection&)> Act, std::function<void()> Without = {});
 
 private:
     enum class TState { Idle, Probing, Up, Down };
+    struct TWaiting {
+        std::function<void(QDBusConnection&)> Act;
+        std::function<void()> Without;
+    };
     void StartProbe();
     void ProbeAnswered(bool Alive);
     void ConnectNow();
     void CloseProbe();
+    void GiveUpWaiting();
 
-    QString Address; // empty: the session bus
+    QString Address; // empty: the bus of BusType
+    QDBusConnection::BusType BusType;
     TState State = TState::Idle;
     std::optional<QDBusConnection> Bus;
-    std::vector<std::function<void(QDBusConnection&)>> Waiting;
+    std::vector<TWaiting> Waiting;
     int ProbeFd = -1;
     QSocketNotifier* ProbeWatch = nullptr;
     QTimer ProbeTimer;
@@ -102,28 +113,53 @@ public:
     explicit TDesktopNotifier(const QString& BusAddress = QString(), QObject* Parent = nullptr);
 
     // Says how the batch ended (End: Finished, Stopped or StartFailed) and how many files were
-    // converted, failed and were not converted; offers to open OutputFolder when a file was
-    // converted.
-    void NotifyBatchEnded(TBatchEnd End, const TBatchTally& Tally, const QString& OutputFolder);
+    // converted, failed and were not converted; offers to open OutputFolder, with the files made
+    // (Made) selected, when a file was converted.
+    void NotifyBatchEnded(TBatchEnd End, const TBatchTally& Tally, const QString& OutputFolder,
+                          const QStringList& Made = {});
 
 signals:
     // The user chose the notification or its Open Folder action.
-    void OpenFolderRequested(const QString& Folder);
+    void OpenFolderRequested(const QString& Folder, const QStringList& Made);
 
 private slots:
     void ActionInvoked(uint Id, const QString& ActionKey, const QDBusMessage& Message);
     void NotificationClosed(uint Id, uint Reason, const QDBusMessage& Message);
 
 private:
-    void Notify(QDBusConnection& Connection, TBatchEnd End, const TBatchTally& Tally, const QString& OutputFolder);
+    void Notify(QDBusConnection& Connection, TBatchEnd End, const TBatchTally& Tally, const QString& OutputFolder,
+                const QStringList& Made);
 
     // A notification the server showed: who showed it and the folder it offers.
     struct TShown {
         QString Server;
         QString Folder;
+        QStringList Made;
     };
 
     TLazyBus Bus;
     bool Listening = false;
     QHash<uint, TShown> Shown;
+};
+
+// The file manager, asked to show files selected in their folder (FileManager1's ShowItems, as
+// Dolphin, Nautilus, Nemo, Caja, Thunar and others answer it). Where none answers in time, or
+// it refuses, OpenFolderInstead tells to open the folder as a plain address.
+class TFileManager : public QObject {
+    Q_OBJECT
+public:
+    explicit TFileManager(const QString& BusAddress = QString(), int TimeoutMs = 8000, QObject* Parent = nullptr);
+
+    // Shows Files selected in the file manager; Folder opens instead without one. No files:
+    // the folder opens at once.
+    void ShowItems(const QStringList& Files, const QString& Folder);
+
+signals:
+    void OpenFolderInstead(const QString& Folder);
+
+private:
+    void Ask(QDBusConnection& Connection, const QStringList& Files, const QString& Folder);
+
+    TLazyBus Bus;
+    int Timeout;
 };

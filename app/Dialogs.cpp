@@ -6,14 +6,22 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextEdit>
 
 void TQtDialogs::ShowMessage(QWidget* Owner, const QString& Text, const QString& Caption, TMessageIcon Icon,
                              const QString& Details)
 {
     QMessageBox Box(Icon == TMessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information,
                     Caption, Text, QMessageBox::Ok, Owner);
-    if (!Details.isEmpty())
+    if (!Details.isEmpty()) {
         Box.setDetailedText(Details);
+        // Selectable by keyboard as well, to be copied; opened at its end, where the last words
+        // of a converter are, not at its banner.
+        for (QTextEdit* Shown : Box.findChildren<QTextEdit*>()) {
+            Shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+            Shown->moveCursor(QTextCursor::End);
+        }
+    }
     Box.exec();
 }
 

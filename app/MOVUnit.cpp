@@ -155,6 +155,7 @@ QWidget* TMOVForm::CreatePage(TDirection Direction, QFrame*& Bar, QWidget*& Tool
     List = VideoListView(Page, &ListModel(Direction), ImageList6Height);
     List->setAccessibleName(tr("%1 videos").arg(Traits(Direction).InputKind));
     List->installEventFilter(this);
+    List->viewport()->installEventFilter(this); // its right clicks
     PageLayout->addWidget(Bar);
     PageLayout->addWidget(List);
     return Page;

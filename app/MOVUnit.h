@@ -1,6 +1,7 @@
 #pragma once
 #include "app/DesktopBus.h"
 #include "app/Dialogs.h"
+#include "app/SleepInhibitor.h"
 #include "app/StatusBar.h"
 #include "batch/BatchRun.h"
 #include "batch/Direction.h"
@@ -89,6 +90,16 @@ public:
     bool MOVListViewKeyDown(int Key, Qt::KeyboardModifiers Shift);
     bool WMVListViewKeyDown(int Key, Qt::KeyboardModifiers Shift);
     bool eventFilter(QObject* Watched, QEvent* Event) override; // hands the lists' keys on
+    // The list's menu for its row Row (-1: none), at Position on the screen: "Show in Folder"
+    // for a made row, "Copy Error Message" for a failed one, "Convert Failed Again" while the
+    // list has failed rows and no batch runs, and "Delete". Opened by a right click, the Menu
+    // key or Shift+F10; it deletes itself when closed.
+    void ListContextMenu(TDirection Direction, int Row, const QPoint& Position);
+    // Converts the list's failed rows again, into the folder of the batch that failed them,
+    // without asking for it; the other rows keep what they show.
+    void ConvertFailedAgain(TDirection Direction);
+    // The Menu key, Shift+F10 or a right click on a list; true when taken.
+    bool ListMenuEvent(QTableView* List, QEvent* Event);
     void AddMOVFile(const QString& FileName, bool Select);
     void AddWMVFile(const QString& FileName, bool Select);
     bool FindMOVItem(const QString& FileName);
@@ -147,6 +158,8 @@ private:
     void DeleteClick(TDirection Direction);
     bool ListKeyDown(TDirection Direction, int Key, Qt::KeyboardModifiers Shift);
     void ConvertClick(TDirection Direction);
+    // A batch over Rows of the list (all when empty) into OutputDir, the folder already checked.
+    void StartBatch(TDirection Direction, const QList<int>& Rows);
     // What the batch tells, shown in the window.
     void BatchCurrentRowChanged(int Row);
     void BatchRowMade(int Row, const QString& OutputFile);
@@ -154,6 +167,8 @@ private:
     void BatchCompleted();
     void BatchWorkDone(TBatchEnd End, const TBatchTally& Tally);
     void BatchEnded(TBatchEnd End);
+    // The files made, selected in the file manager, or their folder.
+    void ShowInFolder(const QString& Folder, const QStringList& Files);
     void ShowInformation(const QString& Text, TMessageIcon Icon);
     void ShowError(const QString& Text);
 
@@ -176,9 +191,15 @@ private:
     TBatchOptions BatchOptions;
     std::unique_ptr<TBatchRun> BatchRun;
     bool Closing = false; // the window is closing: no batch starts
-    // The desktop's task bar and notifications, reached when the first batch starts.
+    // The desktop's task bar, notifications, file manager and sleep, reached when the first
+    // batch starts.
     std::unique_ptr<TLauncherEntry> LauncherEntry;
     std::unique_ptr<TDesktopNotifier> Notifier;
+    std::unique_ptr<TFileManager> FileManager;
+    std::unique_ptr<TSleepInhibitor> SleepInhibitor;
+    // Each list's last batch folder: where its failed rows convert again.
+    QString MOVBatchFolder;
+    QString WMVBatchFolder;
 
     TDialogs& Dialogs;
     bool CursorSet = false;

@@ -13,6 +13,7 @@
 
 #include <QGuiApplication>
 #include <QTabWidget>
+#include <cerrno>
 #include <QTableView>
 
 void TMOVForm::MOVConvertToolButtonClick() { ConvertClick(TDirection::MovToWmv); }
@@ -36,16 +37,57 @@ void TMOVForm::ConvertClick(TDirection Direction)
     if (Closing || IsBusy())
         return;
     List.ClearResults();
+    StartBatch(Direction, {});
+}
+
+void TMOVForm::ConvertFailedAgain(TDirection Direction)
+{
+    if (Closing || IsBusy())
+        return;
+    TVideoListModel& List = ListModel(Direction);
+    QList<int> Rows;
+    bool AnyFailed = false;
+    for (int Row = 0; Row < List.RowCount(); ++Row) {
+        const TVideoRow& Item = List.Row(Row);
+        if (Item.State != TVideoRowState::Failed)
+            continue;
+        AnyFailed = true;
+        // An input gone since fails again at once, saying so.
+        if (!FileExists(Item.InputFile))
+            List.SetFailed(Row, Messages::CantDecodeFile() + u'\n' + Item.InputFile + QStringLiteral(": ")
+                                    + qt_error_string(ENOENT));
+        else
+            Rows << Row;
+    }
+    if (!AnyFailed || !CheckCodec())
+        return;
+    const QString Folder = Direction == TDirection::WmvToMov ? WMVBatchFolder : MOVBatchFolder;
+    if (!FolderExists(Folder)) {
+        ShowError(Messages::FolderMissing(Folder));
+        return;
+    }
+    OutputDir = Folder;
+    if (!Rows.isEmpty())
+        StartBatch(Direction, Rows);
+}
+
+void TMOVForm::StartBatch(TDirection Direction, const QList<int>& Rows)
+{
+    TVideoListModel& List = ListModel(Direction);
+    (Direction == TDirection::WmvToMov ? WMVBatchFolder : MOVBatchFolder) = OutputDir;
     if (!Notifier) {
         LauncherEntry = std::make_unique<TLauncherEntry>();
         Notifier = std::make_unique<TDesktopNotifier>();
-        connect(Notifier.get(), &TDesktopNotifier::OpenFolderRequested, this,
+        FileManager = std::make_unique<TFileManager>();
+        SleepInhibitor = std::make_unique<TSleepInhibitor>();
+        connect(Notifier.get(), &TDesktopNotifier::OpenFolderRequested, this, &TMOVForm::ShowInFolder);
+        connect(FileManager.get(), &TFileManager::OpenFolderInstead, this,
                 [this](const QString& Folder) { Dialogs.OpenUrl(QUrl::fromLocalFile(Folder)); });
     }
     // The last batch may still be on its way out of one of its own signals.
     if (BatchRun)
         BatchRun.release()->deleteLater();
-    BatchRun = std::make_unique<TBatchRun>(ConverterPath(AppDir), List, OutputDir, BatchOptions);
+    BatchRun = std::make_unique<TBatchRun>(ConverterPath(AppDir), List, OutputDir, BatchOptions, nullptr, Rows);
     TBatchRun* Run = BatchRun.get();
     connect(Run, &TBatchRun::CurrentRowChanged, this, &TMOVForm::BatchCurrentRowChanged);
     connect(Run, &TBatchRun::StatusTextChanged, this, &TMOVForm::SetStatusText);
@@ -58,6 +100,16 @@ void TMOVForm::ConvertClick(TDirection Direction)
     Run->AddTracker(StatusBar);
     Run->AddTracker(LauncherEntry.get());
     connect(Run, &TBatchRun::PausedChanged, this, &TMOVForm::ShowPaused);
+    // The machine stays awake while converters run, from the first one's start, and may sleep
+    // while they are held. A batch ended while paused is let go with nothing left to run:
+    // nothing is taken again.
+    connect(Run, &TBatchRun::RowStarted, SleepInhibitor.get(), &TSleepInhibitor::Take);
+    connect(Run, &TBatchRun::PausedChanged, SleepInhibitor.get(), [this, Run](bool Paused) {
+        if (Paused)
+            SleepInhibitor->Release();
+        else if (Run->RunningCount() > 0)
+            SleepInhibitor->Take();
+    });
     // Locked before anything starts: no click may change the list under the batch.
     SetControlsEnabled(false);
     if (!Run->Start())
@@ -74,7 +126,7 @@ bool TMOVForm::CheckCodec()
 
 void TMOVForm::BatchCurrentRowChanged(int Row)
 {
-    SelectRow(ListOf(BatchRun->Direction()), Row);
+    SelectRow(ListOf(BatchRun->Direction()), BatchRun->ListRow(Row));
 }
 
 void TMOVForm::BatchRowMade(int Row, const QString& OutputFile)
@@ -85,15 +137,23 @@ void TMOVForm::BatchRowMade(int Row, const QString& OutputFile)
 
 void TMOVForm::BatchRowFailed(int Row)
 {
-    Q_UNUSED(Row); // the batch has marked its row
-    ShowInformation(Messages::CantDecodeFile(), TMessageIcon::Error);
+    // The batch has marked its row; the box keeps its one sentence, the converter's last words
+    // are in its details.
+    const QString LastLines = BatchRun->LastLines(Row);
+    Dialogs.ShowMessage(this, Messages::CantDecodeFile(), Messages::Information(), TMessageIcon::Error,
+                        LastLines.isEmpty() ? BatchRun->FailureReason(Row) : LastLines);
 }
 
 void TMOVForm::BatchCompleted()
 {
     if (Dialogs.AskMessage(this, Messages::BatchDone(), Messages::Information(), TMessageIcon::Information,
                            tr("Open Folder")))
-        Dialogs.OpenUrl(QUrl::fromLocalFile(BatchRun->OutputFolder()));
+        ShowInFolder(BatchRun->OutputFolder(), BatchRun->MadeOutputs());
+}
+
+void TMOVForm::ShowInFolder(const QString& Folder, const QStringList& Files)
+{
+    FileManager->ShowItems(Files, Folder);
 }
 
 void TMOVForm::BatchWorkDone(TBatchEnd End, const TBatchTally& Tally)
@@ -101,11 +161,12 @@ void TMOVForm::BatchWorkDone(TBatchEnd End, const TBatchTally& Tally)
     // Decided as the work ends, before any box: a user elsewhere hears of it now, and one who
     // is here (a box of the program's counts) hears nothing.
     if (QGuiApplication::applicationState() != Qt::ApplicationActive)
-        Notifier->NotifyBatchEnded(End, Tally, BatchRun->OutputFolder());
+        Notifier->NotifyBatchEnded(End, Tally, BatchRun->OutputFolder(), BatchRun->MadeOutputs());
 }
 
 void TMOVForm::BatchEnded(TBatchEnd End)
 {
+    SleepInhibitor->Release();
     SetControlsEnabled(true);
     if (End == TBatchEnd::StartFailed)
         ShowError(Messages::CantStartConverter());

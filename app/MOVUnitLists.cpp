@@ -238,6 +238,12 @@ bool TMOVForm::ListKeyDown(TDirection Direction, int Key, Qt::KeyboardModifiers 
 
 bool TMOVForm::eventFilter(QObject* Watched, QEvent* Event)
 {
+    if (Event->type() == QEvent::KeyPress || Event->type() == QEvent::ContextMenu) {
+        QObject* List = Watched == MOVListView->viewport() ? MOVListView
+                        : Watched == WMVListView->viewport() ? WMVListView : Watched;
+        if ((List == MOVListView || List == WMVListView) && ListMenuEvent(static_cast<QTableView*>(List), Event))
+            return true;
+    }
     if (Event->type() == QEvent::KeyPress && (Watched == MOVListView || Watched == WMVListView)) {
         const auto* Key = static_cast<QKeyEvent*>(Event);
         // A held key deletes one row, not one and then a message for the empty selection.

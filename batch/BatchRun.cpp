@@ -12,6 +12,7 @@
 
 #include <QSocketNotifier>
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 constexpr quint32 ReadBufSize = 1024;
@@ -38,14 +39,16 @@ public:
 };
 
 TBatchRun::TBatchRun(const QString& Converter, TVideoListModel& List, const QString& OutputFolder,
-                     const TBatchOptions& BatchOptions, QObject* Parent)
+                     const TBatchOptions& BatchOptions, QObject* Parent, const QList<int>& OnlyRows)
     : QObject(Parent), ConverterProgram(Converter), BatchDirection(List.Direction()), OutputDir(OutputFolder),
-      Options(BatchOptions), Rows(size_t(List.RowCount())), Progress(List.RowCount()), Store(&List)
+      Options(BatchOptions), Rows(size_t(OnlyRows.isEmpty() ? List.RowCount() : OnlyRows.size())),
+      Progress(int(Rows.size())), Store(&List)
 {
     Options.MaxRuns = std::max(1, Options.MaxRuns);
     for (size_t Row = 0; Row < Rows.size(); ++Row) {
-        Rows[Row].InputFile = List.Row(int(Row)).InputFile;
-        Rows[Row].Place = QPersistentModelIndex(List.index(int(Row), 0));
+        const int Place = OnlyRows.isEmpty() ? int(Row) : OnlyRows.at(qsizetype(Row));
+        Rows[Row].InputFile = List.Row(Place).InputFile;
+        Rows[Row].Place = QPersistentModelIndex(List.index(Place, 0));
     }
     Timer.setInterval(Options.PollInterval);
     connect(&Timer, &QTimer::timeout, this, &TBatchRun::TimerTimer);
@@ -84,7 +87,7 @@ void TBatchRun::Stop(TBatchEnd End)
         const int Place = StoreRow(Row);
         if (Rows[size_t(Row)].State != TRowState::Made && Place >= 0 &&
             Store->Row(Place).State == TVideoRowState::Running)
-            Store->SetFailed(Place, CantDecodeReason());
+            Store->SetFailed(Place, FailureText(Row), Rows[size_t(Row)].LastLines);
     }
     // Rows done behind a row still at work keep their outputs, told without any box; a row
     // already told (its box may be the one open now) is not told again.
@@ -104,7 +107,7 @@ bool TBatchRun::Pause()
         return false;
     HeldAtMs = WorkingMs();
     Paused = true;
-    PauseClock.start();
+    PausedAt = Clock.elapsed();
     for (TRow& Item : Rows)
         if (Item.Run)
             Item.Run->Process.Suspend();
@@ -120,7 +123,7 @@ bool TBatchRun::Resume()
     if (!Paused)
         return false;
     Paused = false;
-    PausedMs += PauseClock.elapsed();
+    PausedMs += Clock.elapsed() - PausedAt;
     for (TRow& Item : Rows)
         if (Item.Run)
             Item.Run->Process.Continue();
@@ -142,6 +145,12 @@ qint64 TBatchRun::WorkingMs() const
         return 0;
     // Read once at the pause, so that it stands still to the millisecond.
     return Paused ? HeldAtMs : Clock.elapsed() - PausedMs;
+}
+
+QString TBatchRun::FailureText(int Row) const
+{
+    const QString& Reason = Rows.at(size_t(Row)).Reason;
+    return Reason.isEmpty() ? CantDecodeReason() : CantDecodeReason() + u'\n' + Reason;
 }
 
 int TBatchRun::StoreRow(int Row) const
@@ -196,6 +205,15 @@ int TBatchRun::FilesLeft() const
     return int(std::count_if(Rows.begin(), Rows.end(), [](const TRow& Item) {
         return Item.State == TRowState::Waiting || Item.State == TRowState::Running;
     }));
+}
+
+QStringList TBatchRun::MadeOutputs() const
+{
+    QStringList Made;
+    for (const TRow& Item : Rows)
+        if (Item.State == TRowState::Made)
+            Made << Item.OutputFile;
+    return Made;
 }
 
 int TBatchRun::RunningCount() const
@@ -280,6 +298,8 @@ void TBatchRun::StartConversion(int Row)
     if (Item.OutputFile.isEmpty()) {
         // Its input has gone, or no name is free: a row without output.
         Item.State = TRowState::CannotStart;
+        Item.Reason = FileExists(Item.InputFile) ? tr("No free name for the output in %1").arg(OutputDir)
+                                                 : Item.InputFile + QStringLiteral(": ") + qt_error_string(ENOENT);
         Progress.RowFinished(Row, false);
         return;
     }
@@ -437,11 +457,13 @@ void TBatchRun::FinishRow(int Row)
     // let the system reap it), the file decides. An output whose size cannot be read counts
     // as not empty.
     const bool Failed = Item.Run ? Item.Run->Process.Failed() : !Item.Segmented->Succeeded();
+    const int Signal = Item.Run ? Item.Run->Process.EndSignal() : 0;
     if (Item.Run)
         Item.LastLines = Item.Run->Parser.LastLines();
     // A file in parts fails with the line of the part that failed.
-    if (Item.Segmented && !Item.Segmented->FailureReason().isEmpty())
-        Item.LastLines = QStringList{Item.Segmented->FailureReason()};
+    const QString PartReason = Item.Segmented ? Item.Segmented->FailureReason() : QString();
+    if (Item.Segmented)
+        Item.LastLines = Item.Segmented->FailureLines();
     Item.Run.reset();
     Item.Segmented.reset();
     const bool Empty = FileSizeOf(Item.OutputFile).value_or(-1) == 0;
@@ -450,6 +472,24 @@ void TBatchRun::FinishRow(int Row)
     // An empty output is no output, even when it could not be deleted.
     const bool Made = !Failed && !Empty && RegularFileExists(Item.OutputFile);
     Item.State = Made ? TRowState::Made : TRowState::Failed;
+    if (Made) {
+        // The output is dated as its input, so that a folder of clips keeps its order by date.
+        if (const int Error = CopyModificationTime(Item.InputFile, Item.OutputFile))
+            qCWarning(ConverterLog, "%s keeps today's date: %s", qPrintable(Item.OutputFile),
+                      qPrintable(qt_error_string(Error)));
+    } else if (Signal != 0) {
+        Item.Reason = SignalText(Signal);
+    } else if (!PartReason.isEmpty()) {
+        Item.Reason = PartReason;
+        if (Item.LastLines.isEmpty())
+            Item.LastLines = QStringList{PartReason};
+    } else {
+        Item.Reason = MostTellingLine(Item.LastLines);
+        if (Item.Reason.isEmpty())
+            Item.Reason = Failed  ? tr("The converter ended with an error.")
+                          : Empty ? tr("The converter made an empty file.")
+                                  : tr("The converter made no file.");
+    }
     Progress.RowFinished(Row, Made);
     emit RowEnded(Row);
     TellTrackers();
@@ -502,7 +542,7 @@ void TBatchRun::ShowResults()
             emit RowMade(Front, Item.OutputFile);
         } else {
             if (Store)
-                Store->SetFailed(StoreRow(Front), CantDecodeReason(), Item.LastLines);
+                Store->SetFailed(StoreRow(Front), FailureText(Front), Item.LastLines);
             emit RowFailed(Front);
         }
         if (!Busy)
@@ -528,7 +568,7 @@ void TBatchRun::EndBatch(TBatchEnd End)
 {
     if (Paused) {
         Paused = false;
-        PausedMs += PauseClock.elapsed();
+        PausedMs += Clock.elapsed() - PausedAt;
         emit PausedChanged(false);
     }
     Busy = false;

@@ -4,6 +4,7 @@
 #include "batch/Direction.h"
 #include "batch/SegmentPlan.h"
 #include "batch/VideoListModel.h"
+#include "converter/FailureReason.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -64,8 +65,10 @@ struct TBatchTally {
 class TBatchRun : public QObject {
     Q_OBJECT
 public:
+    // OnlyRows, when given, are the rows of the list to convert, in list order; the others are
+    // left as they are.
     TBatchRun(const QString& Converter, TVideoListModel& List, const QString& OutputFolder,
-              const TBatchOptions& Options, QObject* Parent = nullptr);
+              const TBatchOptions& Options, QObject* Parent = nullptr, const QList<int>& OnlyRows = {});
     // Ends every running converter and deletes what it had written: a cut-off file is not a
     // result.
     ~TBatchRun() override;
@@ -87,6 +90,10 @@ public:
 
     bool IsBusy() const { return Busy; }
     TDirection Direction() const { return BatchDirection; }
+    // The row of the list that the batch's row is, -1 when it has gone from it.
+    int ListRow(int Row) const { return StoreRow(Row); }
+    // What a row without output tells: "Can't decode file." and, on a line of its own, why.
+    QString FailureText(int Row) const;
     // The row store the batch writes into.
     TVideoListModel& List() const { return *Store; }
     QString OutputFolder() const { return OutputDir; }
@@ -96,6 +103,13 @@ public:
     int CurrentIndex() const { return Busy || EndedBy == TBatchEnd::StartFailed ? Front : -1; }
     // The row's output path: chosen when its converter starts, kept once it was made.
     QString OutputFile(int Row) const { return Rows.at(size_t(Row)).OutputFile; }
+    // Why a row made no output: its converter's most telling line, the signal that ended it,
+    // or why it could not be started; empty for other rows.
+    QString FailureReason(int Row) const { return Rows.at(size_t(Row)).Reason; }
+    // The last lines its converter wrote (a few KB at most), one per line.
+    QString LastLines(int Row) const { return Rows.at(size_t(Row)).LastLines.join(u'\n'); }
+    // The outputs made so far, in list order.
+    QStringList MadeOutputs() const;
     // Rows whose converters are at work now.
     int RunningCount() const;
     QList<qint64> RunningProcessIds() const;
@@ -149,6 +163,7 @@ private:
         QString InputFile;
         QString OutputFile;
         QString StatusText;
+        QString Reason;         // why it failed, in a line
         QStringList LastLines; // what its converter said last
         TRowState State = TRowState::Waiting;
         std::unique_ptr<TConverterRun> Run;
@@ -187,7 +202,7 @@ private:
     TBatchProgress Progress;
     QPointer<TVideoListModel> Store;
     QElapsedTimer Clock; // since the start
-    QElapsedTimer PauseClock; // since the pause
+    qint64 PausedAt = 0; // the start clock's reading at the pause
     qint64 PausedMs = 0;      // earlier pauses together
     qint64 HeldAtMs = 0;      // the working time when paused
     bool Paused = false;

@@ -1,4 +1,5 @@
 #include "batch/SegmentedRun.h"
+#include "converter/FailureReason.h"
 
 #include "batch/Direction.h"
 #include "converter/ConverterCommand.h"
@@ -16,15 +17,6 @@ namespace {
 constexpr quint32 ReadBufSize = 1024;
 
 // The last non-empty line of a converter's text.
-QString LastLine(const QString& Text)
-{
-    const QStringList Lines = Text.split(QRegularExpression(QStringLiteral("[\r\n]")), Qt::SkipEmptyParts);
-    for (auto Line = Lines.crbegin(); Line != Lines.crend(); ++Line)
-        if (!Line->trimmed().isEmpty())
-            return Line->trimmed();
-    return {};
-}
-
 const QStringList& WmvOptions() { return Traits(TDirection::MovToWmv).OutputOptions; }
 }
 
@@ -113,7 +105,6 @@ void TSegmentedRun::ReadPart(int Index)
     if (!Part.Parser.ReadFrom(*Part.Output, ReadBufSize))
         return;
     PartProgress.RowFigures(Index, Part.Parser.Duration(), Part.Parser.Time());
-    Part.LastText = Part.Parser.LastLines().join(u'\n');
 }
 
 void TSegmentedRun::Poll()
@@ -150,12 +141,13 @@ void TSegmentedRun::PartEnded(int Index)
         Part.Watch = nullptr;
     }
     if (Part.Process.Failed()) {
-        const QString Line = LastLine(Part.LastText);
         if (CurrentPhase == TPhase::Look) {
             // An input the look cannot read goes to a single run, which tells why as always.
             LookEnded();
             return;
         }
+        FailedLines = Part.Parser.LastLines();
+        const QString Line = MostTellingLine(FailedLines);
         Fail(Line.isEmpty() ? tr("the converter failed") : Line);
         return;
     }
@@ -290,6 +282,7 @@ void TSegmentedRun::Terminate()
     if (!IsRunning())
         return;
     Reason.clear();
+    FailedLines.clear();
     EndParts();
     CurrentPhase = TPhase::Done;
     Made = false;

@@ -47,6 +47,8 @@ public:
     bool Succeeded() const { return Made; }
     // Why it made no output: the failing run's last line; empty when it was ended from outside.
     QString FailureReason() const { return Reason; }
+    // The last lines of the part that failed; empty when none did.
+    QStringList FailureLines() const { return FailedLines; }
     // The cores it was given.
     int Cores() const { return CoreCount; }
     // Video parts planned; 0 for a single run.
@@ -78,7 +80,6 @@ private:
         TUniqueFd Input;
         QSocketNotifier* Watch = nullptr;
         TOutputParser Parser; // all that its output has told
-        QString LastText;
         bool Ended = false;
         ~TPart();
     };
@@ -110,6 +111,7 @@ private:
     QString AudioFile;
     bool Made = false;
     QString Reason;
+    QStringList FailedLines;
     bool InPoll = false;
     bool Paused = false;
 };

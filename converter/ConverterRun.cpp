@@ -160,6 +160,11 @@ bool TConverterProcess::Failed() const
     return StatusKnown && !(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
 }
 
+int TConverterProcess::EndSignal() const
+{
+    return StatusKnown && WIFSIGNALED(Status) ? WTERMSIG(Status) : 0;
+}
+
 // ---- output pipe ----
 
 TOutputPipe::TOutputPipe(TUniqueFd ReadEndFd) : ReadEnd(std::move(ReadEndFd))

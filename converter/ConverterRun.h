@@ -59,6 +59,8 @@ public:
     // It has ended with a non-zero exit or by a signal. A process the system reaped for us
     // (its parent let SIGCHLD be ignored) has an unknown end: neither succeeded nor failed.
     bool Failed() const;
+    // The signal that ended it, or 0 (running, exited, or its end unknown).
+    int EndSignal() const;
 
 private:
     void Reap(int WaitStatus);

@@ -7,7 +7,6 @@ namespace {
 // converter that never ends its line cannot grow the buffer.
 constexpr qsizetype LongestLine = 4096;
 // Enough for FFmpeg's last few lines, the reason of a failure among them.
-constexpr qsizetype TailSize = 4096;
 
 const QString DurationMark = QStringLiteral("Duration:");
 const QString TimeMark = QStringLiteral("time=");
@@ -186,14 +185,26 @@ void TOutputParser::ReadLine(QStringView Line)
 
 void TOutputParser::KeepTail(QStringView Text)
 {
-    if (Text.size() >= TailSize)
-        Tail = Text.right(TailSize).toString();
+    // Of a flood only its end is kept, with one character more that tells whether the kept
+    // text starts a line.
+    if (Text.size() > TailLimit)
+        Tail = Text.right(TailLimit + 1).toString();
     else
         Tail += Text;
-    qsizetype Cut = qMax<qsizetype>(0, Tail.size() - TailSize);
-    // Never half a character.
-    if (Cut < Tail.size() && Tail.at(Cut).isLowSurrogate())
-        ++Cut;
+    if (Tail.size() <= TailLimit)
+        return;
+    qsizetype Cut = Tail.size() - TailLimit;
+    if (!IsLineEnd(Tail.at(Cut - 1))) {
+        // The end of a cut line would tell half a reason: the tail starts at the next whole
+        // line, where there is one.
+        qsizetype Next = Cut;
+        while (Next < Tail.size() && !IsLineEnd(Tail.at(Next)))
+            ++Next;
+        if (Next < Tail.size())
+            Cut = Next + 1;
+        else if (Tail.at(Cut).isLowSurrogate())
+            ++Cut; // never half a character
+    }
     Tail.remove(0, Cut);
 }
 
@@ -204,7 +215,10 @@ QStringList TOutputParser::LastLines() const
     for (qsizetype At = 0; At <= Tail.size(); ++At) {
         if (At < Tail.size() && !IsLineEnd(Tail.at(At)))
             continue;
-        const QString Line = Tail.mid(From, At - From).trimmed();
+        QString Line = Tail.mid(From, At - From).trimmed();
+        for (QChar& Character : Line)
+            if ((Character.unicode() < 0x20 && Character != u'\t') || Character.unicode() == 0x7F)
+                Character = QChar::ReplacementCharacter;
         if (!Line.isEmpty())
             Lines << Line;
         From = At + 1;

@@ -27,6 +27,9 @@ std::optional<QString> ProgressSizeText(const QString& Text);
 // why a run failed.
 class TOutputParser {
 public:
+    // How much of the last text is kept, in characters.
+    static constexpr qsizetype TailLimit = 4096;
+
     // Reads what waits in the pipe in chunks of ChunkSize bytes, while a chunk comes full and
     // more waits, and parses each. True when the last chunk read had any text. Never blocks.
     bool ReadFrom(TOutputPipe& Pipe, quint32 ChunkSize);
@@ -42,7 +45,8 @@ public:
     // The time the converter has reached in its input, in milliseconds: 0 until a progress
     // line tells, and for the "N/A" and negative times of the first lines.
     qint64 Time() const { return Reached; }
-    // The converter's last lines, oldest first, without empty ones.
+    // The converter's last lines, oldest first, without empty ones. A line the limit cut
+    // through goes when whole lines follow it; control characters show as U+FFFD.
     QStringList LastLines() const;
 
 private:

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,4 +107,16 @@ std::optional<qint64> FileSizeOf(const QString& Path)
 bool DeleteFile(const QString& Path)
 {
     return ::unlink(Native(Path).constData()) == 0;
+}
+
+int CopyModificationTime(const QString& From, const QString& To)
+{
+    struct stat Info {};
+    if (::stat(Native(From).constData(), &Info) != 0)
+        return errno;
+    // The access time is now; a link as the output is dated itself, nothing elsewhere.
+    const struct timespec Times[2]{{0, UTIME_NOW}, Info.st_mtim};
+    if (::utimensat(AT_FDCWD, Native(To).constData(), Times, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    return 0;
 }

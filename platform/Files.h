@@ -40,3 +40,7 @@ std::optional<qint64> FileSizeOf(const QString& Path);
 
 // Removes a file; the result is what the system says.
 bool DeleteFile(const QString& Path);
+
+// Gives To the modification time of From (to the nanosecond; its access time becomes now).
+// 0, or the system's error number when From cannot be looked up or To's file system refuses.
+int CopyModificationTime(const QString& From, const QString& To);

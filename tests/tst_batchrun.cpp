@@ -1,6 +1,7 @@
 // The run of a batch, without a window: starts, progress, finishing rows, results told in
 // list order while several converters work at once, and the end of a batch; fake converters.
 #include "batch/BatchRun.h"
+#include "converter/OutputParser.h"
 #include "platform/Files.h"
 #include "tests/support/BatchSupport.h"
 
@@ -15,8 +16,10 @@
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTest>
+#include <array>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -239,41 +242,53 @@ private slots:
         QTest::addColumn<QStringList>("Inputs");
         QTest::addColumn<QStringList>("Outputs");
         QTest::addColumn<QStringList>("Results");
+        QTest::addColumn<QStringList>("Reasons"); // why each row made no output
+        const QString Broken = "clip.mov: Invalid data found when processing input";
         QTest::newRow("failing converter, the batch goes on")
             << QStringList{"fail.mov", "b.mov"} << QStringList{"", "b.wmv"}
-            << QStringList{"failed 0", "made 1", "completed", "end finished"};
+            << QStringList{"failed 0", "made 1", "completed", "end finished"} << QStringList{Broken, ""};
         QTest::newRow("empty output")
             << QStringList{"empty.mov", "b.mov"} << QStringList{"", "b.wmv"}
-            << QStringList{"failed 0", "made 1", "completed", "end finished"};
+            << QStringList{"failed 0", "made 1", "completed", "end finished"}
+            << QStringList{"The converter made an empty file.", ""};
         QTest::newRow("the last row fails after good rows")
             << QStringList{"a.mov", "b.mov", "fail.mov"} << QStringList{"a.wmv", "b.wmv", ""}
-            << QStringList{"made 0", "made 1", "failed 2", "end finished"};
+            << QStringList{"made 0", "made 1", "failed 2", "end finished"} << QStringList{"", "", Broken};
         QTest::newRow("an output of 4 GiB and more is not empty")
-            << QStringList{"huge.mov"} << QStringList{"huge.wmv"} << QStringList{"made 0", "completed", "end finished"};
+            << QStringList{"huge.mov"} << QStringList{"huge.wmv"} << QStringList{"made 0", "completed", "end finished"}
+            << QStringList{""};
         // A run that fails made nothing, whatever it left on disk (a full disk leaves a part).
         QTest::newRow("output written, then exit 1")
             << QStringList{"exit1.mov", "b.mov"} << QStringList{"", "b.wmv"}
-            << QStringList{"failed 0", "made 1", "completed", "end finished"};
+            << QStringList{"failed 0", "made 1", "completed", "end finished"}
+            << QStringList{"No space left on device", ""};
         QTest::newRow("output written, then killed")
             << QStringList{"killed.mov", "b.mov"} << QStringList{"", "b.wmv"}
-            << QStringList{"failed 0", "made 1", "completed", "end finished"};
+            << QStringList{"failed 0", "made 1", "completed", "end finished"}
+            << QStringList{"Ended by signal 9 (SIGKILL)", ""};
         QTest::newRow("the last row's output written, then exit 1")
             << QStringList{"a.mov", "exit1.mov"} << QStringList{"a.wmv", ""}
-            << QStringList{"made 0", "failed 1", "end finished"};
+            << QStringList{"made 0", "failed 1", "end finished"} << QStringList{"", "No space left on device"};
         QTest::newRow("a dangling link as output")
             << QStringList{"dangling.mov", "b.mov"} << QStringList{"", "b.wmv"}
-            << QStringList{"failed 0", "made 1", "completed", "end finished"};
+            << QStringList{"failed 0", "made 1", "completed", "end finished"}
+            << QStringList{"The converter made no file.", ""};
     }
     void FailingRows()
     {
         QFETCH(QStringList, Inputs);
         QFETCH(QStringList, Outputs);
         QFETCH(QStringList, Results);
+        QFETCH(QStringList, Reasons);
         TFixture Fixture;
         QVERIFY(Fixture.Start(Inputs));
         QVERIFY(Fixture.Finish());
         QCOMPARE(Fixture.Outputs(), Fixture.Expected(Outputs));
         QCOMPARE(Fixture.Results(), Results);
+        QStringList Told;
+        for (int Row = 0; Row < Fixture.Batch->RowCount(); ++Row)
+            Told << Fixture.Batch->FailureReason(Row);
+        QCOMPARE(Told, Reasons);
         QVERIFY(!Fixture.Batch->IsBusy());
         QCOMPARE(Fixture.Batch->CurrentIndex(), -1);
         // Only the outputs made are left: nothing empty, partial or dangling.
@@ -484,7 +499,71 @@ private slots:
         QCOMPARE(Fixture.Results(), Results);
         QCOMPARE(Fixture.Outputs(), Fixture.Expected(Last ? QStringList{"steered.wmv", ""}
                                                           : QStringList{"steered.wmv", "", "c.wmv"}));
+        QCOMPARE(Fixture.Batch->FailureReason(1), Fixture.InputDir + "/gone.mov: No such file or directory");
         QCOMPARE(Fixture.Batch->CurrentIndex(), -1);
+    }
+
+    // 50 MB of progress, then the reason: the program keeps a few KB and the converter's last
+    // words.
+    void AChattyConvertersLastWords()
+    {
+        TFixture Fixture;
+        const qint64 Before = MemoryFigure("VmHWM");
+        QVERIFY(Fixture.Start({"chatty.mov"}, 1, 50));
+        QVERIFY(Fixture.Finish(60000));
+        QCOMPARE(Fixture.Results(), (QStringList{"failed 0", "end finished"}));
+        const QString Lines = Fixture.Batch->LastLines(0);
+        QCOMPARE(Fixture.Batch->FailureReason(0), "Error writing trailer: No space left on device");
+        QVERIFY2(Lines.endsWith("No space left on device\nConversion failed!"), qPrintable(Lines.right(200)));
+        QCOMPARE_LE(Lines.toUtf8().size(), TOutputParser::TailLimit);
+        QCOMPARE_LT(MemoryFigure("VmHWM") - Before, 8 * 1024);
+    }
+
+    // Each output is dated as its input, to the nanosecond.
+    void OutputsKeepTheInputsDate()
+    {
+        TFixture Fixture;
+        const QStringList Inputs{Fixture.Input("a.mov"), Fixture.Input("b.mov")};
+        const std::array<timespec, 2> Dates{timespec{1234567890, 123456789}, timespec{-86400 * 365, 5}};
+        for (int Row = 0; Row < 2; ++Row) {
+            const timespec Times[2]{{0, UTIME_NOW}, Dates[size_t(Row)]};
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(Inputs[Row]).constData(), Times, 0), 0);
+        }
+        QVERIFY(Fixture.StartWith(Inputs, 2));
+        QVERIFY(Fixture.Finish());
+        QCOMPARE(Fixture.Results(), (QStringList{"made 0", "made 1", "completed", "end finished"}));
+        for (int Row = 0; Row < 2; ++Row) {
+            struct stat Info {};
+            QCOMPARE(::stat(QFile::encodeName(Fixture.Batch->OutputFile(Row)).constData(), &Info), 0);
+            QCOMPARE(Info.st_mtim.tv_sec, Dates[size_t(Row)].tv_sec);
+            QCOMPARE(Info.st_mtim.tv_nsec, Dates[size_t(Row)].tv_nsec);
+            // The access time is now, not the input's.
+            QCOMPARE_GT(Info.st_atim.tv_sec, Dates[0].tv_sec);
+        }
+    }
+
+    // The date cannot be given: the output is kept all the same, and the log says it once.
+    void ADateThatCannotBeGiven_data()
+    {
+        QTest::addColumn<QString>("Input");
+        QTest::newRow("the input went before the output was dated") << "takesinput.mov";
+        // Only root can make a file of another user here.
+        if (::geteuid() == 0)
+            QTest::newRow("the output's file system refuses: another user's file") << "foreign.mov";
+    }
+    void ADateThatCannotBeGiven()
+    {
+        QFETCH(QString, Input);
+        TFixture Fixture;
+        const TWithoutOwnerOverride AsAnyUser;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("/out/.*\\.wmv keeps today's date: "));
+        QTest::failOnWarning(QRegularExpression("."));
+        QVERIFY(Fixture.Start({Input, "b.mov"}));
+        QVERIFY(Fixture.Finish());
+        QCOMPARE(Fixture.Results(), (QStringList{"made 0", "made 1", "completed", "end finished"}));
+        QStringList Made{QFileInfo(Input).baseName() + ".wmv", "b.wmv"};
+        Made.sort();
+        QCOMPARE(Fixture.OutputEntries(), Made);
     }
 
     void ALaterRowWithNoFreeName()

@@ -19,7 +19,9 @@
 #include <sched.h>
 
 namespace {
-const TShownMessage CantDecode{"Can't decode file.", "INFORMATION", TMessageIcon::Error};
+// The failure box of a "fail*" converter: its one sentence, the converter's words in its details.
+const TShownMessage CantDecode{"Can't decode file.", "INFORMATION", TMessageIcon::Error,
+                               "clip.mov: Invalid data found when processing input"};
 const TShownMessage Success{"Success conversion, Output files save in the output folder.", "INFORMATION",
                             TMessageIcon::Information};
 
@@ -172,7 +174,8 @@ private slots:
                                Cell.data(Qt::ToolTipRole).toString(),
                                Cell.data(Qt::AccessibleDescriptionRole).toString()};
         };
-        const QStringList Failed{"", "icon", "Can't decode file.", "Can't decode file."};
+        const QString Why = "Can't decode file.\nclip.mov: Invalid data found when processing input";
+        const QStringList Failed{"", "icon", Why, Why};
         QStringList MarkInTheBox;
         Fixture.Dialogs.WhileMessageShown = [&](const TShownMessage& Message) {
             if (Message == CantDecode)

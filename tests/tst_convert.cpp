@@ -111,8 +111,9 @@ private slots:
             << 1;
         QTest::newRow("a file that does not convert")
             << QStringList{"{in}/fail.mov", "{in}/a.mov", "{in}/empty.mov"} << "{out}"
-            << QStringList{"failed {in}/fail.mov: Can't decode file.", "made {out}/a.wmv",
-                           "failed {in}/empty.mov: Can't decode file."}
+            << QStringList{"failed {in}/fail.mov: Can't decode file. clip.mov: Invalid data found when processing input",
+                           "made {out}/a.wmv",
+                           "failed {in}/empty.mov: Can't decode file. The converter made an empty file."}
             << 1;
     }
     void ConvertsEachFileByItsExtension()

@@ -318,7 +318,12 @@ void TConverterProcessTest::OnlyStandardDescriptorsReachTheConverter()
     const pid_t Pid = Run.Process.ProcessId();
     QVERIFY(WaitFor([&] { return ProcessName(Pid) == "sleep"; }));
 
-    const QMap<int, QByteArray> Targets = Descriptors(Pid);
+    // Read once the exec is through: until then the shell may still hold its script open.
+    QMap<int, QByteArray> Targets;
+    (void)WaitFor([&] {
+        Targets = Descriptors(Pid);
+        return Targets.size() == 3;
+    });
     QCOMPARE(Targets.keys(), (QList<int>{0, 1, 2}));
     // Output and error share the program's output pipe; input is another pipe.
     QVERIFY(Targets.value(1).startsWith("pipe:"));

@@ -4,6 +4,7 @@
 #include "BuildSettings.h"
 #include "app/DesktopBus.h"
 #include "app/MOVUnit.h"
+#include "app/SleepInhibitor.h"
 #include "tests/support/WindowSupport.h"
 
 #include <QAbstractButton>
@@ -13,7 +14,9 @@
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusPendingReply>
+#include <QDBusUnixFileDescriptor>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -26,6 +29,8 @@
 #include <QToolButton>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #ifdef TAVRELO_TEST_QPA
 #include <qpa/qwindowsysteminterface.h>
@@ -144,6 +149,166 @@ public slots:
     }
 };
 
+// How a fake service answers: as a desktop's would, with an error, or never.
+enum class TAnswer { Answers, Refuses, Silent };
+
+// The desktop portal's Inhibit: records "inhibit <flags> <reason>" for each call and "close
+// <n>" for each request closed; answers with the handle of a request object of its own.
+class TFakePortalRequest : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Request")
+public:
+    TFakePortalRequest(QStringList& EventLog, int Number) : Log(EventLog), Id(Number) {}
+    QStringList& Log;
+    int Id;
+public slots:
+    Q_SCRIPTABLE void Close() { Log << QStringLiteral("close %1").arg(Id); }
+};
+
+class TFakePortal : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Inhibit")
+public:
+    TFakePortal(const QDBusConnection& Connection, TAnswer How) : Bus(Connection), Answer(How)
+    {
+        Registered = Bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), this,
+                                        QDBusConnection::ExportScriptableSlots)
+                     && Bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"));
+    }
+    ~TFakePortal() override
+    {
+        Bus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
+        Bus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
+        for (int Id = 1; Id <= int(Requests.size()); ++Id)
+            Bus.unregisterObject(RequestPath(Id));
+    }
+    static QString RequestPath(int Id)
+    {
+        return QStringLiteral("/org/freedesktop/portal/desktop/request/1_1/t%1").arg(Id);
+    }
+    // Inhibitions answered and not closed.
+    int Live() const { return int(Log.filter(QStringLiteral("inhibit")).size() - Log.filter(QStringLiteral("close")).size()) - Unanswered; }
+
+    QDBusConnection Bus;
+    TAnswer Answer;
+    bool Registered = false;
+    QStringList Log;
+    std::vector<std::unique_ptr<TFakePortalRequest>> Requests;
+    int Unanswered = 0;
+
+public slots:
+    Q_SCRIPTABLE QDBusObjectPath Inhibit(const QString& Window, uint Flags, const QVariantMap& Options)
+    {
+        Log << QStringLiteral("inhibit %1 %2 [%3]").arg(Flags).arg(Options.value(QStringLiteral("reason")).toString(), Window);
+        if (Answer == TAnswer::Refuses) {
+            ++Unanswered;
+            sendErrorReply(QDBusError::AccessDenied, QStringLiteral("Not allowed"));
+            return {};
+        }
+        if (Answer == TAnswer::Silent) {
+            ++Unanswered;
+            setDelayedReply(true);
+            return {};
+        }
+        Requests.push_back(std::make_unique<TFakePortalRequest>(Log, int(Requests.size()) + 1));
+        Bus.registerObject(RequestPath(int(Requests.size())), Requests.back().get(),
+                           QDBusConnection::ExportScriptableSlots);
+        return QDBusObjectPath(RequestPath(int(Requests.size())));
+    }
+};
+
+// logind's Inhibit on the system bus: records "logind <what> <who> <why> <mode>" and hands out
+// the write end of a pipe, whose read end tells whether any holder is left.
+class TFakeLogind : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
+public:
+    TFakeLogind(const QDBusConnection& Connection, TAnswer How) : Bus(Connection), Answer(How)
+    {
+        Registered = Bus.registerObject(QStringLiteral("/org/freedesktop/login1"), this,
+                                        QDBusConnection::ExportScriptableSlots)
+                     && Bus.registerService(QStringLiteral("org.freedesktop.login1"));
+    }
+    ~TFakeLogind() override
+    {
+        Bus.unregisterService(QStringLiteral("org.freedesktop.login1"));
+        Bus.unregisterObject(QStringLiteral("/org/freedesktop/login1"));
+        for (int Fd : ReadEnds)
+            ::close(Fd);
+    }
+    // Descriptors handed out whose holder has not closed them yet.
+    int Live() const
+    {
+        int Count = 0;
+        for (int Fd : ReadEnds) {
+            pollfd Poll{Fd, POLLIN, 0};
+            Count += ::poll(&Poll, 1, 0) == 0;
+        }
+        return Count;
+    }
+
+    QDBusConnection Bus;
+    TAnswer Answer;
+    bool Registered = false;
+    QStringList Log;
+    QList<int> ReadEnds;
+
+public slots:
+    Q_SCRIPTABLE QDBusUnixFileDescriptor Inhibit(const QString& What, const QString& Who, const QString& Why,
+                                                  const QString& Mode)
+    {
+        Log << QStringList{QStringLiteral("logind"), What, Who, Why, Mode}.join(u' ');
+        if (Answer == TAnswer::Refuses) {
+            sendErrorReply(QDBusError::AccessDenied, QStringLiteral("Not allowed"));
+            return {};
+        }
+        if (Answer == TAnswer::Silent) {
+            setDelayedReply(true);
+            return {};
+        }
+        int Pipe[2];
+        if (::pipe2(Pipe, O_CLOEXEC) != 0)
+            return {};
+        ReadEnds << Pipe[0];
+        QDBusUnixFileDescriptor Handed(Pipe[1]); // a copy; the reply carries it
+        ::close(Pipe[1]);
+        return Handed;
+    }
+};
+
+// A file manager: records the URIs of each ShowItems, or refuses, or never answers.
+class TFakeFileManager : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+public:
+    TFakeFileManager(const QDBusConnection& Connection, TAnswer How) : Bus(Connection), Answer(How)
+    {
+        Registered = Bus.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), this,
+                                        QDBusConnection::ExportScriptableSlots)
+                     && Bus.registerService(QStringLiteral("org.freedesktop.FileManager1"));
+    }
+    ~TFakeFileManager() override
+    {
+        Bus.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
+        Bus.unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));
+    }
+
+    QDBusConnection Bus;
+    TAnswer Answer;
+    bool Registered = false;
+    QList<QStringList> Shown;
+
+public slots:
+    Q_SCRIPTABLE void ShowItems(const QStringList& Uris, const QString&)
+    {
+        Shown << Uris;
+        if (Answer == TAnswer::Refuses)
+            sendErrorReply(QDBusError::Failed, QStringLiteral("Cannot show"));
+        else if (Answer == TAnswer::Silent)
+            setDelayedReply(true);
+    }
+};
+
 namespace {
 // The figures a script of "fraction/files" and "clear" steps shows, one step after another.
 void RunScript(TLauncherEntry& Entry, const QString& Script)
@@ -170,10 +335,18 @@ int ConnectionsOn(const QDBusConnection& Bus)
 class TDesktopBusTest : public QObject {
     Q_OBJECT
 public:
-    explicit TDesktopBusTest(const QString& BusAddress) : Address(BusAddress) {}
+    TDesktopBusTest(const QString& BusAddress, const QString& SystemBusAddress)
+        : Address(BusAddress), SystemAddress(SystemBusAddress)
+    {
+    }
 
 private:
     QString Address;
+    QString SystemAddress;
+    QDBusConnection SystemServer() const
+    {
+        return QDBusConnection::connectToBus(SystemAddress, QStringLiteral("system server"));
+    }
     TDockListener Dock;
 
     QDBusConnection Listener() const { return QDBusConnection::connectToBus(Address, QStringLiteral("listener")); }
@@ -440,6 +613,19 @@ private slots:
 
     void TheWindowsBatchReachesTheDesktop_data();
     void TheWindowsBatchReachesTheDesktop();
+    void SleepInhibition_data();
+    void SleepInhibition();
+    void OneInhibitionHoweverFastTakenAndReleased_data();
+    void OneInhibitionHoweverFastTakenAndReleased();
+    void NoBusKeepsNothingAwake();
+    void ShowItemsSelectsTheFiles_data();
+    void ShowItemsSelectsTheFiles();
+    void TheWindowKeepsTheMachineAwake_data();
+    void TheWindowKeepsTheMachineAwake();
+    void AServiceThatRefusesOrHangsChangesNothing_data();
+    void AServiceThatRefusesOrHangsChangesNothing();
+    void TheFilesMadeAreShownSelected_data();
+    void TheFilesMadeAreShownSelected();
     void TheNotificationComesAsTheWorkEnds_data();
     void TheNotificationComesAsTheWorkEnds();
 
@@ -512,6 +698,344 @@ void TDesktopBusTest::TheWindowsBatchReachesTheDesktop()
     Server.Emit(QStringLiteral("ActionInvoked"), Server.Calls.constFirst().Id, QStringLiteral("open-folder"));
     QTRY_COMPARE(Window.Dialogs.Urls.size(), size_t(1));
     QCOMPARE(Window.Dialogs.Urls.front(), QUrl::fromLocalFile(Window.OutputDir));
+}
+
+
+namespace {
+// -1: the service is not there; else how it answers.
+std::unique_ptr<TFakePortal> PortalOn(const QDBusConnection& Bus, int How)
+{
+    return How < 0 ? nullptr : std::make_unique<TFakePortal>(Bus, TAnswer(How));
+}
+std::unique_ptr<TFakeLogind> LogindOn(const QDBusConnection& Bus, int How)
+{
+    return How < 0 ? nullptr : std::make_unique<TFakeLogind>(Bus, TAnswer(How));
+}
+const QString PortalInhibit = QStringLiteral("inhibit 12 Converting videos []");
+const QString LogindInhibit = QStringLiteral("logind sleep:idle Tavrelo Converting videos block");
+const QString NeitherWarning = QStringLiteral("neither the desktop portal nor logind keeps the machine awake");
+// A silent service is given up on after this long.
+constexpr int ShortTimeout = 300;
+}
+
+void TDesktopBusTest::SleepInhibition_data()
+{
+    QTest::addColumn<int>("Portal");
+    QTest::addColumn<int>("Logind");
+    QTest::addColumn<QString>("HeldBy");
+    const int None = -1, Answers = int(TAnswer::Answers), Refuses = int(TAnswer::Refuses), Silent = int(TAnswer::Silent);
+    QTest::newRow("the portal") << Answers << Answers << "portal";
+    QTest::newRow("the portal refuses: logind") << Refuses << Answers << "logind";
+    QTest::newRow("the portal never answers: logind") << Silent << Answers << "logind";
+    QTest::newRow("no portal: logind") << None << Answers << "logind";
+    QTest::newRow("no portal, logind refuses") << None << Refuses << "none";
+    QTest::newRow("the portal refuses, logind never answers") << Refuses << Silent << "none";
+    QTest::newRow("neither") << None << None << "none";
+}
+
+// Taken, the machine is kept awake by the first service that does it; released, nothing is
+// held. With neither, one line goes to the log, however often it is tried.
+void TDesktopBusTest::SleepInhibition()
+{
+    QFETCH(int, Portal);
+    QFETCH(int, Logind);
+    QFETCH(QString, HeldBy);
+    const auto FakePortal = PortalOn(Server(), Portal);
+    const auto FakeLogind = LogindOn(SystemServer(), Logind);
+    if (FakePortal)
+        QVERIFY(FakePortal->Registered);
+    if (FakeLogind)
+        QVERIFY(FakeLogind->Registered);
+    const bool Warned = HeldBy == QLatin1String("none");
+    if (Warned)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(NeitherWarning));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    TSleepInhibitor Inhibitor(QString(), QString(), ShortTimeout);
+    for (int Round = 0; Round < 2; ++Round) {
+        QElapsedTimer Timer;
+        Timer.start();
+        Inhibitor.Take();
+        QCOMPARE_LT(Timer.elapsed(), QuickMs);
+        QTRY_VERIFY(!Inhibitor.IsAsking());
+        const TSleepInhibitor::THeld Held = Inhibitor.Held();
+        QCOMPARE(Held == TSleepInhibitor::THeld::Portal, HeldBy == QLatin1String("portal"));
+        QCOMPARE(Held == TSleepInhibitor::THeld::Logind, HeldBy == QLatin1String("logind"));
+        if (FakePortal && HeldBy == QLatin1String("portal"))
+            QCOMPARE(FakePortal->Live(), 1);
+        if (FakeLogind)
+            QCOMPARE(FakeLogind->Live(), HeldBy == QLatin1String("logind") ? 1 : 0);
+        Inhibitor.Release();
+        QCOMPARE(Inhibitor.Held(), TSleepInhibitor::THeld::None);
+        if (FakePortal)
+            QTRY_COMPARE(FakePortal->Live(), 0);
+        if (FakeLogind)
+            QCOMPARE(FakeLogind->Live(), 0);
+    }
+    if (FakePortal) {
+        QStringList Expected{PortalInhibit};
+        if (HeldBy == QLatin1String("portal"))
+            Expected << QStringLiteral("close 1") << PortalInhibit << QStringLiteral("close 2");
+        else
+            Expected << PortalInhibit;
+        QCOMPARE(FakePortal->Log, Expected);
+    }
+    // logind only where the portal did not do it.
+    if (FakeLogind)
+        QCOMPARE(FakeLogind->Log, (HeldBy == QLatin1String("portal") ? QStringList{}
+                                                                     : QStringList{LogindInhibit, LogindInhibit}));
+}
+
+void TDesktopBusTest::OneInhibitionHoweverFastTakenAndReleased_data()
+{
+    // T takes, R releases, w waits until the portal has answered.
+    QTest::addColumn<QString>("Script");
+    QTest::addColumn<int>("Live");
+    QTest::newRow("released before the answer") << "TR" << 0;
+    QTest::newRow("paused and resumed before the answer") << "TRT" << 1;
+    QTest::newRow("taken twice") << "TT" << 1;
+    QTest::newRow("paused and resumed twice, quickly") << "TRTRT" << 1;
+    QTest::newRow("paused and resumed, each answered") << "TwRTw" << 1;
+    QTest::newRow("paused, resumed and paused") << "TwRTwR" << 0;
+    QTest::newRow("resumed right after a pause") << "TwRT" << 1;
+}
+
+void TDesktopBusTest::OneInhibitionHoweverFastTakenAndReleased()
+{
+    QFETCH(QString, Script);
+    QFETCH(int, Live);
+    TFakePortal Portal(Server(), TAnswer::Answers);
+    QVERIFY(Portal.Registered);
+    {
+        TSleepInhibitor Inhibitor(QString(), QString(), ShortTimeout);
+        for (const QChar Step : Script) {
+            if (Step == u'T')
+                Inhibitor.Take();
+            else if (Step == u'R')
+                Inhibitor.Release();
+            else
+                QTRY_VERIFY(!Inhibitor.IsAsking());
+        }
+        QTRY_VERIFY(!Inhibitor.IsAsking());
+        // Time for a close on its way to arrive.
+        QTest::qWait(100);
+        QCOMPARE(Portal.Live(), Live);
+        QCOMPARE(Inhibitor.Held() == TSleepInhibitor::THeld::Portal, Live == 1);
+    }
+    // Gone with the program's window: nothing is left held.
+    QTRY_COMPARE(Portal.Live(), 0);
+}
+
+void TDesktopBusTest::NoBusKeepsNothingAwake()
+{
+    QTemporaryDir Folder;
+    const QString Missing = QStringLiteral("unix:path=") + Folder.filePath(QStringLiteral("missing"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(NeitherWarning));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    TSleepInhibitor Inhibitor(Missing, Missing, ShortTimeout);
+    QElapsedTimer Timer;
+    Timer.start();
+    Inhibitor.Take();
+    Inhibitor.Release();
+    Inhibitor.Take();
+    QCOMPARE_LT(Timer.elapsed(), QuickMs);
+    QVERIFY(!Inhibitor.IsAsking());
+    QCOMPARE(Inhibitor.Held(), TSleepInhibitor::THeld::None);
+}
+
+void TDesktopBusTest::ShowItemsSelectsTheFiles_data()
+{
+    QTest::addColumn<int>("FileManager");
+    QTest::addColumn<QStringList>("Files");
+    QTest::addColumn<bool>("OpensFolder");
+    const QStringList Files{"/out/a b.wmv", QString::fromUtf8("/out/\xC3\xA9t\xC3\xA9#1.wmv")};
+    QTest::newRow("shown selected") << int(TAnswer::Answers) << Files << false;
+    QTest::newRow("the file manager refuses") << int(TAnswer::Refuses) << Files << true;
+    QTest::newRow("the file manager never answers") << int(TAnswer::Silent) << Files << true;
+    QTest::newRow("no file manager") << -1 << Files << true;
+    QTest::newRow("no file made") << int(TAnswer::Answers) << QStringList{} << true;
+}
+
+void TDesktopBusTest::ShowItemsSelectsTheFiles()
+{
+    QFETCH(int, FileManager);
+    QFETCH(QStringList, Files);
+    QFETCH(bool, OpensFolder);
+    std::unique_ptr<TFakeFileManager> Fake;
+    if (FileManager >= 0) {
+        Fake = std::make_unique<TFakeFileManager>(Server(), TAnswer(FileManager));
+        QVERIFY(Fake->Registered);
+    }
+    TFileManager Manager(QString(), ShortTimeout);
+    QSignalSpy Opened(&Manager, &TFileManager::OpenFolderInstead);
+    QElapsedTimer Timer;
+    Timer.start();
+    Manager.ShowItems(Files, QStringLiteral("/out"));
+    QCOMPARE_LT(Timer.elapsed(), QuickMs);
+    if (OpensFolder) {
+        QTRY_COMPARE(Opened.size(), 1);
+        QCOMPARE(Opened.at(0).at(0).toString(), QStringLiteral("/out"));
+    } else {
+        QTRY_COMPARE(Fake->Shown.size(), 1);
+        QTest::qWait(ShortTimeout + 100);
+        QCOMPARE(Opened.size(), 0);
+    }
+    if (Fake && !Files.isEmpty()) {
+        QCOMPARE(Fake->Shown.size(), 1);
+        QCOMPARE(Fake->Shown.constFirst(),
+                 (QStringList{"file:///out/a%20b.wmv", "file:///out/%C3%A9t%C3%A9%231.wmv"}));
+    }
+    if (Fake && Files.isEmpty())
+        QCOMPARE(Fake->Shown.size(), 0);
+}
+
+void TDesktopBusTest::TheWindowKeepsTheMachineAwake_data()
+{
+    QTest::addColumn<QString>("End");
+    QTest::newRow("the batch ends") << "finished";
+    QTest::newRow("Stop") << "stopped";
+    QTest::newRow("the window closes") << "closed";
+    QTest::newRow("paused and resumed, then the batch ends") << "paused";
+    QTest::newRow("paused and resumed at once") << "quickly";
+    QTest::newRow("paused, then Stop") << "paused stopped";
+}
+
+// Asked when the first converter starts, closed when the batch ends however it ends.
+void TDesktopBusTest::TheWindowKeepsTheMachineAwake()
+{
+    QFETCH(QString, End);
+    TFakePortal Portal(Server(), TAnswer::Answers);
+    QVERIFY(Portal.Registered);
+    TWindowFixture Window;
+    WriteBehavingConverter(Window.ConverterDir);
+    Window.Form->AddMOVFile(Window.Input(QStringLiteral("a.mov")), true);
+    Window.Form->AddMOVFile(Window.Input(QStringLiteral("gate.mov")), true);
+    Window.Dialogs.FolderAnswers = {Window.OutputDir};
+    QVERIFY(Portal.Log.isEmpty());
+    Parts(*Window.Form).MOVConvertToolButton->click();
+    QTRY_COMPARE(Portal.Live(), 1);
+    QVERIFY(Window.Form->Batch()->IsBusy());
+    QCOMPARE(Portal.Log, QStringList{PortalInhibit});
+    QToolButton* Pause = Parts(*Window.Form).PauseToolButton;
+    QStringList Expected{PortalInhibit, QStringLiteral("close 1")};
+    if (End == QLatin1String("paused") || End == QLatin1String("paused stopped")) {
+        // The machine may sleep while nothing converts.
+        Pause->click();
+        QTRY_COMPARE(Portal.Live(), 0);
+        if (End == QLatin1String("paused")) {
+            Pause->click();
+            QTRY_COMPARE(Portal.Live(), 1);
+            Expected << PortalInhibit << QStringLiteral("close 2");
+        }
+    } else if (End == QLatin1String("quickly")) {
+        Pause->click();
+        Pause->click();
+        // Either the portal's answer came before the pause (the request is closed and asked
+        // again) or after the resume (the one request stands): one is held either way.
+        QTest::qWait(200);
+        QTRY_COMPARE(Portal.Live(), 1);
+        QVERIFY2(Portal.Log.size() == 1 || Portal.Log.size() == 3, qPrintable(Portal.Log.join(u',')));
+        if (Portal.Log.size() == 1)
+            Expected = QStringList{PortalInhibit, QStringLiteral("close 1")};
+        else
+            Expected << PortalInhibit << QStringLiteral("close 2");
+    }
+    if (End == QLatin1String("finished") || End == QLatin1String("paused") || End == QLatin1String("quickly")) {
+        Window.Open(QStringLiteral("gate.mov"));
+        QVERIFY(RunBatch(*Window.Form));
+    } else if (End.endsWith(QLatin1String("stopped"))) {
+        Parts(*Window.Form).StopToolButton->click();
+    } else {
+        Window.Form->close();
+    }
+    QVERIFY(!Window.Form->Batch()->IsBusy());
+    QTRY_COMPARE(Portal.Live(), 0);
+    QTest::qWait(100);
+    QCOMPARE(Portal.Log, Expected);
+}
+
+void TDesktopBusTest::AServiceThatRefusesOrHangsChangesNothing_data()
+{
+    QTest::addColumn<int>("Portal");
+    QTest::addColumn<int>("Logind");
+    QTest::newRow("the portal refuses, logind never answers") << int(TAnswer::Refuses) << int(TAnswer::Silent);
+    QTest::newRow("the portal never answers") << int(TAnswer::Silent) << -1;
+}
+
+// The batch goes as without them, at its own pace, and nothing is held after it.
+void TDesktopBusTest::AServiceThatRefusesOrHangsChangesNothing()
+{
+    QFETCH(int, Portal);
+    QFETCH(int, Logind);
+    const auto FakePortal = PortalOn(Server(), Portal);
+    const auto FakeLogind = LogindOn(SystemServer(), Logind);
+    TWindowFixture Window;
+    WriteBehavingConverter(Window.ConverterDir);
+    for (const char* Name : {"a.mov", "fail.mov", "c.mov"})
+        Window.Form->AddMOVFile(Window.Input(Name), true);
+    Window.Dialogs.FolderAnswers = {Window.OutputDir};
+    QElapsedTimer Timer;
+    Timer.start();
+    Parts(*Window.Form).MOVConvertToolButton->click();
+    QVERIFY(RunBatch(*Window.Form));
+    QCOMPARE_LT(Timer.elapsed(), 3000);
+    QCOMPARE(Window.OutputColumn(), InFolder(QStringList{"{in}/a.wmv", "", "{in}/c.wmv"}, Window.OutputDir));
+    QCOMPARE(FakePortal->Log, QStringList{PortalInhibit});
+    if (FakeLogind)
+        QTRY_COMPARE(FakeLogind->Log, QStringList{LogindInhibit});
+    if (FakeLogind)
+        QCOMPARE(FakeLogind->Live(), 0);
+}
+
+void TDesktopBusTest::TheFilesMadeAreShownSelected_data()
+{
+    QTest::addColumn<QString>("From");
+    QTest::addColumn<bool>("FileManager");
+    QTest::newRow("the box's Open Folder") << "box" << true;
+    QTest::newRow("the notification's Open Folder") << "notification" << true;
+    QTest::newRow("the box's Open Folder, no file manager: the folder") << "box" << false;
+}
+
+void TDesktopBusTest::TheFilesMadeAreShownSelected()
+{
+    QFETCH(QString, From);
+    QFETCH(bool, FileManager);
+    std::unique_ptr<TFakeFileManager> Fake;
+    if (FileManager)
+        Fake = std::make_unique<TFakeFileManager>(Server(), TAnswer::Answers);
+    TFakeNotificationServer Notifications(this->Server());
+    TWindowFixture Window;
+    WriteBehavingConverter(Window.ConverterDir);
+    for (const char* Name : {"a.mov", "fail.mov", "c.mov"})
+        Window.Form->AddMOVFile(Window.Input(Name), true);
+    Window.Dialogs.FolderAnswers = {Window.OutputDir};
+    Window.Dialogs.ActionAnswers = {From == QLatin1String("box")};
+    if (From == QLatin1String("notification")) {
+        // The user is elsewhere, whatever window an earlier case made active.
+#ifdef TAVRELO_TEST_QPA
+        QWindowSystemInterface::handleApplicationStateChanged<QWindowSystemInterface::SynchronousDelivery>(
+            Qt::ApplicationInactive);
+#else
+        QSKIP("the program cannot be told that the user went elsewhere (Qt's private headers, "
+              "qt6-base-private-dev, are missing)");
+#endif
+    }
+    Parts(*Window.Form).MOVConvertToolButton->click();
+    QVERIFY(RunBatch(*Window.Form));
+    if (From == QLatin1String("notification")) {
+        QTRY_COMPARE(Notifications.Calls.size(), 1);
+        Notifications.Emit(QStringLiteral("ActionInvoked"), Notifications.Calls.constFirst().Id,
+                           QStringLiteral("open-folder"));
+    }
+    if (!Fake) {
+        QTRY_COMPARE(Window.Dialogs.Urls.size(), size_t(1));
+        QCOMPARE(Window.Dialogs.Urls.front(), QUrl::fromLocalFile(Window.OutputDir));
+        return;
+    }
+    QTRY_COMPARE(Fake->Shown.size(), 1);
+    QCOMPARE(Fake->Shown.constFirst(), (QStringList{QUrl::fromLocalFile(Window.OutputDir + "/a.wmv").toString(),
+                                                    QUrl::fromLocalFile(Window.OutputDir + "/c.wmv").toString()}));
+    QTest::qWait(100);
+    QVERIFY(Window.Dialogs.Urls.empty());
 }
 
 namespace {
@@ -655,16 +1179,18 @@ int main(int argc, char* argv[])
 {
     // The suite's bus stands for the session's before anything of Qt could reach for one.
     TPrivateBus Bus;
-    if (Bus.Address.isEmpty()) {
+    TPrivateBus SystemBus;
+    if (Bus.Address.isEmpty() || SystemBus.Address.isEmpty()) {
         std::fprintf(stderr, "tst_desktopbus: cannot start dbus-daemon (apt-get install dbus-daemon)\n");
         return 1;
     }
     qputenv("DBUS_SESSION_BUS_ADDRESS", Bus.Address.toUtf8());
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", SystemBus.Address.toUtf8());
     QApplication Application(argc, argv);
     // As the program names itself.
     QCoreApplication::setApplicationName(QStringLiteral("Tavrelo"));
     QGuiApplication::setDesktopFileName(QLatin1String(BuildSettings::ApplicationId));
-    TDesktopBusTest Test(Bus.Address);
+    TDesktopBusTest Test(Bus.Address, SystemBus.Address);
     return QTest::qExec(&Test, argc, argv);
 }
 

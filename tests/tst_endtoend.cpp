@@ -243,8 +243,10 @@ void TEndToEndTest::ConvertsWithoutADisplay()
                                        In + QStringLiteral("/take one.mov"), In + QStringLiteral("/broken.mov"),
                                        In + QStringLiteral("/party.wmv")},
                                       Environment);
-    QCOMPARE(Run.Output, QStringLiteral("made %1/take one.wmv\nfailed %2/broken.mov: Can't decode file.\n"
-                                        "made %1/party(1).mov\n").arg(Out, In));
+    QCOMPARE(Run.Output, QStringLiteral("made %1/take one.wmv\nfailed %2/broken.mov: Can't decode file. "
+                                        "%2/broken.mov: Invalid data found when processing input\n"
+                                        "made %1/party(1).mov\n")
+                                            .arg(Out, In));
     QCOMPARE(Run.ExitCode, 1);
     QString Error;
     const std::optional<TProbe> Wmv = Probe(Out + QStringLiteral("/take one.wmv"), Error);
@@ -365,10 +367,18 @@ void TEndToEndTest::BatchGoesOnPastClipFfmpegCannotRead()
     QTest::mouseClick(Parts(Form).MOVConvertToolButton, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!Form.IsBusy(), BatchTimeoutMs);
 
+    QCOMPARE(Dialogs.Messages.size(), size_t(2));
+    // FFmpeg's own words on the broken input are in the box's details and the row's tip.
+    QVERIFY2(Dialogs.Messages[0].Details.contains(QStringLiteral("Invalid data found when processing input")),
+             qPrintable(Dialogs.Messages[0].Details));
+    Dialogs.Messages[0].Details.clear();
     QCOMPARE(Dialogs.Messages,
              (std::vector<TShownMessage>{
                  {QStringLiteral("Can't decode file."), QStringLiteral("INFORMATION"), TMessageIcon::Error},
                  {SuccessText, QStringLiteral("INFORMATION"), TMessageIcon::Information}}));
+    QVERIFY2(Parts(Form).MOVListView->model()->index(1, 2).data(Qt::ToolTipRole).toString().startsWith(
+                 QStringLiteral("Can't decode file.\n")),
+             qPrintable(Parts(Form).MOVListView->model()->index(1, 2).data(Qt::ToolTipRole).toString()));
     QCOMPARE(OutputTexts(Parts(Form).MOVListView),
              (QStringList{Outputs + QStringLiteral("/good1.wmv"), QString(), Outputs + QStringLiteral("/good2.wmv")}));
     CheckWmv(Outputs + QStringLiteral("/good1.wmv"));
@@ -410,6 +420,14 @@ void TEndToEndTest::AnOutputCutShortIsAFailedRow()
     ::setrlimit(RLIMIT_FSIZE, &Before);
     std::signal(SIGXFSZ, OldSignal);
 
+    QCOMPARE(Dialogs.Messages.size(), size_t(1));
+    // The reason a full disk would give, in the box's details and the row's tip.
+    QVERIFY2(Dialogs.Messages[0].Details.contains(QStringLiteral("File too large")),
+             qPrintable(Dialogs.Messages[0].Details));
+    const QString Tip = Parts(Form).MOVListView->model()->index(0, 2).data(Qt::ToolTipRole).toString();
+    QVERIFY2(Tip.startsWith(QStringLiteral("Can't decode file.\n")) && Tip.contains(QStringLiteral("File too large")),
+             qPrintable(Tip));
+    Dialogs.Messages[0].Details.clear();
     QCOMPARE(Dialogs.Messages, (std::vector<TShownMessage>{
                                    {QStringLiteral("Can't decode file."), QStringLiteral("INFORMATION"), TMessageIcon::Error}}));
     QCOMPARE(OutputTexts(Parts(Form).MOVListView), QStringList{QString()});

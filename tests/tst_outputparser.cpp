@@ -177,6 +177,17 @@ private slots:
             << QByteArrayList{"bad \xff\xfe byte\n"} << QStringList{QString::fromUtf8("bad \xff\xfe byte")};
         QTest::newRow("a character split between chunks")
             << QByteArrayList{"caf\xc3", "\xa9 \xf0\x9f", "\x8e\xac\n"} << QStringList{QStringLiteral("caf\u00e9 \U0001F3AC")};
+        QTest::newRow("control characters replaced") << QByteArrayList{"a\x1B[0m\tb\n"}
+                                                     << QStringList{QString("a\uFFFD[0m\tb")};
+        constexpr qsizetype Limit = TOutputParser::TailLimit;
+        QTest::newRow("the line cut by the limit goes")
+            << QByteArrayList{QByteArray(Limit, 'x'), "\nlast"} << QStringList{"last"};
+        QTest::newRow("one big chunk, cut mid-line")
+            << QByteArrayList{QByteArray(3 * Limit, 'x') + "\nlast\n"} << QStringList{"last"};
+        QTest::newRow("a big chunk that starts a line keeps it")
+            << QByteArrayList{"first\n", "second" + QByteArray(Limit - 6, ' ')} << QStringList{"second"};
+        QTest::newRow("many small chunks past the limit")
+            << QByteArrayList(3 * Limit / 8, "1234567\n") << QStringList(Limit / 8, "1234567");
         QByteArrayList Flood;
         for (int Line = 0; Line < 2000; ++Line)
             Flood << "frame= " + QByteArray::number(Line) + " size= 1kB time=00:00:01.00\r";

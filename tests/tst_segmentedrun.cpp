@@ -509,7 +509,7 @@ void TSegmentedRunTest::BatchRowFailsWithItsPartsReason()
     QVERIFY(FinishBatch(*One.Batch, RunTimeoutMs));
     QCOMPARE(Failed.count(), 1);
     QCOMPARE(One.List.Row(0).State, TVideoRowState::Failed);
-    QCOMPARE(One.List.Row(0).FailureReason, QStringLiteral("Can't decode file."));
+    QCOMPARE(One.List.Row(0).FailureReason, QStringLiteral("Can't decode file.\nvideo: No space left on device"));
     QCOMPARE(One.List.Row(0).LastLines, QStringList{"video: No space left on device"});
     QCOMPARE(FolderEntries(Root.filePath(QStringLiteral("out"))), QStringList());
 }

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>FailureReason</name>
+    <message>
+        <source>Ended by signal %1 (SIG%2)</source>
+        <translation>Durch Signal %1 (SIG%2) beendet</translation>
+    </message>
+    <message>
+        <source>Ended by signal %1</source>
+        <translation>Durch Signal %1 beendet</translation>
+    </message>
+</context>
+<context>
     <name>Messages</name>
     <message>
         <source>Can&apos;t start to deocde video.</source>
@@ -68,6 +79,22 @@
     <message>
         <source>Can&apos;t decode file.</source>
         <translation>Die Datei kann nicht dekodiert werden.</translation>
+    </message>
+    <message>
+        <source>No free name for the output in %1</source>
+        <translation>Kein freier Name für die Ausgabe in %1</translation>
+    </message>
+    <message>
+        <source>The converter ended with an error.</source>
+        <translation>Der Konverter endete mit einem Fehler.</translation>
+    </message>
+    <message>
+        <source>The converter made an empty file.</source>
+        <translation>Der Konverter hat eine leere Datei erzeugt.</translation>
+    </message>
+    <message>
+        <source>The converter made no file.</source>
+        <translation>Der Konverter hat keine Datei erzeugt.</translation>
     </message>
 </context>
 <context>
@@ -320,6 +347,26 @@
         <source>Some files were not added.</source>
         <translation>Einige Dateien wurden nicht hinzugefügt.</translation>
     </message>
+    <message>
+        <source>Video list actions</source>
+        <translation>Aktionen der Videoliste</translation>
+    </message>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Im Ordner anzeigen</translation>
+    </message>
+    <message>
+        <source>Copy Error Message</source>
+        <translation>Fehlermeldung kopieren</translation>
+    </message>
+    <message>
+        <source>Convert Failed Again</source>
+        <translation>Fehlgeschlagene erneut konvertieren</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Entfernen</translation>
+    </message>
 </context>
 <context>
     <name>TSegmentedRun</name>
@@ -330,6 +377,13 @@
     <message>
         <source>cannot write %1: %2</source>
         <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TSleepInhibitor</name>
+    <message>
+        <source>Converting videos</source>
+        <translation>Videos werden konvertiert</translation>
     </message>
 </context>
 </TS>

@@ -59,7 +59,10 @@ namespace {
 // on; "forked*" leaves a child of its own holding the output pipe when it exits; "long*"
 // writes half an output and works for a minute; "ticking*" tells a duration of 20 s, then
 // adds a byte to its output and a progress line 0.1 s further every 50 ms until the file
-// "end" appears or it reaches the end; any other writes a progress line and a small output.
+// "end" appears or it reaches the end; "chatty*" writes 50 MB of progress, then "No space left
+// on device", and exits with 1; "foreign*" writes an output owned by another user;
+// "takesinput*" writes an output and deletes its input; any other writes a progress line and
+// a small output.
 const QByteArray Behaviour =
     "S=$(dirname \"$0\")/..\nfor Last; do :; done\nout() { printf video > \"$Last\"; }\n"
     "Name=$(basename \"$2\")\n"
@@ -85,6 +88,10 @@ const QByteArray Behaviour =
     "closed*) exec >&- 2>&-; sleep 1; out;;\n"
     "forked*) sleep 5 & out;;\n"
     "long*) out; sleep 60;;\n"
+    "chatty*) yes 'frame=  100 fps= 25 q=2.0 size=    1234kB time=00:00:04.00 bitrate=2527.6kbits/s' | head -c 50000000; echo\n"
+    "  echo 'Error writing trailer: No space left on device'; echo 'Conversion failed!'; exit 1;;\n"
+    "foreign*) out; chown 65534:65534 \"$Last\";;\n"
+    "takesinput*) out; rm -f \"$2\";;\n"
     "ticking*) echo '  Duration: 00:00:20.00, start: 0.000000, bitrate: 8 kb/s'; I=0\n"
     "  while [ ! -e $S/end ] && [ $I -lt 200 ]; do I=$((I+1)); printf x >> \"$Last\"\n"
     "    printf 'frame=%d size=%dkB time=00:00:%02d.%d0 bitrate=1\\r' $I $I $((I/10)) $((I%10)); sleep 0.05\n"
@@ -348,27 +355,37 @@ qint64 MemoryFigure(const char* Name)
 
 namespace {
 // Sets or clears the file-access overrides in this thread's effective capabilities.
-bool SetFileOverride(bool On)
+bool SetOverride(quint32 Bits, bool On)
 {
     __user_cap_header_struct Header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct Data[2]{};
     if (::syscall(SYS_capget, &Header, Data) != 0)
         return false;
-    const quint32 Bits = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
     if (On)
         Data[0].effective |= Bits & Data[0].permitted;
     else
         Data[0].effective &= ~Bits;
     return ::syscall(SYS_capset, &Header, Data) == 0;
 }
+
+constexpr quint32 FileOverride = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+constexpr quint32 OwnerOverride = 1u << CAP_FOWNER;
 }
 
-TWithoutFileOverride::TWithoutFileOverride() : Dropped(SetFileOverride(false)) {}
+TWithoutFileOverride::TWithoutFileOverride() : Dropped(SetOverride(FileOverride, false)) {}
 
 TWithoutFileOverride::~TWithoutFileOverride()
 {
     if (Dropped)
-        SetFileOverride(true);
+        SetOverride(FileOverride, true);
+}
+
+TWithoutOwnerOverride::TWithoutOwnerOverride() : Dropped(SetOverride(OwnerOverride, false)) {}
+
+TWithoutOwnerOverride::~TWithoutOwnerOverride()
+{
+    if (Dropped)
+        SetOverride(OwnerOverride, true);
 }
 
 std::optional<TProbe> Probe(const QString& File, QString& Error)

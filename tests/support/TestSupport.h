@@ -127,6 +127,19 @@ private:
     bool Dropped = false;
 };
 
+// While it lives, this thread may change the times and modes of its own files only, as every
+// user but root (root's owner override is set aside, and given back after).
+class TWithoutOwnerOverride {
+public:
+    TWithoutOwnerOverride();
+    ~TWithoutOwnerOverride();
+    TWithoutOwnerOverride(const TWithoutOwnerOverride&) = delete;
+    TWithoutOwnerOverride& operator=(const TWithoutOwnerOverride&) = delete;
+
+private:
+    bool Dropped = false;
+};
+
 // What ffprobe reads from a file: its container, duration and first video and audio stream.
 struct TProbe {
     QString Format;

@@ -1,0 +1,71 @@
+#include "converter/FailureReason.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace {
+// Reasons the system gives (strerror's words, as FFmpeg prints them) and FFmpeg's own word on
+// an input it cannot read.
+const std::array SystemReasons{
+    "No space left on device", "Permission denied", "Read-only file system", "Disk quota exceeded",
+    "No such file or directory", "Input/output error", "File too large", "Is a directory",
+    "Too many open files", "Cannot allocate memory", "Operation not permitted", "Broken pipe",
+    "Invalid data found when processing input", "Not a directory", "Stale file handle"};
+// Words of a line that speaks of an error without its cause.
+const std::array ErrorWords{"error", "invalid", "failed", "could not", "cannot", "unable", "not found",
+                            "unsupported", "denied", "corrupt", "truncated", "unknown", "no such", "too many"};
+constexpr qsizetype LongestLine = 300;
+
+int Weight(const QString& Line)
+{
+    if (Line == QLatin1String("Conversion failed!") || Line.startsWith(QLatin1String("Exiting normally")))
+        return 0;
+    // A progress line: frame=… or size=… with its time=.
+    if (Line.contains(QLatin1String("time="))
+        && (Line.startsWith(QLatin1String("frame=")) || Line.startsWith(QLatin1String("size="))))
+        return 0;
+    for (const char* Reason : SystemReasons)
+        if (Line.contains(QLatin1String(Reason)))
+            return 3;
+    for (const char* Word : ErrorWords)
+        if (Line.contains(QLatin1String(Word), Qt::CaseInsensitive))
+            return 2;
+    return 1;
+}
+}
+
+QString MostTellingLine(const QStringList& Lines)
+{
+    static const QRegularExpression Prefix(QStringLiteral("^(\\[[^\\]]* @ (0x)?[0-9a-fA-F]+\\]\\s*)+"));
+    QString Best;
+    int BestWeight = 0;
+    for (const QString& Each : Lines) {
+        QString Line = Each.trimmed();
+        Line.remove(Prefix);
+        const int LineWeight = Weight(Line);
+        if (LineWeight > 0 && LineWeight >= BestWeight) {
+            BestWeight = LineWeight;
+            Best = Line;
+        }
+    }
+    if (Best.size() > LongestLine) {
+        Best.truncate(LongestLine - 1);
+        // Never half a surrogate pair.
+        if (Best.back().isHighSurrogate())
+            Best.chop(1);
+        Best += QChar(0x2026);
+    }
+    return Best;
+}
+
+QString SignalText(int Signal)
+{
+    const char* Name = sigabbrev_np(Signal);
+    return Name ? QCoreApplication::translate("FailureReason", "Ended by signal %1 (SIG%2)")
+                      .arg(Signal)
+                      .arg(QLatin1String(Name))
+                : QCoreApplication::translate("FailureReason", "Ended by signal %1").arg(Signal);
+}

@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// Of a failed converter's last lines, the one that best tells why: a system error (no space,
+// permission denied …) or FFmpeg's verdict on the input before any line that merely names an
+// error, before any other line; the latest of equals. Progress lines and FFmpeg's closing
+// "Conversion failed!" tell nothing. The line loses FFmpeg's "[muxer @ 0x…]" prefix and is cut
+// to a length a tooltip can show; empty when nothing tells anything.
+QString MostTellingLine(const QStringList& Lines);
+
+// What a converter ended by a signal says instead: "Ended by signal 9 (SIGKILL)".
+QString SignalText(int Signal);

@@ -1,0 +1,94 @@
+// Why a converter failed: the last lines it wrote, kept within a few KB whatever it writes, and
+// the one line of them that tells the user most.
+#include "converter/FailureReason.h"
+#include "converter/OutputParser.h"
+#include "tests/support/TestSupport.h"
+
+#include <QTest>
+
+class TFailureReason : public QObject {
+    Q_OBJECT
+private slots:
+    void MostTellingLine_data()
+    {
+        QTest::addColumn<QStringList>("Lines");
+        QTest::addColumn<QString>("Line");
+        const QString Progress = "frame=   48 fps=0.0 q=4.0 size=     256kB time=00:00:01.92 bitrate=1092.3kbits/s";
+        QTest::newRow("disk full: the last line naming the system's reason")
+            << QStringList{"Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '/in/clip.mov':", Progress,
+                           "av_interleaved_write_frame(): No space left on device",
+                           "[out#0/asf @ 0x55d7c3a0] Error muxing a packet",
+                           "Error writing trailer of /out/clip.wmv: No space left on device", Progress,
+                           "Conversion failed!"}
+            << "Error writing trailer of /out/clip.wmv: No space left on device";
+        QTest::newRow("output folder read-only")
+            << QStringList{"[out#0/asf @ 0x5612] Error opening output /out/clip.wmv: Permission denied",
+                           "Error opening output file /out/clip.wmv.", "Conversion failed!"}
+            << "Error opening output /out/clip.wmv: Permission denied";
+        QTest::newRow("broken input: the verdict over its cause's detail")
+            << QStringList{"[mov,mp4,m4a,3gp,3g2,mj2 @ 0x55d1c0e0] moov atom not found",
+                           "/in/clip.mov: Invalid data found when processing input", "  Stream mapping:"}
+            << "/in/clip.mov: Invalid data found when processing input";
+        QTest::newRow("an error word over later plain lines")
+            << QStringList{"Error while decoding stream #0:0: something odd", "Stream mapping:",
+                           "  Stream #0:0 -> #0:0 (h264 (native) -> wmv2 (native))"}
+            << "Error while decoding stream #0:0: something odd";
+        QTest::newRow("no error word: the last plain line")
+            << QStringList{"Input #0, asf, from 'a.wmv':", "  Duration: 00:00:01.00", Progress, "Killed"}
+            << "Killed";
+        QTest::newRow("every prefix goes")
+            << QStringList{"[vist#0:0/h264 @ 0x1] [h264 @ 0xab12] Invalid NAL unit size"} << "Invalid NAL unit size";
+        QTest::newRow("a bracket that is no prefix stays")
+            << QStringList{"[error] disk gone"} << "[error] disk gone";
+        QTest::newRow("progress and the closing line tell nothing")
+            << QStringList{Progress, "size=     512kB time=00:00:02.00 bitrate=2000kbits/s", "Conversion failed!"}
+            << QString();
+        QTest::newRow("nothing written") << QStringList{} << QString();
+        QTest::newRow("a line too long for a tooltip")
+            << QStringList{"Error: " + QString(400, u'x')} << "Error: " + QString(292, u'x') + QChar(0x2026);
+        QTest::newRow("cut between a surrogate pair")
+            << QStringList{QString(298, u'x') + QString::fromUtf8("\xF0\x9F\x8E\xAC") + "yy"}
+            << QString(298, u'x') + QChar(0x2026);
+    }
+    void MostTellingLine()
+    {
+        QFETCH(QStringList, Lines);
+        QFETCH(QString, Line);
+        QCOMPARE(::MostTellingLine(Lines), Line);
+    }
+
+    // A converter that writes 50 MB: the program keeps a few KB, and its last words.
+    void ChattyConverterStaysBounded()
+    {
+        const QByteArray Line = "frame= 1234 fps=250 q=4.0 size=    1234kB time=00:01:02.00 bitrate=1092.3kbits/s\r";
+        QByteArray Chunk;
+        while (Chunk.size() + Line.size() <= 1024)
+            Chunk += Line;
+        const qint64 Before = MemoryFigure("VmHWM");
+        TOutputParser Parser;
+        for (qint64 Written = 0; Written < 50 * 1000 * 1000; Written += Chunk.size())
+            Parser.ParseChunk(Chunk);
+        Parser.ParseChunk("\nError writing trailer of /out/a.wmv: No space left on device\nConversion failed!\n");
+        QCOMPARE_LT(MemoryFigure("VmHWM") - Before, 2048);
+        QCOMPARE_LE(Parser.LastLines().join(u'\n').toUtf8().size(), TOutputParser::TailLimit);
+        QCOMPARE(::MostTellingLine(Parser.LastLines()), "Error writing trailer of /out/a.wmv: No space left on device");
+    }
+
+    void SignalText_data()
+    {
+        QTest::addColumn<int>("Signal");
+        QTest::addColumn<QString>("Text");
+        QTest::newRow("killed") << 9 << "Ended by signal 9 (SIGKILL)";
+        QTest::newRow("crashed") << 11 << "Ended by signal 11 (SIGSEGV)";
+        QTest::newRow("no such signal") << 200 << "Ended by signal 200";
+    }
+    void SignalText()
+    {
+        QFETCH(int, Signal);
+        QFETCH(QString, Text);
+        QCOMPARE(::SignalText(Signal), Text);
+    }
+};
+
+QTEST_GUILESS_MAIN(TFailureReason)
+#include "tst_failurereason.moc"
