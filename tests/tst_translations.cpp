@@ -17,12 +17,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -195,6 +197,31 @@ private slots:
                                             : QStringList{"MOV Files (*.mov)", "All Files (*)"};
         QCOMPARE(Filters, Expect);
         QCOMPARE(Cancel.remove(u'&'), Expected("Cancel", "Abbrechen"));
+    }
+
+    // The list's context menu on a row that has not been converted.
+    void contextMenu()
+    {
+        QTemporaryDir Folder;
+        QVERIFY(Folder.isValid());
+        const QString Clip = WriteFile(Folder.filePath(QStringLiteral("clip.mov")), "x");
+        TQtDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        Form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Form));
+        Form.AddMOVFile(Clip, true);
+        QTableView* List = Parts(Form).MOVListView;
+        List->setFocus();
+        QTest::keyClick(List, Qt::Key_Menu);
+        auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(Menu);
+        QStringList Offered;
+        for (const QAction* Action : Menu->actions())
+            Offered << Action->text();
+        const QString Name = Menu->accessibleName();
+        Menu->close();
+        QCOMPARE(Offered, QStringList{Expected("Delete", "Entfernen")});
+        QCOMPARE(Name, Expected("Video list actions", "Aktionen der Videoliste"));
     }
 
     void statusTexts_data()
