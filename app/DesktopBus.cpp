@@ -43,7 +43,6 @@ QString DesktopId()
     return QGuiApplication::desktopFileName();
 }
 
-
 QString BatchEndedSummary(TBatchEnd End, const TBatchTally& Tally)
 {
     if (End == TBatchEnd::StartFailed)
