@@ -33,20 +33,6 @@ namespace {
 constexpr const char HolderConverterVariable[] = "TAVRELO_TEST_HOLD_CONVERTER";
 constexpr const char HolderPidFileVariable[] = "TAVRELO_TEST_HOLD_PID_FILE";
 
-// Polls without running the event loop, so that nothing is drained behind the test's back.
-template <typename TCondition>
-bool WaitFor(TCondition Done, int TimeoutMs = 10000)
-{
-    QElapsedTimer Clock;
-    Clock.start();
-    while (!Done()) {
-        if (Clock.elapsed() > TimeoutMs)
-            return false;
-        ::usleep(1000);
-    }
-    return true;
-}
-
 // An ended child not yet reaped, found without reaping it; 0 when there is none.
 pid_t UnreapedChild()
 {
@@ -54,11 +40,6 @@ pid_t UnreapedChild()
     if (::waitid(P_ALL, 0, &Info, WEXITED | WNOHANG | WNOWAIT) != 0)
         return 0;
     return Info.si_pid;
-}
-
-qsizetype OwnDescriptorCount()
-{
-    return Descriptors(::getpid()).size();
 }
 
 QByteArray DescriptorTarget(int Fd)
@@ -74,14 +55,6 @@ int BytesInPipe(int Fd)
     return Count;
 }
 
-QByteArray Script(std::initializer_list<QByteArray> Lines)
-{
-    QByteArray Text;
-    for (const QByteArray& Line : Lines)
-        Text += Line + '\n';
-    return Text;
-}
-
 // Where the output is when it is read: still in the pipe, all drained into the store by the
 // event loop, or some drained and the rest still in the pipe.
 enum TReadPath { InPipe, Drained, PartlyDrained };
@@ -90,18 +63,6 @@ enum TReadPath { InPipe, Drained, PartlyDrained };
 constexpr quint32 ChunkSize = 1024;
 
 // A window whose converter is a fake in a program folder of its own.
-
-// Kills a process a failed test leaves behind.
-struct TProcessGuard {
-    pid_t Pid = 0;
-    ~TProcessGuard()
-    {
-        if (Pid > 0 && ProcessState(Pid) != 0) {
-            ::kill(Pid, SIGKILL);
-            ::waitpid(Pid, nullptr, 0);
-        }
-    }
-};
 
 // The helper's life when started again by ConverterDiesWithTheProgram: start a converter,
 // tell its pid, and wait to be killed.

@@ -33,33 +33,6 @@
 #include <vector>
 
 namespace {
-// Polls without running the event loop, so that nothing is drained behind the test's back.
-template <typename TCondition>
-bool WaitFor(TCondition Done, int TimeoutMs = 10000)
-{
-    QElapsedTimer Clock;
-    Clock.start();
-    while (!Done()) {
-        if (Clock.elapsed() > TimeoutMs)
-            return false;
-        ::usleep(1000);
-    }
-    return true;
-}
-
-qsizetype OwnDescriptorCount()
-{
-    return Descriptors(::getpid()).size();
-}
-
-QByteArray Script(std::initializer_list<QByteArray> Lines)
-{
-    QByteArray Text;
-    for (const QByteArray& Line : Lines)
-        Text += Line + '\n';
-    return Text;
-}
-
 // The script line that leaves the converter's last argument, its output, in $Last.
 const QByteArray LastArgument = "for Last; do :; done";
 
@@ -107,18 +80,6 @@ struct TWindow : TWindowFixture {
     {
         const QList<QWidget*> Controls = LockedControls(*Form);
         return std::none_of(Controls.begin(), Controls.end(), [](QWidget* Control) { return Control->isEnabled(); });
-    }
-};
-
-// Kills a process a failed test leaves behind.
-struct TProcessGuard {
-    pid_t Pid = 0;
-    ~TProcessGuard()
-    {
-        if (Pid > 0 && ProcessState(Pid) != 0) {
-            ::kill(Pid, SIGKILL);
-            ::waitpid(Pid, nullptr, 0);
-        }
     }
 };
 

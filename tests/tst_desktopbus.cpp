@@ -31,7 +31,10 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
+#include <cstring>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #ifdef TAVRELO_TEST_QPA
 #include <qpa/qwindowsysteminterface.h>
 #endif
@@ -152,6 +155,45 @@ public slots:
 // How a fake service answers: as a desktop's would, with an error, or never.
 enum class TAnswer { Answers, Refuses, Silent };
 
+// A desktop service on the test bus under its well-known name, with its object at Path; each
+// call is answered as told.
+class TFakeService : public QObject, protected QDBusContext {
+    Q_OBJECT // so that Qt finds the call's context behind the derived services
+public:
+    TFakeService(const QDBusConnection& Connection, TAnswer How, const QString& ServiceName, const QString& ObjectPath)
+        : Bus(Connection), Answer(How), Service(ServiceName), Path(ObjectPath)
+    {
+    }
+    ~TFakeService() override
+    {
+        Bus.unregisterService(Service);
+        Bus.unregisterObject(Path);
+    }
+
+    QDBusConnection Bus;
+    TAnswer Answer;
+    bool Registered = false;
+
+protected:
+    // Called by the derived class's constructor, once its slots exist.
+    void Register()
+    {
+        Registered = Bus.registerObject(Path, this, QDBusConnection::ExportScriptableSlots) && Bus.registerService(Service);
+    }
+    // Within a call: whether it is to be answered; a refusal or silence is already under way.
+    bool Answers(QDBusError::ErrorType Error, const QString& Why)
+    {
+        if (Answer == TAnswer::Refuses)
+            sendErrorReply(Error, Why);
+        else if (Answer == TAnswer::Silent)
+            setDelayedReply(true);
+        return Answer == TAnswer::Answers;
+    }
+
+private:
+    QString Service, Path;
+};
+
 // The desktop portal's Inhibit: records "inhibit <flags> <reason>" for each call and "close
 // <n>" for each request closed; answers with the handle of a request object of its own.
 class TFakePortalRequest : public QObject {
@@ -165,20 +207,18 @@ public slots:
     Q_SCRIPTABLE void Close() { Log << QStringLiteral("close %1").arg(Id); }
 };
 
-class TFakePortal : public QObject, protected QDBusContext {
+class TFakePortal : public TFakeService {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Inhibit")
 public:
-    TFakePortal(const QDBusConnection& Connection, TAnswer How) : Bus(Connection), Answer(How)
+    TFakePortal(const QDBusConnection& Connection, TAnswer How)
+        : TFakeService(Connection, How, QStringLiteral("org.freedesktop.portal.Desktop"),
+                       QStringLiteral("/org/freedesktop/portal/desktop"))
     {
-        Registered = Bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), this,
-                                        QDBusConnection::ExportScriptableSlots)
-                     && Bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"));
+        Register();
     }
     ~TFakePortal() override
     {
-        Bus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
-        Bus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
         for (int Id = 1; Id <= int(Requests.size()); ++Id)
             Bus.unregisterObject(RequestPath(Id));
     }
@@ -189,9 +229,6 @@ public:
     // Inhibitions answered and not closed.
     int Live() const { return int(Log.filter(QStringLiteral("inhibit")).size() - Log.filter(QStringLiteral("close")).size()) - Unanswered; }
 
-    QDBusConnection Bus;
-    TAnswer Answer;
-    bool Registered = false;
     QStringList Log;
     std::vector<std::unique_ptr<TFakePortalRequest>> Requests;
     int Unanswered = 0;
@@ -200,14 +237,8 @@ public slots:
     Q_SCRIPTABLE QDBusObjectPath Inhibit(const QString& Window, uint Flags, const QVariantMap& Options)
     {
         Log << QStringLiteral("inhibit %1 %2 [%3]").arg(Flags).arg(Options.value(QStringLiteral("reason")).toString(), Window);
-        if (Answer == TAnswer::Refuses) {
+        if (!Answers(QDBusError::AccessDenied, QStringLiteral("Not allowed"))) {
             ++Unanswered;
-            sendErrorReply(QDBusError::AccessDenied, QStringLiteral("Not allowed"));
-            return {};
-        }
-        if (Answer == TAnswer::Silent) {
-            ++Unanswered;
-            setDelayedReply(true);
             return {};
         }
         Requests.push_back(std::make_unique<TFakePortalRequest>(Log, int(Requests.size()) + 1));
@@ -219,20 +250,17 @@ public slots:
 
 // logind's Inhibit on the system bus: records "logind <what> <who> <why> <mode>" and hands out
 // the write end of a pipe, whose read end tells whether any holder is left.
-class TFakeLogind : public QObject, protected QDBusContext {
+class TFakeLogind : public TFakeService {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
 public:
-    TFakeLogind(const QDBusConnection& Connection, TAnswer How) : Bus(Connection), Answer(How)
+    TFakeLogind(const QDBusConnection& Connection, TAnswer How)
+        : TFakeService(Connection, How, QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"))
     {
-        Registered = Bus.registerObject(QStringLiteral("/org/freedesktop/login1"), this,
-                                        QDBusConnection::ExportScriptableSlots)
-                     && Bus.registerService(QStringLiteral("org.freedesktop.login1"));
+        Register();
     }
     ~TFakeLogind() override
     {
-        Bus.unregisterService(QStringLiteral("org.freedesktop.login1"));
-        Bus.unregisterObject(QStringLiteral("/org/freedesktop/login1"));
         for (int Fd : ReadEnds)
             ::close(Fd);
     }
@@ -247,9 +275,6 @@ public:
         return Count;
     }
 
-    QDBusConnection Bus;
-    TAnswer Answer;
-    bool Registered = false;
     QStringList Log;
     QList<int> ReadEnds;
 
@@ -258,14 +283,8 @@ public slots:
                                                   const QString& Mode)
     {
         Log << QStringList{QStringLiteral("logind"), What, Who, Why, Mode}.join(u' ');
-        if (Answer == TAnswer::Refuses) {
-            sendErrorReply(QDBusError::AccessDenied, QStringLiteral("Not allowed"));
+        if (!Answers(QDBusError::AccessDenied, QStringLiteral("Not allowed")))
             return {};
-        }
-        if (Answer == TAnswer::Silent) {
-            setDelayedReply(true);
-            return {};
-        }
         int Pipe[2];
         if (::pipe2(Pipe, O_CLOEXEC) != 0)
             return {};
@@ -277,35 +296,24 @@ public slots:
 };
 
 // A file manager: records the URIs of each ShowItems, or refuses, or never answers.
-class TFakeFileManager : public QObject, protected QDBusContext {
+class TFakeFileManager : public TFakeService {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
 public:
-    TFakeFileManager(const QDBusConnection& Connection, TAnswer How) : Bus(Connection), Answer(How)
+    TFakeFileManager(const QDBusConnection& Connection, TAnswer How)
+        : TFakeService(Connection, How, QStringLiteral("org.freedesktop.FileManager1"),
+                       QStringLiteral("/org/freedesktop/FileManager1"))
     {
-        Registered = Bus.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), this,
-                                        QDBusConnection::ExportScriptableSlots)
-                     && Bus.registerService(QStringLiteral("org.freedesktop.FileManager1"));
-    }
-    ~TFakeFileManager() override
-    {
-        Bus.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
-        Bus.unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));
+        Register();
     }
 
-    QDBusConnection Bus;
-    TAnswer Answer;
-    bool Registered = false;
     QList<QStringList> Shown;
 
 public slots:
     Q_SCRIPTABLE void ShowItems(const QStringList& Uris, const QString&)
     {
         Shown << Uris;
-        if (Answer == TAnswer::Refuses)
-            sendErrorReply(QDBusError::Failed, QStringLiteral("Cannot show"));
-        else if (Answer == TAnswer::Silent)
-            setDelayedReply(true);
+        (void)Answers(QDBusError::Failed, QStringLiteral("Cannot show"));
     }
 };
 
@@ -847,12 +855,15 @@ void TDesktopBusTest::ShowItemsSelectsTheFiles_data()
     QTest::addColumn<int>("FileManager");
     QTest::addColumn<QStringList>("Files");
     QTest::addColumn<bool>("OpensFolder");
+    QTest::addColumn<QString>("BusKind"); // the test's bus, none at all, or one that never answers
     const QStringList Files{"/out/a b.wmv", QString::fromUtf8("/out/\xC3\xA9t\xC3\xA9#1.wmv")};
-    QTest::newRow("shown selected") << int(TAnswer::Answers) << Files << false;
-    QTest::newRow("the file manager refuses") << int(TAnswer::Refuses) << Files << true;
-    QTest::newRow("the file manager never answers") << int(TAnswer::Silent) << Files << true;
-    QTest::newRow("no file manager") << -1 << Files << true;
-    QTest::newRow("no file made") << int(TAnswer::Answers) << QStringList{} << true;
+    QTest::newRow("shown selected") << int(TAnswer::Answers) << Files << false << "bus";
+    QTest::newRow("the file manager refuses") << int(TAnswer::Refuses) << Files << true << "bus";
+    QTest::newRow("the file manager never answers") << int(TAnswer::Silent) << Files << true << "bus";
+    QTest::newRow("no file manager") << -1 << Files << true << "bus";
+    QTest::newRow("no file made") << int(TAnswer::Answers) << QStringList{} << true << "bus";
+    QTest::newRow("no bus") << -1 << Files << true << "none";
+    QTest::newRow("a bus that never answers") << -1 << Files << true << "hung";
 }
 
 void TDesktopBusTest::ShowItemsSelectsTheFiles()
@@ -860,21 +871,36 @@ void TDesktopBusTest::ShowItemsSelectsTheFiles()
     QFETCH(int, FileManager);
     QFETCH(QStringList, Files);
     QFETCH(bool, OpensFolder);
+    QFETCH(QString, BusKind);
     std::unique_ptr<TFakeFileManager> Fake;
     if (FileManager >= 0) {
         Fake = std::make_unique<TFakeFileManager>(Server(), TAnswer(FileManager));
         QVERIFY(Fake->Registered);
     }
-    TFileManager Manager(QString(), ShortTimeout);
+    // A socket that takes connections and never speaks stands for a hung bus.
+    QTemporaryDir Folder;
+    const QByteArray Socket = QFile::encodeName(Folder.filePath(QStringLiteral("bus")));
+    const int Listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    std::strncpy(Address.sun_path, Socket.constData(), sizeof Address.sun_path - 1);
+    QVERIFY(::bind(Listening, reinterpret_cast<const sockaddr*>(&Address), sizeof Address) == 0);
+    QVERIFY(::listen(Listening, 4) == 0);
+    const QString BusAddress = BusKind == QLatin1String("none")   ? QStringLiteral("unix:path=/nonexistent/bus")
+                             : BusKind == QLatin1String("hung") ? QStringLiteral("unix:path=") + QString::fromUtf8(Socket)
+                                                                  : QString();
+    TFileManager Manager(BusAddress, ShortTimeout);
     QSignalSpy Opened(&Manager, &TFileManager::OpenFolderInstead);
     QElapsedTimer Timer;
     Timer.start();
     Manager.ShowItems(Files, QStringLiteral("/out"));
     QCOMPARE_LT(Timer.elapsed(), QuickMs);
     if (OpensFolder) {
-        QTRY_COMPARE(Opened.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(Opened.size(), 1, 8000);
         QCOMPARE(Opened.at(0).at(0).toString(), QStringLiteral("/out"));
+        ::close(Listening);
     } else {
+        ::close(Listening);
         QTRY_COMPARE(Fake->Shown.size(), 1);
         QTest::qWait(ShortTimeout + 100);
         QCOMPARE(Opened.size(), 0);

@@ -15,7 +15,10 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
+#include <QFileInfo>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -305,6 +308,45 @@ private slots:
         StartProgram(Start, Words, Bus.Folder.path(), Bus.Environment());
         QCOMPARE(WaitForExit(Start, 3000), 0);
         QVERIFY(!Bus.Connected());
+    }
+
+    // Started by the bus, as a desktop with D-Bus activation starts it: a bus that knows the
+    // program only by the service file the package installs starts it on the first call, and
+    // the program it started answers that call.
+    void TheBusStartsTheProgramOnDemand()
+    {
+        QTemporaryDir Services;
+        QFile Installed(QStringLiteral(TAVRELO_TEST_SERVICE_FILE));
+        QVERIFY2(Installed.open(QIODevice::ReadOnly), qPrintable(Installed.fileName()));
+        QByteArray Text = Installed.readAll();
+        QVERIFY2(Text.contains("\nName=" + ApplicationId.toUtf8() + '\n'), Text.constData());
+        // The package's program is not installed here: the service starts the one just built.
+        const qsizetype Exec = Text.indexOf("\nExec=");
+        QVERIFY(Exec >= 0);
+        const qsizetype End = Text.indexOf('\n', Exec + 1);
+        Text.replace(Exec + 6, (End < 0 ? Text.size() : End) - Exec - 6, QFile::encodeName(ProgramPath()));
+        WriteFile(Services.filePath(ApplicationId + QStringLiteral(".service")), Text);
+        TPrivateBus Bus(Services.path());
+        QVERIFY(!Bus.Address.isEmpty());
+        QDBusConnection Connection = QDBusConnection::connectToBus(Bus.Address, QStringLiteral("activation"));
+        QVERIFY(Connection.isConnected());
+        QVERIFY(!Connection.interface()->isServiceRegistered(ApplicationId));
+
+        QTemporaryDir Folder;
+        const QString Clip = WriteFile(Folder.filePath(QStringLiteral("clip.mov")), "not a video");
+        QDBusMessage Call = QDBusMessage::createMethodCall(ApplicationId, TOneWindow::ObjectPath(),
+                                                           QStringLiteral("org.freedesktop.Application"),
+                                                           QStringLiteral("Open"));
+        Call << QStringList{QUrl::fromLocalFile(Clip).toString()} << QVariantMap();
+        const QDBusMessage Reply = Connection.call(Call, QDBus::Block, 30000);
+        const QDBusReply<uint> Owner = Connection.interface()->servicePid(ApplicationId);
+        const pid_t Started = Owner.isValid() ? pid_t(Owner.value()) : 0;
+        if (Started > 0)
+            ::kill(Started, SIGTERM);
+        QDBusConnection::disconnectFromBus(QStringLiteral("activation"));
+        QCOMPARE(Reply.type(), QDBusMessage::ReplyMessage);
+        QVERIFY(Started > 0);
+        QCOMPARE(ExecutableOf(Started), QFileInfo(ProgramPath()).canonicalFilePath());
     }
 
     // The program has no actions; the call is refused, not left without an answer.

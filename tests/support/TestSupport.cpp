@@ -137,6 +137,39 @@ bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs)
     return QTest::qWaitFor(Done, TimeoutMs);
 }
 
+bool WaitFor(const std::function<bool()>& Done, int TimeoutMs)
+{
+    QElapsedTimer Clock;
+    Clock.start();
+    while (!Done()) {
+        if (Clock.elapsed() > TimeoutMs)
+            return false;
+        ::usleep(1000);
+    }
+    return true;
+}
+
+QByteArray Script(std::initializer_list<QByteArray> Lines)
+{
+    QByteArray Text;
+    for (const QByteArray& Line : Lines)
+        Text += Line + '\n';
+    return Text;
+}
+
+qsizetype OwnDescriptorCount()
+{
+    return Descriptors(::getpid()).size();
+}
+
+TProcessGuard::~TProcessGuard()
+{
+    if (Pid > 0 && ProcessState(Pid) != 0) {
+        ::kill(Pid, SIGKILL);
+        ::waitpid(Pid, nullptr, 0);
+    }
+}
+
 bool SayToConverter(const QString& Root, const QByteArray& Text)
 {
     WriteFile(Root + "/say.part", Text);
@@ -205,7 +238,7 @@ TRunResult RunProgram(const QString& Program, const QStringList& Arguments, cons
     return Result;
 }
 
-TPrivateBus::TPrivateBus()
+TPrivateBus::TPrivateBus(const QString& ServiceDir)
 {
     if (!Folder.isValid())
         return;
@@ -216,7 +249,8 @@ TPrivateBus::TPrivateBus()
     File.write("<busconfig>\n"
                "  <type>session</type>\n"
                "  <listen>unix:dir=" + Folder.path().toUtf8() + "</listen>\n"
-               "  <auth>EXTERNAL</auth>\n"
+               "  <auth>EXTERNAL</auth>\n" +
+               (ServiceDir.isEmpty() ? QByteArray() : "  <servicedir>" + ServiceDir.toUtf8() + "</servicedir>\n") +
                "  <policy context=\"default\">\n"
                "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
                "    <allow eavesdrop=\"true\"/>\n"

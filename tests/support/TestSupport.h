@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <sys/types.h>
 
@@ -53,6 +54,13 @@ struct TBatchFolders {
 // Runs the event loop, as a modal box does, until Done or the time runs out; whether Done.
 bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs = 10000);
 
+// Polls without running the event loop, so that nothing is drained behind the test's back;
+// whether Done came before the time ran out.
+bool WaitFor(const std::function<bool()>& Done, int TimeoutMs = 10000);
+
+// A shell script of the given lines.
+QByteArray Script(std::initializer_list<QByteArray> Lines);
+
 // Writes a file with the given contents; returns its path.
 QString WriteFile(const QString& Path, const QByteArray& Contents = QByteArray());
 
@@ -81,7 +89,8 @@ QString FfmpegPath();
 // the suite. Address is empty when it could not start.
 class TPrivateBus {
 public:
-    TPrivateBus();
+    // ServiceDir, when given, holds the service files of programs the bus starts on demand.
+    explicit TPrivateBus(const QString& ServiceDir = QString());
     ~TPrivateBus();
     TPrivateBus(const TPrivateBus&) = delete;
     TPrivateBus& operator=(const TPrivateBus&) = delete;
@@ -111,6 +120,18 @@ QString ExecutableOf(pid_t Pid);
 QList<pid_t> ChildProcesses();
 // The open descriptors of a process and what each refers to.
 QMap<int, QByteArray> Descriptors(pid_t Pid);
+// How many descriptors this process has open.
+qsizetype OwnDescriptorCount();
+
+// Kills a process a failed test leaves behind.
+struct TProcessGuard {
+    pid_t Pid = 0;
+    explicit TProcessGuard(pid_t Process = 0) : Pid(Process) {}
+    TProcessGuard(const TProcessGuard&) = delete;
+    TProcessGuard& operator=(const TProcessGuard&) = delete;
+    ~TProcessGuard();
+};
+
 // A "Vm…" figure of this process in KiB, -1 when absent.
 qint64 MemoryFigure(const char* Name);
 
