@@ -81,7 +81,7 @@ int TConvertCommand::Run()
     if (StopSignal)
         return 128 + StopSignal;
     if (Files.isEmpty()) {
-        Say(QStringLiteral("tavrelo: --convert needs the files to convert"));
+        Say(QStringLiteral("tavrelo: ") + tr("--convert needs the files to convert"));
         return ConvertUsageError;
     }
     QString Folder;
@@ -102,11 +102,11 @@ int TConvertCommand::Run()
         const std::optional<TDirection> Direction = DirectionOfFile(FileName);
         QString Reason;
         if (!FindEntrySize(FileName))
-            Reason = QStringLiteral("Not found");
+            Reason = tr("Not found");
         else if (!Direction || FolderExists(FileName))
-            Reason = QStringLiteral("Not a MOV, WMV or ASF video");
+            Reason = tr("Not a MOV, WMV or ASF video");
         if (!Reason.isEmpty()) {
-            Say(QStringLiteral("failed %1: %2").arg(Name, Reason));
+            SayFailed(Name, Reason);
             AnyFailed = true;
             continue;
         }
@@ -171,7 +171,7 @@ void TConvertCommand::StartNextGroup()
         return;
     // The first file went, or no name is free for it: the rest are a group of their own.
     const QString First = BatchList->Row(0).InputFile;
-    Say(QStringLiteral("failed %1: %2").arg(First, Messages::CantDecodeFile()));
+    SayFailed(First, Messages::CantDecodeFile());
     AnyFailed = true;
     auto Rest = std::make_unique<TVideoListModel>(BatchList->Direction());
     for (int Row = 1; Row < BatchList->RowCount(); ++Row)
@@ -187,6 +187,7 @@ void TConvertCommand::StartNextGroup()
 
 void TConvertCommand::BatchRowMade(int, const QString& OutputFile)
 {
+    // "made" and "failed" start the lines that scripts read: never translated.
     Say(QStringLiteral("made ") + OutputFile);
 }
 
@@ -197,7 +198,7 @@ void TConvertCommand::BatchRowFailed(int Row)
     // One line a file, for scripts that read them: the reason's own lines are run together.
     QString Reason = Item.FailureReason.isEmpty() ? Messages::CantDecodeFile() : Item.FailureReason;
     Reason.replace(u'\r', u' ').replace(u'\n', u' ');
-    Say(QStringLiteral("failed %1: %2").arg(Item.InputFile, Reason));
+    SayFailed(Item.InputFile, Reason);
 }
 
 void TConvertCommand::BatchEnded(TBatchEnd End)
@@ -206,7 +207,7 @@ void TConvertCommand::BatchEnded(TBatchEnd End)
         // The converter could not be started: the files from there on were not converted.
         AnyFailed = true;
         for (int Row = std::max(Batch->CurrentIndex(), 0); Row < BatchList->RowCount(); ++Row)
-            Say(QStringLiteral("failed %1: %2").arg(BatchList->Row(Row).InputFile, Messages::CantStartConverter()));
+            SayFailed(BatchList->Row(Row).InputFile, Messages::CantStartConverter());
     }
     QMetaObject::invokeMethod(this, &TConvertCommand::StartNextGroup, Qt::QueuedConnection);
 }
@@ -220,7 +221,7 @@ void TConvertCommand::BatchProgressed(const TBatchFigures& Figures)
     const int Rows = Batch->RowCount();
     const int Current = DoneBefore + std::max(Batch->CurrentIndex(), 0) + 1;
     const double Fraction = (DoneBefore + Figures.Fraction * Rows) / Total;
-    QString Text = QStringLiteral("%1 of %2 \u00B7 %3%").arg(Current).arg(Total).arg(int(std::floor(Fraction * 100)));
+    QString Text = tr("%1 of %2 · %3%").arg(Current).arg(Total).arg(int(std::floor(Fraction * 100)));
     const int GroupLeft = Figures.FilesLeft;
     const int AllLeft = Total - DoneBefore - (Rows - GroupLeft);
     if (const std::optional<qint64> Left = Figures.TimeLeftMs; Left && GroupLeft > 0)
@@ -238,6 +239,12 @@ void TConvertCommand::Say(const QString& Line)
     if (Terminal && !LiveLine.isEmpty())
         Text = ClearLine + Text + LiveLine.toLocal8Bit();
     WriteText(Text);
+}
+
+void TConvertCommand::SayFailed(const QString& File, const QString& Reason)
+{
+    // Only the reason is in the user's language: scripts read the word "failed".
+    Say(QStringLiteral("failed %1: %2").arg(File, Reason));
 }
 
 void TConvertCommand::WriteText(const QByteArray& Text)

@@ -61,6 +61,8 @@ private:
     void BatchProgressed(const TBatchFigures& Figures) override;
     void BatchFinished() override {}
     void Say(const QString& Line);
+    // A line "failed FILE: reason".
+    void SayFailed(const QString& File, const QString& Reason);
     void WriteText(const QByteArray& Text);
     void ReadStopSignal();
 

@@ -43,30 +43,28 @@ QString DesktopId()
     return QGuiApplication::desktopFileName();
 }
 
-QString FilesText(int Count)
-{
-    return Count == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(Count);
-}
-
 QString BatchEndedSummary(TBatchEnd End, const TBatchTally& Tally)
 {
     if (End == TBatchEnd::StartFailed)
-        return QStringLiteral("Conversion stopped: the converter could not start");
+        return TDesktopNotifier::tr("Conversion stopped: the converter could not start");
     if (End == TBatchEnd::Stopped)
-        return QStringLiteral("Conversion stopped");
+        return TDesktopNotifier::tr("Conversion stopped");
     if (Tally.Failed == 0 && Tally.NotConverted == 0)
-        return QStringLiteral("Conversion finished");
-    return Tally.Made == 0 ? QStringLiteral("Conversion failed") : QStringLiteral("Conversion finished with errors");
+        return TDesktopNotifier::tr("Conversion finished");
+    return Tally.Made == 0 ? TDesktopNotifier::tr("Conversion failed")
+                           : TDesktopNotifier::tr("Conversion finished with errors");
 }
 
 QString BatchEndedBody(const TBatchTally& Tally)
 {
-    QString Body =
-        Tally.Made == 0 ? QStringLiteral("No files converted") : FilesText(Tally.Made) + QStringLiteral(" converted");
+    // English says one file in a text of its own; %n gives other languages their plural forms.
+    QString Body = Tally.Made == 0   ? TDesktopNotifier::tr("No files converted")
+                   : Tally.Made == 1 ? TDesktopNotifier::tr("1 file converted")
+                                     : TDesktopNotifier::tr("%n files converted", nullptr, Tally.Made);
     if (Tally.Failed > 0)
-        Body += QStringLiteral(", %1 failed").arg(Tally.Failed);
+        Body += TDesktopNotifier::tr(", %n failed", nullptr, Tally.Failed);
     if (Tally.NotConverted > 0)
-        Body += QStringLiteral(", %1 not converted").arg(Tally.NotConverted);
+        Body += TDesktopNotifier::tr(", %n not converted", nullptr, Tally.NotConverted);
     return Body + QLatin1Char('.');
 }
 
@@ -351,8 +349,7 @@ void TDesktopNotifier::Notify(QDBusConnection& Connection, TBatchEnd End, const 
     // that converted nothing has no output worth opening.
     QStringList Actions;
     if (Tally.Made > 0)
-        Actions = QStringList{QStringLiteral("default"), QStringLiteral("Open Folder"), OpenFolderAction,
-                              QStringLiteral("Open Folder")};
+        Actions = QStringList{QStringLiteral("default"), tr("Open Folder"), OpenFolderAction, tr("Open Folder")};
     QDBusMessage Notify = QDBusMessage::createMethodCall(NotificationsService, NotificationsPath, NotificationsService,
                                                          QStringLiteral("Notify"));
     // The icon is installed under the desktop entry's name; -1 leaves the expiry to the server.

@@ -134,9 +134,8 @@ void TMOVForm::CreatePage(TDirection Direction, const QFont& Font)
     const QStringList& Captions = Kind.ButtonCaptions;
     TPage& Record = Page(Direction);
     Record.List = new TVideoListModel(Direction, this);
-    Record.OpenDialog = {{QStringLiteral("%1 Files (*.%2)").arg(Kind.InputKind, Kind.InputExtensions.first()),
-                         QStringLiteral("All Files (*)")},
-                        Kind.InputExtensions.first()};
+    Record.OpenDialog = {{tr("%1 Files (*.%2)").arg(Kind.InputKind, Kind.InputExtensions.first()), tr("All Files (*)")},
+                         Kind.InputExtensions.first()};
     auto* Sheet = new QWidget;
     Record.TabSheet = Sheet;
     auto* PageLayout = new QVBoxLayout(Sheet);
@@ -173,7 +172,7 @@ void TMOVForm::CreatePage(TDirection Direction, const QFont& Font)
     BarLayout->addStretch();
 
     auto* List = Record.ListView = VideoListView(Sheet, Record.List, ImageList6Height);
-    List->setAccessibleName(Traits(Direction).InputKind + QStringLiteral(" videos"));
+    List->setAccessibleName(tr("%1 videos").arg(Traits(Direction).InputKind));
     List->installEventFilter(this);
     List->viewport()->installEventFilter(this); // its right clicks
     // Headers take a font of their own from the desktop unless given one.
@@ -228,8 +227,8 @@ void TMOVForm::CreateDesign()
 
     // Real buttons, usable while the controls are locked, as the link is.
     StopToolButton = new QToolButton(Client);
-    StopToolButton->setText(QStringLiteral("Stop"));
-    StopToolButton->setToolTip(QStringLiteral("Stop the conversion (Esc)"));
+    StopToolButton->setText(tr("Stop"));
+    StopToolButton->setToolTip(tr("Stop the conversion (Esc)"));
     StopToolButton->setFocusPolicy(Qt::NoFocus);
     StopToolButton->hide();
     PauseToolButton = new QToolButton(Client);
@@ -343,11 +342,10 @@ void TMOVForm::PauseToolButtonClick()
 
 void TMOVForm::ShowPaused(bool Paused)
 {
-    const QString Word = Paused ? QStringLiteral("Resume") : QStringLiteral("Pause");
+    const QString Word = Paused ? tr("Resume") : tr("Pause");
     PauseToolButton->setText(Word);
     PauseToolButton->setAccessibleName(Word);
-    PauseToolButton->setToolTip(Paused ? QStringLiteral("Let the conversion go on")
-                                       : QStringLiteral("Hold the conversion; Stop still ends it"));
+    PauseToolButton->setToolTip(Paused ? tr("Let the conversion go on") : tr("Hold the conversion; Stop still ends it"));
 }
 
 void TMOVForm::SetControlsEnabled(bool Enabled)

@@ -147,7 +147,7 @@ void TMOVForm::BatchRowFailed(int Row)
 void TMOVForm::BatchCompleted()
 {
     if (Dialogs.AskMessage(this, Messages::BatchDone(), Messages::Information(), TMessageIcon::Information,
-                           QStringLiteral("Open Folder")))
+                           tr("Open Folder")))
         ShowInFolder(BatchRun->OutputFolder(), BatchRun->MadeOutputs());
 }
 

@@ -58,14 +58,15 @@ QString NotAddedGroup(const QString& Reason, const QStringList& Names, bool Whol
     QString Text = Reason + u'\n';
     if (Whole || Names.size() <= ShownNames)
         return Text + Names.join(u'\n');
-    return Text + Names.first(ShownNames).join(u'\n') + QStringLiteral("\nand %1 more").arg(Names.size() - ShownNames);
+    return Text + Names.first(ShownNames).join(u'\n') + u'\n' +
+           TMOVForm::tr("and %n more", nullptr, int(Names.size() - ShownNames));
 }
 
 // Every file of the command line that was left out, by reason.
 QString NotAddedList(const QStringList& Missing, const QStringList& OtherKind, bool Whole)
 {
-    QStringList Groups{NotAddedGroup(QStringLiteral("Not found:"), Missing, Whole),
-                       NotAddedGroup(QStringLiteral("Not a MOV, WMV or ASF video:"), OtherKind, Whole)};
+    QStringList Groups{NotAddedGroup(TMOVForm::tr("Not found:"), Missing, Whole),
+                       NotAddedGroup(TMOVForm::tr("Not a MOV, WMV or ASF video:"), OtherKind, Whole)};
     Groups.removeAll(QString());
     return Groups.join(QStringLiteral("\n\n"));
 }
@@ -99,7 +100,7 @@ void TMOVForm::AddFilesByKind(const QStringList& FileNames)
         PageControl->setCurrentIndex(Traits(*FirstDirection).PageIndex);
     if (Missing.isEmpty() && OtherKind.isEmpty())
         return;
-    const QString Text = QStringLiteral("Some files were not added.\n\n") + NotAddedList(Missing, OtherKind, false);
+    const QString Text = tr("Some files were not added.") + QStringLiteral("\n\n") + NotAddedList(Missing, OtherKind, false);
     const bool Cut = Missing.size() > ShownNames || OtherKind.size() > ShownNames;
     Dialogs.ShowMessage(this, Text, Messages::Information(), TMessageIcon::Information,
                         Cut ? NotAddedList(Missing, OtherKind, true) : QString());

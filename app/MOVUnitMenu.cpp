@@ -19,10 +19,10 @@ void TMOVForm::ListContextMenu(TDirection Direction, int Row, const QPoint& Posi
     auto* Menu = new QMenu(this);
     Menu->setAttribute(Qt::WA_DeleteOnClose);
     Menu->setObjectName(QStringLiteral("ListMenu"));
-    Menu->setAccessibleName(QStringLiteral("Video list actions"));
+    Menu->setAccessibleName(tr("Video list actions"));
     if (IsRow && List.Row(Row).State == TVideoRowState::Made) {
         const QString Output = List.Row(Row).OutputFile;
-        Menu->addAction(QStringLiteral("Show in Folder"), this,
+        Menu->addAction(tr("Show in Folder"), this,
                         [this, Output] { ShowInFolder(ExtractFileFolder(Output), {Output}); });
     }
     if (IsRow && List.Row(Row).State == TVideoRowState::Failed) {
@@ -30,17 +30,17 @@ void TMOVForm::ListContextMenu(TDirection Direction, int Row, const QPoint& Posi
         QString Text = Item.FailureReason;
         if (!Item.LastLines.isEmpty())
             Text += QStringLiteral("\n\n") + Item.LastLines.join(u'\n');
-        Menu->addAction(QStringLiteral("Copy Error Message"), this,
+        Menu->addAction(tr("Copy Error Message"), this,
                         [Text] { QApplication::clipboard()->setText(Text); });
     }
     bool AnyFailed = false;
     for (int Each = 0; Each < List.RowCount() && !AnyFailed; ++Each)
         AnyFailed = List.Row(Each).State == TVideoRowState::Failed;
     if (AnyFailed && !IsBusy())
-        Menu->addAction(QStringLiteral("Convert Failed Again"), this,
+        Menu->addAction(tr("Convert Failed Again"), this,
                         [this, Direction] { ConvertFailedAgain(Direction); });
     if (IsRow) {
-        QAction* Delete = Menu->addAction(QStringLiteral("Delete"), this, [this, Direction] { DeleteClick(Direction); });
+        QAction* Delete = Menu->addAction(tr("Delete"), this, [this, Direction] { DeleteClick(Direction); });
         Delete->setShortcut(QKeySequence::Delete);
         // No row may go while a batch works through the list.
         Delete->setEnabled(!IsBusy());

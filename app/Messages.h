@@ -1,18 +1,23 @@
 #pragma once
 #include "batch/BatchRun.h"
 
+#include <QCoreApplication>
 #include <QString>
 
-// The window's messages that more than one step shows.
+// The window's messages that more than one step shows, and --convert too; their context is
+// "Messages".
 namespace Messages {
 inline QString CantDecodeFile() { return CantDecodeReason(); }
-inline QString CantStartConverter() { return QStringLiteral("Can't start to deocde video."); }
-inline QString ConverterError() { return QStringLiteral("Video Codec error, please reinstall."); }
-inline QString BatchDone() { return QStringLiteral("Success conversion, Output files save in the output folder."); }
+inline QString CantStartConverter() { return QCoreApplication::translate("Messages", "Can't start to deocde video."); }
+inline QString ConverterError() { return QCoreApplication::translate("Messages", "Video Codec error, please reinstall."); }
+inline QString BatchDone()
+{
+    return QCoreApplication::translate("Messages", "Success conversion, Output files save in the output folder.");
+}
 inline QString FolderMissing(const QString& Folder)
 {
-    return QStringLiteral("Directory \"") + Folder + QStringLiteral("\" don't exists.");
+    return QCoreApplication::translate("Messages", "Directory \"%1\" don't exists.").arg(Folder);
 }
-inline QString Information() { return QStringLiteral("INFORMATION"); }
-inline QString Error() { return QStringLiteral("ERROR"); }
+inline QString Information() { return QCoreApplication::translate("Messages", "INFORMATION"); }
+inline QString Error() { return QCoreApplication::translate("Messages", "ERROR"); }
 }

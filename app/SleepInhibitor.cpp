@@ -17,7 +17,11 @@ constexpr uint SuspendAndIdle = 4 | 8;
 const QString LogindService = QStringLiteral("org.freedesktop.login1");
 const QString LogindPath = QStringLiteral("/org/freedesktop/login1");
 const QString LogindManager = QStringLiteral("org.freedesktop.login1.Manager");
-const QString Why = QStringLiteral("Converting videos");
+}
+
+QString TSleepInhibitor::Why()
+{
+    return tr("Converting videos");
 }
 
 TSleepInhibitor::TSleepInhibitor(const QString& SessionAddress, const QString& SystemAddress, int TimeoutMs,
@@ -76,7 +80,7 @@ void TSleepInhibitor::AskPortal()
             QDBusMessage Call =
                 QDBusMessage::createMethodCall(PortalService, PortalPath, PortalInhibit, QStringLiteral("Inhibit"));
             // No parent window: the inhibition is the program's, not a dialog's.
-            Call << QString() << SuspendAndIdle << QVariantMap{{QStringLiteral("reason"), Why}};
+            Call << QString() << SuspendAndIdle << QVariantMap{{QStringLiteral("reason"), Why()}};
             auto* Watcher = new QDBusPendingCallWatcher(Bus.asyncCall(Call, Timeout), this);
             connect(Watcher, &QDBusPendingCallWatcher::finished, this, &TSleepInhibitor::PortalAnswered);
         },
@@ -131,7 +135,7 @@ void TSleepInhibitor::AskLogind()
         [this](QDBusConnection& Bus) {
             QDBusMessage Call =
                 QDBusMessage::createMethodCall(LogindService, LogindPath, LogindManager, QStringLiteral("Inhibit"));
-            Call << QStringLiteral("sleep:idle") << QStringLiteral("Tavrelo") << Why << QStringLiteral("block");
+            Call << QStringLiteral("sleep:idle") << QStringLiteral("Tavrelo") << Why() << QStringLiteral("block");
             auto* Watcher = new QDBusPendingCallWatcher(Bus.asyncCall(Call, Timeout), this);
             connect(Watcher, &QDBusPendingCallWatcher::finished, this, &TSleepInhibitor::LogindAnswered);
         },

@@ -39,6 +39,8 @@ signals:
     void Changed();
 
 private:
+    // Why the machine stays awake, as the desktop may show it.
+    static QString Why();
     enum class TState { Idle, AskingPortal, AskingLogind, HeldByPortal, HeldByLogind, Unavailable };
 
     void AskPortal();

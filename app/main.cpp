@@ -7,6 +7,7 @@
 #include "app/OneWindow.h"
 #include "app/QuitSignals.h"
 #include "app/SvgIcon.h"
+#include "app/Translations.h"
 #include "converter/ConverterCommand.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
@@ -20,32 +21,38 @@
 #include <unistd.h>
 
 namespace {
+// Names, and the user's language for every text from here on.
 void SetApplicationNames()
 {
     // The display name follows it; set apart, Qt would append it to the window caption.
     QCoreApplication::setApplicationName(QStringLiteral("Tavrelo"));
     QCoreApplication::setApplicationVersion(QString::fromUtf8(BuildSettings::ProgramVersion));
+    InstallTranslations();
 }
 
 struct TCommandLine {
     QCommandLineParser Parser;
     QCommandLineOption Help = Parser.addHelpOption();
     QCommandLineOption Version = Parser.addVersionOption();
-    QCommandLineOption Convert{QStringLiteral("convert"),
-                               QStringLiteral("Convert the files without a window: MOV to WMV, WMV or ASF to MOV.")};
-    QCommandLineOption OutputDir{QStringLiteral("output-dir"),
-                                 QStringLiteral("With --convert: put the outputs into DIR, not beside each input."),
-                                 QStringLiteral("DIR")};
+    QCommandLineOption Convert{
+        QStringLiteral("convert"),
+        QCoreApplication::translate("TCommandLine", "Convert the files without a window: MOV to WMV, WMV or ASF to MOV.")};
+    QCommandLineOption OutputDir{
+        QStringLiteral("output-dir"),
+        QCoreApplication::translate("TCommandLine", "With --convert: put the outputs into DIR, not beside each input."),
+        QCoreApplication::translate("TCommandLine", "DIR")};
 
     TCommandLine()
     {
         Parser.setApplicationDescription(
-            QStringLiteral("Converts QuickTime MOV videos to WMV, and WMV or ASF videos to MOV, in batches."));
+            QCoreApplication::translate("TCommandLine",
+                                        "Converts QuickTime MOV videos to WMV, and WMV or ASF videos to MOV, in batches."));
         Parser.addOption(Convert);
         Parser.addOption(OutputDir);
-        Parser.addPositionalArgument(QStringLiteral("files"),
-                                     QStringLiteral("MOV, WMV or ASF videos to add to the list of their kind."),
-                                     QStringLiteral("[FILE...]"));
+        Parser.addPositionalArgument(
+            QCoreApplication::translate("TCommandLine", "files"),
+            QCoreApplication::translate("TCommandLine", "MOV, WMV or ASF videos to add to the list of their kind."),
+            QCoreApplication::translate("TCommandLine", "[FILE...]"));
     }
 
     // --help and --version answer and end the program; a usage error ends it with 2 for
@@ -61,7 +68,7 @@ struct TCommandLine {
         if (!Understood)
             UsageError(Parser.errorText());
         if (Parser.isSet(OutputDir) && !Parser.isSet(Convert))
-            UsageError(QStringLiteral("--output-dir works with --convert"));
+            UsageError(QCoreApplication::translate("TCommandLine", "--output-dir works with --convert"));
     }
 
     [[noreturn]] void UsageError(const QString& Text) const
@@ -115,8 +122,11 @@ int main(int argc, char* argv[])
         SetApplicationNames();
         TCommandLine CommandLine;
         CommandLine.Read(QCoreApplication::arguments());
-        std::fprintf(stderr, "tavrelo: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
-                             "start it in a desktop session, or headless as: xvfb-run -a %s\n", argv[0]);
+        const QString Text = QCoreApplication::translate("TCommandLine",
+                                                         "no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
+                                                         "start it in a desktop session, or headless as: xvfb-run -a %1")
+                                 .arg(QString::fromLocal8Bit(argv[0]));
+        std::fprintf(stderr, "tavrelo: %s\n", qPrintable(Text));
         return 1;
     }
     // Read while Qt starts; the window waits for it before its first font.

@@ -1,5 +1,6 @@
 #include "batch/BatchProgress.h"
 
+#include <QCoreApplication>
 
 #include <cmath>
 
@@ -17,9 +18,9 @@ QString TimeLeftText(qint64 Milliseconds)
 {
     const qint64 Seconds = (qMax<qint64>(0, Milliseconds) + 500) / 1000;
     if (Seconds < 20)
-        return QStringLiteral("about %1 s left").arg(qMax<qint64>(5, (Seconds + 4) / 5 * 5));
+        return QCoreApplication::translate("TBatchProgress", "about %1 s left").arg(qMax<qint64>(5, (Seconds + 4) / 5 * 5));
     if (Seconds < 55)
-        return QStringLiteral("about %1 s left").arg(RoundTo(Seconds, 10));
+        return QCoreApplication::translate("TBatchProgress", "about %1 s left").arg(RoundTo(Seconds, 10));
     qint64 Minutes = qMax<qint64>(1, (Seconds + 30) / 60);
     // The longer the wait, the coarser the figure.
     if (Minutes >= 60)
@@ -27,10 +28,10 @@ QString TimeLeftText(qint64 Milliseconds)
     else if (Minutes >= 10)
         Minutes = RoundTo(Minutes, 5);
     if (Minutes < 60)
-        return QStringLiteral("about %1 min left").arg(Minutes);
+        return QCoreApplication::translate("TBatchProgress", "about %1 min left").arg(Minutes);
     if (Minutes % 60 == 0)
-        return QStringLiteral("about %1 h left").arg(Minutes / 60);
-    return QStringLiteral("about %1 h %2 min left").arg(Minutes / 60).arg(Minutes % 60);
+        return QCoreApplication::translate("TBatchProgress", "about %1 h left").arg(Minutes / 60);
+    return QCoreApplication::translate("TBatchProgress", "about %1 h %2 min left").arg(Minutes / 60).arg(Minutes % 60);
 }
 
 TBatchProgress::TBatchProgress(int RowCount) : Rows(size_t(qMax(0, RowCount)))
@@ -113,7 +114,7 @@ QString TBatchProgress::FileText(int ShownRow) const
 {
     if (ShownRow < 0 || ShownRow >= RowCount())
         return QString();
-    return QStringLiteral("%1 of %2").arg(ShownRow + 1).arg(RowCount());
+    return QCoreApplication::translate("TBatchProgress", "%1 of %2").arg(ShownRow + 1).arg(RowCount());
 }
 
 QString TBatchProgress::SummaryText(int ShownRow, qint64 ElapsedMs) const

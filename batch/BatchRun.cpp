@@ -298,7 +298,7 @@ void TBatchRun::StartConversion(int Row)
     if (Item.OutputFile.isEmpty()) {
         // Its input has gone, or no name is free: a row without output.
         Item.State = TRowState::CannotStart;
-        Item.Reason = FileExists(Item.InputFile) ? QStringLiteral("No free name for the output in %1").arg(OutputDir)
+        Item.Reason = FileExists(Item.InputFile) ? tr("No free name for the output in %1").arg(OutputDir)
                                                  : Item.InputFile + QStringLiteral(": ") + qt_error_string(ENOENT);
         Progress.RowFinished(Row, false);
         return;
@@ -324,7 +324,7 @@ void TBatchRun::StartConversion(int Row)
     Progress.RowStarted(Row);
     if (Store)
         Store->SetRunning(StoreRow(Row));
-    Item.StatusText = ExtractFileName(Item.InputFile) + QStringLiteral(": start to decode video ...");
+    Item.StatusText = tr("%1: start to decode video ...").arg(ExtractFileName(Item.InputFile));
     Item.Run = std::make_unique<TConverterRun>();
     Item.Run->Process = std::move(Started.Process);
     Item.Run->Output = std::move(Started.Output);
@@ -361,7 +361,7 @@ bool TBatchRun::StartSegmented(int Row, int Cores)
     Progress.RowStarted(Row);
     if (Store)
         Store->SetRunning(StoreRow(Row));
-    Item.StatusText = ExtractFileName(Item.InputFile) + QStringLiteral(": start to decode video ...");
+    Item.StatusText = tr("%1: start to decode video ...").arg(ExtractFileName(Item.InputFile));
     emit RowStarted(Row);
     if (Row == Front)
         emit StatusTextChanged(Item.StatusText);
@@ -486,9 +486,9 @@ void TBatchRun::FinishRow(int Row)
     } else {
         Item.Reason = MostTellingLine(Item.LastLines);
         if (Item.Reason.isEmpty())
-            Item.Reason = Failed  ? QStringLiteral("The converter ended with an error.")
-                          : Empty ? QStringLiteral("The converter made an empty file.")
-                                  : QStringLiteral("The converter made no file.");
+            Item.Reason = Failed  ? tr("The converter ended with an error.")
+                          : Empty ? tr("The converter made an empty file.")
+                                  : tr("The converter made no file.");
     }
     Progress.RowFinished(Row, Made);
     emit RowEnded(Row);

@@ -6,6 +6,7 @@
 #include "batch/VideoListModel.h"
 #include "converter/FailureReason.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPersistentModelIndex>
@@ -30,7 +31,7 @@ enum class TBatchEnd {
 };
 
 // What a row without output shows and tells.
-inline QString CantDecodeReason() { return QStringLiteral("Can't decode file."); }
+inline QString CantDecodeReason() { return QCoreApplication::translate("TBatchRun", "Can't decode file."); }
 
 struct TBatchOptions {
     int MaxRuns = 1;           // converters at once

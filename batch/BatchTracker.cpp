@@ -2,15 +2,16 @@
 
 #include "batch/BatchProgress.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 QString FiguresText(const TBatchFigures& Figures)
 {
     QStringList Parts;
     if (Figures.File > 0)
-        Parts << QStringLiteral("%1 of %2").arg(Figures.File).arg(Figures.FileCount);
+        Parts << QCoreApplication::translate("TBatchProgress", "%1 of %2").arg(Figures.File).arg(Figures.FileCount);
     if (Figures.Paused)
-        Parts << QStringLiteral("paused");
+        Parts << QCoreApplication::translate("TBatchProgress", "paused");
     else if (Figures.TimeLeftMs)
         Parts << TimeLeftText(*Figures.TimeLeftMs);
     return Parts.join(QStringLiteral(" \u00B7 "));

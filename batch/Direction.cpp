@@ -1,22 +1,40 @@
 #include "batch/Direction.h"
 
+#include <QCoreApplication>
+
 const TDirectionTraits& Traits(TDirection Direction)
 {
+    // Translated once, on first use: the program installs its translator before any text.
     static const TDirectionTraits MovToWmv{
-        0, QStringLiteral(" MOV to WMV"), QStringLiteral("MOV"), QStringLiteral(".wmv"),
-        {QStringLiteral("Add MOV Video"), QStringLiteral("Delete MOV Video"), QStringLiteral("Convert MOV to WMV")},
-        {QStringLiteral("MOV Video"), QStringLiteral("File Size"), QStringLiteral("Output WMV Video")},
+        0,
+        QCoreApplication::translate("TDirection", " MOV to WMV"),
+        QStringLiteral("MOV"),
+        QStringLiteral(".wmv"),
+        {QCoreApplication::translate("TDirection", "Add MOV Video"),
+         QCoreApplication::translate("TDirection", "Delete MOV Video"),
+         QCoreApplication::translate("TDirection", "Convert MOV to WMV")},
+        {QCoreApplication::translate("TDirection", "MOV Video"), QCoreApplication::translate("TDirection", "File Size"),
+         QCoreApplication::translate("TDirection", "Output WMV Video")},
         {QStringLiteral("mov")},
-        QStringLiteral("Please select one MOV file."), QStringLiteral("Select folder to save WMV files."),
+        QCoreApplication::translate("TDirection", "Please select one MOV file."),
+        QCoreApplication::translate("TDirection", "Select folder to save WMV files."),
         {QStringLiteral("-f"), QStringLiteral("asf"), QStringLiteral("-vcodec"), QStringLiteral("wmv2"),
          QStringLiteral("-acodec"), QStringLiteral("wmav2")}};
     // The ".mov" extension of the output names the format.
     static const TDirectionTraits WmvToMov{
-        1, QStringLiteral("WMV to MOV"), QStringLiteral("WMV"), QStringLiteral(".mov"),
-        {QStringLiteral("Add WMV Video"), QStringLiteral("Delete WMV Video"), QStringLiteral("Convert WMV to MOV")},
-        {QStringLiteral("WMV Video"), QStringLiteral("File Size"), QStringLiteral("Output MOV Video")},
+        1,
+        QCoreApplication::translate("TDirection", "WMV to MOV"),
+        QStringLiteral("WMV"),
+        QStringLiteral(".mov"),
+        {QCoreApplication::translate("TDirection", "Add WMV Video"),
+         QCoreApplication::translate("TDirection", "Delete WMV Video"),
+         QCoreApplication::translate("TDirection", "Convert WMV to MOV")},
+        {QCoreApplication::translate("TDirection", "WMV Video"), QCoreApplication::translate("TDirection", "File Size"),
+         QCoreApplication::translate("TDirection", "Output MOV Video")},
         {QStringLiteral("wmv"), QStringLiteral("asf")},
-        QStringLiteral("Please select one WMV file."), QStringLiteral("Select folder to save MOV files."), {}};
+        QCoreApplication::translate("TDirection", "Please select one WMV file."),
+        QCoreApplication::translate("TDirection", "Select folder to save MOV files."),
+        {}};
     static const TDirectionTraits* const Rows[] = {&MovToWmv, &WmvToMov};
     static_assert(std::size(Rows) == DirectionCount);
     return *Rows[std::size_t(Direction)];

@@ -1,5 +1,7 @@
 #include "batch/Progress.h"
 
+#include <QCoreApplication>
+
 std::optional<QString> ProgressText(const QString& InputName, const QString& Text)
 {
     const std::optional<QString> Size = ProgressSizeText(Text);
@@ -10,5 +12,5 @@ std::optional<QString> ProgressText(const QString& InputName, const QString& Tex
 
 QString SizeStatusText(const QString& InputName, const QString& SizeText)
 {
-    return InputName + QStringLiteral(": decoding video ") + SizeText;
+    return QCoreApplication::translate("TBatchRun", "%1: decoding video %2").arg(InputName, SizeText);
 }

@@ -148,7 +148,7 @@ void TSegmentedRun::PartEnded(int Index)
         }
         FailedLines = Part.Parser.LastLines();
         const QString Line = MostTellingLine(FailedLines);
-        Fail(Line.isEmpty() ? QStringLiteral("the converter failed") : Line);
+        Fail(Line.isEmpty() ? tr("the converter failed") : Line);
         return;
     }
     if (std::any_of(Parts.begin(), Parts.end(), [](const auto& Each) { return !Each->Ended; }))
@@ -225,7 +225,7 @@ void TSegmentedRun::PartsEnded()
     Temporaries << ListFile;
     if (!ListOut.open(QIODevice::WriteOnly | QIODevice::Truncate) || ListOut.write(List) != List.size() ||
         !ListOut.flush()) {
-        Fail(QStringLiteral("cannot write %1: %2").arg(ListFile, ListOut.errorString()));
+        Fail(tr("cannot write %1: %2").arg(ListFile, ListOut.errorString()));
         return;
     }
     ListOut.close();

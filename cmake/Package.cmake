@@ -23,6 +23,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # plugins, without which no window opens (libqt6gui6 only recommends them).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg, libqt6svg6, qt6-qpa-plugins")
-# Open Folder and the web link go through xdg-open: without it they do nothing.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# Open Folder and the web link go through xdg-open: without it they do nothing. Qt's own
+# translations give its standard buttons and file dialogs the user's language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-translations-l10n")
 include(CPack)

@@ -1,5 +1,6 @@
 #include "converter/FailureReason.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <algorithm>
 #include <array>
@@ -63,6 +64,8 @@ QString MostTellingLine(const QStringList& Lines)
 QString SignalText(int Signal)
 {
     const char* Name = sigabbrev_np(Signal);
-    return Name ? QStringLiteral("Ended by signal %1 (SIG%2)").arg(Signal).arg(QLatin1String(Name))
-                : QStringLiteral("Ended by signal %1").arg(Signal);
+    return Name ? QCoreApplication::translate("FailureReason", "Ended by signal %1 (SIG%2)")
+                      .arg(Signal)
+                      .arg(QLatin1String(Name))
+                : QCoreApplication::translate("FailureReason", "Ended by signal %1").arg(Signal);
 }

@@ -26,9 +26,12 @@ Depends=$(dpkg-deb -f "$Deb" Depends)
 for Needed in ffmpeg libqt6svg6 qt6-qpa-plugins libqt6widgets6 libc6; do
   [[ ", $Depends," =~ ", $Needed"[\ ,] ]] || Fail "Depends does not name $Needed: $Depends"
 done
-# Open Folder and the link need xdg-open.
+# Open Folder and the link need xdg-open; Qt's own texts in the user's language come with Qt's
+# translations.
 Recommends=$(dpkg-deb -f "$Deb" Recommends)
-[[ ", $Recommends," =~ ", xdg-utils"[\ ,] ]] || Fail "Recommends does not name xdg-utils: $Recommends"
+for Wanted in xdg-utils qt6-translations-l10n; do
+  [[ ", $Recommends," =~ ", $Wanted"[\ ,] ]] || Fail "Recommends does not name $Wanted: $Recommends"
+done
 # The description tells how the files are converted today.
 Description=$(dpkg-deb -f "$Deb" Description)
 grep -q "one after" <<<"$Description" && Fail "the description says the files go one after another"

@@ -1,0 +1,322 @@
+// The program in the user's language: the window, its boxes and dialogs, the status texts and
+// the command line, loaded as the program loads them. CTest runs this suite twice: with a
+// German locale (TAVRELO_TEST_LANGUAGE=de) and with LANG=C (en), where the texts stay English
+// even though LANGUAGE asks for German, as gettext has it.
+#include "tests/support/WindowSupport.h"
+
+#include "app/Dialogs.h"
+#include "app/MOVUnit.h"
+#include "app/Translations.h"
+#include "batch/BatchProgress.h"
+#include "batch/BatchTracker.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QXmlStreamReader>
+#include <functional>
+#include <memory>
+
+namespace {
+bool German()
+{
+    return qEnvironmentVariable("TAVRELO_TEST_LANGUAGE") == u"de";
+}
+
+// The text expected in the suite's language.
+QString Expected(const QString& English, const QString& InGerman)
+{
+    return German() ? InGerman : English;
+}
+
+// Runs Act on the modal dialog of type T once it is up, as a user would answer it; rejects
+// whatever is open after a while, so that a missing dialog fails instead of hanging.
+template <class T>
+std::shared_ptr<bool> WhenShown(std::function<void(T*)> Act)
+{
+    auto Acted = std::make_shared<bool>(false);
+    auto* Poll = new QTimer(qApp);
+    auto Clock = std::make_shared<QElapsedTimer>();
+    Clock->start();
+    QObject::connect(Poll, &QTimer::timeout, Poll, [=] {
+        T* Dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (Dialog && Dialog->isVisible()) {
+            Poll->stop();
+            Poll->deleteLater();
+            *Acted = true;
+            Act(Dialog);
+        } else if (Clock->elapsed() > 10000) {
+            Poll->stop();
+            Poll->deleteLater();
+            for (QWidget* Window : QApplication::topLevelWidgets())
+                if (auto* Open = qobject_cast<QDialog*>(Window); Open && Open->isVisible())
+                    Open->reject();
+        }
+    });
+    Poll->start(20);
+    return Acted;
+}
+
+using TShownText = std::function<QString(const TMOVForm&)>;
+}
+Q_DECLARE_METATYPE(TShownText)
+
+class TTranslationsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(German() || qEnvironmentVariable("TAVRELO_TEST_LANGUAGE") == u"en",
+                 "TAVRELO_TEST_LANGUAGE must be de or en");
+        // What main does once the application object exists.
+        InstallTranslations();
+    }
+
+    void captions_data()
+    {
+        QTest::addColumn<TShownText>("Shown");
+        QTest::addColumn<QString>("English");
+        QTest::addColumn<QString>("InGerman");
+        const auto Text = [](QToolButton* TFormParts::*Button) {
+            return TShownText([Button](const TMOVForm& Form) { return (Parts(Form).*Button)->text(); });
+        };
+        QTest::newRow("Add MOV") << Text(&TFormParts::MOVAddToolButton) << "Add MOV Video" << "MOV-Video hinzufügen";
+        QTest::newRow("Add WMV") << Text(&TFormParts::WMVAddToolButton) << "Add WMV Video" << "WMV-Video hinzufügen";
+        QTest::newRow("Delete MOV") << Text(&TFormParts::MOVDelToolButton) << "Delete MOV Video" << "MOV-Video entfernen";
+        QTest::newRow("Convert MOV") << Text(&TFormParts::MOVConvertToolButton) << "Convert MOV to WMV"
+                                     << "MOV in WMV konvertieren";
+        QTest::newRow("Convert WMV") << Text(&TFormParts::WMVtoMOVToolButton) << "Convert WMV to MOV"
+                                     << "WMV in MOV konvertieren";
+        QTest::newRow("Stop") << Text(&TFormParts::StopToolButton) << "Stop" << "Stopp";
+        QTest::newRow("Pause") << Text(&TFormParts::PauseToolButton) << "Pause" << "Pause";
+        QTest::newRow("Convert's tooltip")
+            << TShownText([](const TMOVForm& Form) { return Parts(Form).MOVConvertToolButton->toolTip(); })
+            << "Convert MOV to WMV (Ctrl+Return)" << "MOV in WMV konvertieren (Strg+Return)";
+        QTest::newRow("Pause's tooltip")
+            << TShownText([](const TMOVForm& Form) { return Parts(Form).PauseToolButton->toolTip(); })
+            << "Hold the conversion; Stop still ends it" << "Konvertierung anhalten; Stopp beendet sie trotzdem";
+        const auto Tab = [](int Index) {
+            return TShownText([Index](const TMOVForm& Form) { return Parts(Form).PageControl->tabText(Index); });
+        };
+        QTest::newRow("first tab") << Tab(0) << " MOV to WMV" << " MOV in WMV";
+        QTest::newRow("second tab") << Tab(1) << "WMV to MOV" << "WMV in MOV";
+        const auto Column = [](int Section) {
+            return TShownText([Section](const TMOVForm& Form) {
+                return Parts(Form).MOVListView->model()->headerData(Section, Qt::Horizontal).toString();
+            });
+        };
+        QTest::newRow("input column") << Column(0) << "MOV Video" << "MOV-Video";
+        QTest::newRow("size column") << Column(1) << "File Size" << "Dateigröße";
+        QTest::newRow("output column") << Column(2) << "Output WMV Video" << "WMV-Ausgabevideo";
+        QTest::newRow("list's accessible name")
+            << TShownText([](const TMOVForm& Form) { return Parts(Form).WMVListView->accessibleName(); })
+            << "WMV videos" << "WMV-Videos";
+    }
+
+    void captions()
+    {
+        QFETCH(TShownText, Shown);
+        QFETCH(QString, English);
+        QFETCH(QString, InGerman);
+        TQtDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        QCOMPARE(Shown(Form), Expected(English, InGerman));
+    }
+
+    // Qt's real boxes, read and answered by a timer as the user.
+    void messageBoxes_data()
+    {
+        QTest::addColumn<std::function<void(TMOVForm&)>>("Act");
+        QTest::addColumn<QString>("English");
+        QTest::addColumn<QString>("InGerman");
+        QTest::newRow("Delete without a row")
+            << std::function<void(TMOVForm&)>([](TMOVForm& Form) { Parts(Form).MOVDelToolButton->click(); })
+            << "INFORMATION|Please select one MOV file." << "INFORMATION|Bitte wählen Sie eine MOV-Datei aus.";
+        QTest::newRow("files left out")
+            << std::function<void(TMOVForm&)>([](TMOVForm& Form) {
+                   Form.AddFilesFromCommandLine({QStringLiteral("/nowhere/a.mov"), QStringLiteral("/nowhere/b.mov")});
+               })
+            << "INFORMATION|Some files were not added.\n\nNot found:\n/nowhere/a.mov\n/nowhere/b.mov"
+            << "INFORMATION|Einige Dateien wurden nicht hinzugefügt.\n\nNicht gefunden:\n/nowhere/a.mov\n/nowhere/b.mov";
+    }
+
+    void messageBoxes()
+    {
+        QFETCH(std::function<void(TMOVForm&)>, Act);
+        QFETCH(QString, English);
+        QFETCH(QString, InGerman);
+        TQtDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        Form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Form));
+        QString Seen;
+        const auto Acted = WhenShown<QMessageBox>([&Seen](QMessageBox* Box) {
+            Seen = Box->windowTitle() + u'|' + Box->text();
+            Box->button(QMessageBox::Ok)->click();
+        });
+        Act(Form);
+        QVERIFY(*Acted);
+        QCOMPARE(Seen, Expected(English, InGerman));
+    }
+
+    // The Add dialog: the program's filters, and Qt's own buttons in the same language.
+    void openDialog()
+    {
+        TQtDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        Form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Form));
+        QStringList Filters;
+        QString Cancel;
+        const auto Acted = WhenShown<QFileDialog>([&](QFileDialog* Dialog) {
+            Filters = Dialog->nameFilters();
+            if (auto* Box = Dialog->findChild<QDialogButtonBox*>())
+                if (QPushButton* Button = Box->button(QDialogButtonBox::Cancel))
+                    Cancel = Button->text();
+            Dialog->reject();
+        });
+        Parts(Form).MOVAddToolButton->click();
+        QVERIFY(*Acted);
+        const QStringList Expect = German() ? QStringList{"MOV-Dateien (*.mov)", "Alle Dateien (*)"}
+                                            : QStringList{"MOV Files (*.mov)", "All Files (*)"};
+        QCOMPARE(Filters, Expect);
+        QCOMPARE(Cancel.remove(u'&'), Expected("Cancel", "Abbrechen"));
+    }
+
+    // The list's context menu on a row that has not been converted.
+    void contextMenu()
+    {
+        QTemporaryDir Folder;
+        QVERIFY(Folder.isValid());
+        const QString Clip = WriteFile(Folder.filePath(QStringLiteral("clip.mov")), "x");
+        TQtDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        Form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Form));
+        Form.AddMOVFile(Clip, true);
+        QTableView* List = Parts(Form).MOVListView;
+        List->setFocus();
+        QTest::keyClick(List, Qt::Key_Menu);
+        auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(Menu);
+        QStringList Offered;
+        for (const QAction* Action : Menu->actions())
+            Offered << Action->text();
+        const QString Name = Menu->accessibleName();
+        Menu->close();
+        QCOMPARE(Offered, QStringList{Expected("Delete", "Entfernen")});
+        QCOMPARE(Name, Expected("Video list actions", "Aktionen der Videoliste"));
+    }
+
+    void statusTexts_data()
+    {
+        QTest::addColumn<TBatchFigures>("Figures");
+        QTest::addColumn<QString>("English");
+        QTest::addColumn<QString>("InGerman");
+        QTest::newRow("time left") << TBatchFigures{.File = 1, .FileCount = 2, .TimeLeftMs = 20000}
+                                   << "1 of 2 · about 20 s left" << "1 von 2 · noch etwa 20 s";
+        QTest::newRow("hours") << TBatchFigures{.File = 3, .FileCount = 9, .TimeLeftMs = 4'980'000}
+                               << "3 of 9 · about 1 h 20 min left" << "3 von 9 · noch etwa 1 h 20 min";
+        QTest::newRow("paused") << TBatchFigures{.File = 2, .FileCount = 5, .TimeLeftMs = 60000, .Paused = true}
+                                << "2 of 5 · paused" << "2 von 5 · angehalten";
+    }
+
+    void statusTexts()
+    {
+        QFETCH(TBatchFigures, Figures);
+        QFETCH(QString, English);
+        QFETCH(QString, InGerman);
+        QCOMPARE(FiguresText(Figures), Expected(English, InGerman));
+    }
+
+    // The program itself, started with the suite's environment: --help with Qt's own lines, and
+    // --convert, whose words "made" and "failed" stay English for the scripts that read them.
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("Arguments");
+        QTest::addColumn<int>("Status");
+        QTest::addColumn<QString>("English");
+        QTest::addColumn<QString>("InGerman");
+        QTest::newRow("help") << QStringList{"--help"} << 0
+                              << "Converts QuickTime MOV videos to WMV, and WMV or ASF videos to MOV, in batches.\n"
+                                 ".*Displays help on commandline options\\..*--output-dir <DIR> +With --convert:"
+                              << "Konvertiert stapelweise QuickTime-MOV-Videos in WMV und WMV- oder ASF-Videos in MOV\\.\n"
+                                 ".*Zeigt Hilfe zu den Kommandozeilenoptionen an\\..*--output-dir <ORDNER> +Mit --convert:";
+        QTest::newRow("a missing file") << QStringList{"--convert", "/nowhere/clip.mov"} << 1
+                                        << "^failed /nowhere/clip.mov: Not found\n$"
+                                        << "^failed /nowhere/clip.mov: Nicht gefunden\n$";
+        QTest::newRow("usage error") << QStringList{"--convert"} << 2
+                                     << "^tavrelo: --convert needs the files to convert\n$"
+                                     << "^tavrelo: --convert braucht die zu konvertierenden Dateien\n$";
+    }
+
+    void commandLine()
+    {
+        QFETCH(QStringList, Arguments);
+        QFETCH(int, Status);
+        QFETCH(QString, English);
+        QFETCH(QString, InGerman);
+        QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+        Environment.remove(QStringLiteral("DISPLAY"));
+        Environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        const TRunResult Result = RunProgram(BuiltProgramDir() + QStringLiteral("tavrelo"), Arguments, Environment);
+        QCOMPARE(Result.ExitCode, Status);
+        const QRegularExpression Pattern(Expected(English, InGerman), QRegularExpression::DotMatchesEverythingOption);
+        QVERIFY2(Pattern.match(Result.Output).hasMatch(), qPrintable(Result.Output));
+    }
+
+    // Every translation keeps its source's placeholders: a lost %1 would lose a file's name.
+    void placeholders()
+    {
+        QFile File(QStringLiteral(TAVRELO_TRANSLATION_FILE));
+        QVERIFY2(File.open(QIODevice::ReadOnly), qPrintable(File.fileName()));
+        QXmlStreamReader Reader(&File);
+        const QRegularExpression Placeholder(QStringLiteral("%(?:L?n|[0-9]+)"));
+        const auto PlaceholdersOf = [&](const QString& Text) {
+            QStringList Found;
+            for (const QRegularExpressionMatch& Match : Placeholder.globalMatch(Text))
+                Found << Match.captured().remove(u'L');
+            Found.sort();
+            return Found;
+        };
+        QString Source;
+        bool Numerus = false;
+        int Checked = 0;
+        while (!Reader.atEnd()) {
+            Reader.readNext();
+            if (!Reader.isStartElement())
+                continue;
+            if (Reader.name() == u"message") {
+                Numerus = Reader.attributes().value(QStringLiteral("numerus")) == u"yes";
+            } else if (Reader.name() == u"source") {
+                Source = Reader.readElementText();
+            } else if ((Reader.name() == u"translation" && !Numerus) || Reader.name() == u"numerusform") {
+                const QString Translation = Reader.readElementText();
+                QVERIFY2(PlaceholdersOf(Translation) == PlaceholdersOf(Source),
+                         qPrintable(Source + QStringLiteral(" -> ") + Translation));
+                ++Checked;
+            }
+        }
+        QVERIFY2(!Reader.hasError(), qPrintable(Reader.errorString()));
+        QVERIFY(Checked > 0);
+    }
+};
+
+QTEST_MAIN(TTranslationsTest)
+#include "tst_translations.moc"
