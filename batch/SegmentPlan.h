@@ -36,12 +36,16 @@ struct TSegment {
 struct TSegmentLimits {
     qint64 MinDurationUs = 0; // shorter inputs gain nothing: a single pass
     qint64 MinSegmentUs = 0;  // no part shorter than this
+    int MinCores = 2;         // fewer idle cores gain nothing: a single pass
 };
 
-// The least a file must last to gain from parts, and the least a part lasts: below them the
-// start of the extra runs, the look and the join may cost more than the parts save. A first
-// estimate, still to be measured on a quiet machine.
-inline constexpr TSegmentLimits LongFileLimits{20000000, 5000000};
+// The least a file must last to gain from parts, the least a part lasts, and the fewest idle
+// cores worth cutting for. One pass already keeps about 1.6 cores busy (the decoder has
+// threads, the WMV encoder none), and the parts cost about 1.15 times its processor time, so
+// two cores end level with one pass (0.97 to 1.04 of its time, measured) while three or more
+// gain. The durations are estimates: below them the extra runs' start, the look and the join
+// weigh more than the parts save.
+inline constexpr TSegmentLimits LongFileLimits{20000000, 5000000, 3};
 
 // How a file's video is cut for Cores converters at once: as many parts of about equal
 // length as the cores allow, each beginning at a frame, so that every frame falls in one

@@ -56,13 +56,40 @@ bool TSegmentedRun::Start()
         Tag = QStringLiteral(".tavrelo-%1-%2").arg(::getpid()).arg(++Counter);
     while (FileExists(TemporaryName(QStringLiteral(".look"))) || FileExists(TemporaryName(QStringLiteral(".join"))) ||
            FileExists(TemporaryName(QStringLiteral(".a.asf"))) || FileExists(TemporaryName(QStringLiteral(".v1.asf"))));
-    CurrentPhase = TPhase::Look;
-    const QString Look = TemporaryName(QStringLiteral(".look"));
-    if (StartPart(LookArguments(Input, Look), Look, std::nullopt))
+    // FFmpeg tells the input's duration before it converts: a file too short to gain goes on
+    // as the one pass it began as, with no look at all; a longer one, or one whose duration
+    // FFmpeg cannot tell, is looked at and cut (see Decide).
+    Deciding = true;
+    if (StartSingle())
         return true;
+    Deciding = false;
     CurrentPhase = TPhase::Idle;
     RemoveTemporaries();
     return false;
+}
+
+void TSegmentedRun::Decide()
+{
+    if (!Deciding || CurrentPhase != TPhase::Single || Parts.size() != 1 || Parts.front()->Ended)
+        return;
+    const TOutputParser& Parser = Parts.front()->Parser;
+    const std::optional<qint64> Duration = Parser.Duration();
+    if (!Duration && !Parser.Converting())
+        return; // not told yet
+    Deciding = false;
+    if (Duration && *Duration * 1000 < Limits.MinDurationUs)
+        return;
+    // The pass just begun gives way to the look and the parts.
+    Parts.front()->Process.Terminate();
+    Parts.clear();
+    if (FileExists(Output))
+        DeleteFile(Output);
+    CurrentPhase = TPhase::Look;
+    PlannedParts = 0;
+    PartProgress = TBatchProgress(1);
+    const QString Look = TemporaryName(QStringLiteral(".look"));
+    if (!StartPart(LookArguments(Input, Look), Look, std::nullopt))
+        Fail(Reason);
 }
 
 bool TSegmentedRun::StartPart(const QStringList& Arguments, const QString& File, std::optional<TSegment> Video)
@@ -125,6 +152,8 @@ void TSegmentedRun::Poll()
         }
     }
     InPoll = false;
+    if (Read)
+        Decide();
     if (Read)
         emit Changed();
 }

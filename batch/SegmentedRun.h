@@ -88,6 +88,7 @@ private:
     void ReadPart(int Index);
     void PartEnded(int Index);
     void LookEnded();
+    void Decide();
     void PartsEnded();
     bool StartSingle();
     void Fail(const QString& Why);
@@ -113,5 +114,6 @@ private:
     QString Reason;
     QStringList FailedLines;
     bool InPoll = false;
+    bool Deciding = false; // the first pass runs until its output tells whether to cut
     bool Paused = false;
 };

@@ -147,9 +147,10 @@ RunLauncher() { # set loop|parallel [record]
   fi
 }
 
-# Processor time of the shell's children that have ended, in seconds (bash's times).
+# Processor time of this shell's children that have ended and been waited for, in seconds:
+# read from /proc, since bash's own `times` in a command substitution sees the subshell's.
 ChildrenCpu() {
-  times | awk 'NR == 2 {for (i = 1; i <= 2; ++i) {split($i, T, /[ms]/); S += T[1] * 60 + T[2]}; printf "%.3f", S}'
+  awk -v Tick="$(getconf CLK_TCK)" '{sub(/.*\) /, ""); printf "%.3f", ($14 + $15) / Tick}' "/proc/$$/stat"
 }
 
 # Min, median and max of numbers.

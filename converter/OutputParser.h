@@ -45,6 +45,8 @@ public:
     // The time the converter has reached in its input, in milliseconds: 0 until a progress
     // line tells, and for the "N/A" and negative times of the first lines.
     qint64 Time() const { return Reached; }
+    // A progress line has been read: the converter is converting.
+    bool Converting() const { return Encoding; }
     // The converter's last lines, oldest first, without empty ones. A line the limit cut
     // through goes when whole lines follow it; control characters show as U+FFFD.
     QStringList LastLines() const;

@@ -507,8 +507,9 @@ void TRealDialogsTest::ConvertAsksForFolderInRealDialog()
     QFETCH(bool, Cancel);
     const QString AppDir = Path(QStringLiteral("program/"));
     QVERIFY(QDir().mkpath(AppDir));
-    // Writes its output (the last argument of ten) and ends.
-    WriteFakeConverter(AppDir, "printf 'size=       1kB time=00:00:01.00\\n'\nprintf 'converted' > \"${10}\"\n");
+    // Writes its output, the last argument (a look at the input first has one of its own), and ends.
+    WriteFakeConverter(AppDir, "printf 'size=       1kB time=00:00:01.00\\n'\nfor Last; do :; done\n"
+                               "printf 'converted' > \"$Last\"\n");
     const QString Clip = WriteFile(Path(QStringLiteral("start/clip.mov")), "not really a clip");
     const QString Outputs = Path(QStringLiteral("other place"));
 

@@ -162,6 +162,8 @@ private slots:
     void FailingPhaseFailsTheFile();
     void StopInEachPhase_data();
     void StopInEachPhase();
+    void OnlyALongFileIsLookedAt_data();
+    void OnlyALongFileIsLookedAt();
     void PauseHoldsEveryPart();
     void BatchSplitsOnlyIntoIdleCores_data();
     void BatchSplitsOnlyIntoIdleCores();
@@ -342,6 +344,43 @@ void TSegmentedRunTest::FailingPhaseFailsTheFile()
     QCOMPARE(Run.RunningCount(), 0);
 }
 
+// A file too short to gain goes on as the one pass it began as, with no look at it; a longer
+// one is looked at and cut, the pass begun giving way.
+void TSegmentedRunTest::OnlyALongFileIsLookedAt_data()
+{
+    QTest::addColumn<qint64>("MinDurationUs");
+    QTest::addColumn<QStringList>("Runs");
+    QTest::addColumn<int>("VideoParts");
+    QTest::newRow("short") << qint64(600000000) << QStringList{"single"} << 0;
+    QTest::newRow("long") << TestLimits().MinDurationUs << QStringList{"single", "look"} << 2;
+}
+
+void TSegmentedRunTest::OnlyALongFileIsLookedAt()
+{
+    QFETCH(qint64, MinDurationUs);
+    QFETCH(QStringList, Runs);
+    QFETCH(int, VideoParts);
+    QTemporaryDir Root;
+    const QString Log = Root.filePath(QStringLiteral("runs"));
+    const QString Converter = WriteFakeConverter(
+        Root.path() + u'/',
+        "case \"$*\" in *framecrc*) P=look;; *concat*) P=join;; -an\\ *) P=video;; -vn\\ *) P=audio;; *) P=single;; "
+        "esac\necho $P >> " + ShellQuoted(Log) + "\nexec " + ShellQuoted(LauncherPath()) + " \"$@\"\n");
+    const QString Output = Root.filePath(QStringLiteral("in.wmv"));
+    TSegmentedRun Run(Converter, Clip(QStringLiteral("constant.mov")), Output, 2,
+                      {MinDurationUs, TestLimits().MinSegmentUs});
+    QVERIFY(Run.Start());
+    QVERIFY(RunToEnd(Run));
+    QVERIFY(Run.Succeeded());
+    QCOMPARE(Run.VideoPartCount(), VideoParts);
+    QFile Said(Log);
+    QVERIFY(Said.open(QIODevice::ReadOnly));
+    const QStringList Started = QString::fromUtf8(Said.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(Started.mid(0, Runs.size()), Runs);
+    if (VideoParts == 0)
+        QCOMPARE(Started, Runs);
+}
+
 void TSegmentedRunTest::StopInEachPhase_data()
 {
     QTest::addColumn<QString>("Phase");
@@ -411,9 +450,11 @@ void TSegmentedRunTest::BatchSplitsOnlyIntoIdleCores_data()
     QTest::addColumn<int>("MaxRuns");
     QTest::addColumn<int>("MostProcesses"); // converters at once, at most
     QTest::addColumn<bool>("Split");        // a file went in parts
-    QTest::newRow("one file, two cores") << 1 << 2 << 3 << true;
-    QTest::newRow("two files, two cores") << 2 << 2 << 2 << false;
-    QTest::newRow("one file, one core") << 1 << 1 << 1 << false;
+    QTest::addColumn<int>("MinCores");      // the fewest idle cores worth cutting for
+    QTest::newRow("one file, two cores") << 1 << 2 << 3 << true << 2;
+    QTest::newRow("two files, two cores") << 2 << 2 << 2 << false << 2;
+    QTest::newRow("one file, one core") << 1 << 1 << 1 << false << 2;
+    QTest::newRow("one file, two cores, three wanted") << 1 << 2 << 1 << false << 3;
 }
 
 // A batch's own long file: one row, its parts counted as its converters, its status line the
@@ -424,6 +465,7 @@ void TSegmentedRunTest::BatchSplitsOnlyIntoIdleCores()
     QFETCH(int, MaxRuns);
     QFETCH(int, MostProcesses);
     QFETCH(bool, Split);
+    QFETCH(int, MinCores);
     QTemporaryDir Root;
     QDir().mkpath(Root.filePath(QStringLiteral("out")));
     QStringList Inputs;
@@ -436,6 +478,7 @@ void TSegmentedRunTest::BatchSplitsOnlyIntoIdleCores()
     Options.PollInterval = 50;
     Options.SplitLongFiles = true;
     Options.SegmentLimits = TestLimits();
+    Options.SegmentLimits.MinCores = MinCores;
     TVideoListModel List(TDirection::MovToWmv);
     for (const QString& Input : Inputs)
         List.Append(Input, QString());
