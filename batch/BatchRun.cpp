@@ -305,7 +305,8 @@ void TBatchRun::StartConversion(int Row)
     }
     // Cores that no row after this one will take would stay idle: a long file takes them.
     const int IdleCores = Options.MaxRuns - BusyCores() - (RowCount() - 1 - Row);
-    if (Options.SplitLongFiles && BatchDirection == TDirection::MovToWmv && IdleCores >= std::max(2, Options.SegmentLimits.MinCores)) {
+    if (Options.SplitLongFiles && BatchDirection == TDirection::MovToWmv &&
+        IdleCores >= std::max(2, Options.SegmentLimits.MinCores)) {
         StartSegmented(Row, IdleCores);
         return;
     }
