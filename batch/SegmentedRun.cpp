@@ -152,10 +152,10 @@ void TSegmentedRun::Poll()
         }
     }
     InPoll = false;
-    if (Read)
+    if (Read) {
         Decide();
-    if (Read)
         emit Changed();
+    }
 }
 
 void TSegmentedRun::PartEnded(int Index)

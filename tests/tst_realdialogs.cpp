@@ -33,36 +33,6 @@
 namespace {
 constexpr int DialogTimeoutMs = 10000;
 
-// Runs Act on the modal dialog of type T as soon as it is up. Should none come, every open
-// dialog is rejected after a while, so that a test fails instead of hanging in a modal loop.
-// The answer tells whether Act ran.
-template <class T>
-std::shared_ptr<bool> WhenShown(std::function<void(T*)> Act)
-{
-    auto Acted = std::make_shared<bool>(false);
-    auto* Poll = new QTimer(qApp);
-    Poll->setObjectName(QStringLiteral("DialogPoll"));
-    auto Clock = std::make_shared<QElapsedTimer>();
-    Clock->start();
-    QObject::connect(Poll, &QTimer::timeout, Poll, [=] {
-        T* Dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (Dialog && Dialog->isVisible()) {
-            Poll->stop();
-            Poll->deleteLater();
-            *Acted = true;
-            Act(Dialog);
-        } else if (Clock->elapsed() > DialogTimeoutMs) {
-            Poll->stop();
-            Poll->deleteLater();
-            for (QWidget* Window : QApplication::topLevelWidgets())
-                if (auto* Open = qobject_cast<QDialog*>(Window); Open && Open->isVisible())
-                    Open->reject();
-        }
-    });
-    Poll->start(20);
-    return Acted;
-}
-
 QLineEdit* NameField(QFileDialog* Dialog)
 {
     return Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));

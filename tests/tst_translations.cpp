@@ -44,34 +44,6 @@ QString Expected(const QString& English, const QString& InGerman)
     return German() ? InGerman : English;
 }
 
-// Runs Act on the modal dialog of type T once it is up, as a user would answer it; rejects
-// whatever is open after a while, so that a missing dialog fails instead of hanging.
-template <class T>
-std::shared_ptr<bool> WhenShown(std::function<void(T*)> Act)
-{
-    auto Acted = std::make_shared<bool>(false);
-    auto* Poll = new QTimer(qApp);
-    auto Clock = std::make_shared<QElapsedTimer>();
-    Clock->start();
-    QObject::connect(Poll, &QTimer::timeout, Poll, [=] {
-        T* Dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (Dialog && Dialog->isVisible()) {
-            Poll->stop();
-            Poll->deleteLater();
-            *Acted = true;
-            Act(Dialog);
-        } else if (Clock->elapsed() > 10000) {
-            Poll->stop();
-            Poll->deleteLater();
-            for (QWidget* Window : QApplication::topLevelWidgets())
-                if (auto* Open = qobject_cast<QDialog*>(Window); Open && Open->isVisible())
-                    Open->reject();
-        }
-    });
-    Poll->start(20);
-    return Acted;
-}
-
 using TShownText = std::function<QString(const TMOVForm&)>;
 }
 Q_DECLARE_METATYPE(TShownText)

@@ -4,7 +4,11 @@
 #include "app/MOVUnit.h"
 #include "tests/support/BatchSupport.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QList>
+#include <QTimer>
 #include <array>
 #include <QTemporaryDir>
 #include <deque>
@@ -112,3 +116,34 @@ struct TWindowFixture : TBatchFolders {
 // the one message shown (empty: none).
 void CompareAddedFiles(const TWindowFixture& Fixture, const QStringList& MOVRows, const QStringList& WMVRows,
                        int Page, const QString& Message);
+
+// Runs Act on the modal dialog of type T as soon as it is up, as a user answering it. Should
+// none come, every open dialog is rejected after TimeoutMs, so that a test fails instead of
+// hanging in a modal loop. The answer tells whether Act ran. The poll's timer is named
+// "DialogPoll", so that a test can end the ones left over.
+template <class T>
+std::shared_ptr<bool> WhenShown(std::function<void(T*)> Act, int TimeoutMs = 10000)
+{
+    auto Acted = std::make_shared<bool>(false);
+    auto* Poll = new QTimer(qApp);
+    Poll->setObjectName(QStringLiteral("DialogPoll"));
+    auto Clock = std::make_shared<QElapsedTimer>();
+    Clock->start();
+    QObject::connect(Poll, &QTimer::timeout, Poll, [=] {
+        T* Dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (Dialog && Dialog->isVisible()) {
+            Poll->stop();
+            Poll->deleteLater();
+            *Acted = true;
+            Act(Dialog);
+        } else if (Clock->elapsed() > TimeoutMs) {
+            Poll->stop();
+            Poll->deleteLater();
+            for (QWidget* Window : QApplication::topLevelWidgets())
+                if (auto* Open = qobject_cast<QDialog*>(Window); Open && Open->isVisible())
+                    Open->reject();
+        }
+    });
+    Poll->start(20);
+    return Acted;
+}
