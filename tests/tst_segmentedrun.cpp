@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -169,6 +170,7 @@ private slots:
     void BatchSplitsOnlyIntoIdleCores();
     void BatchRowFailsWithItsPartsReason();
     void BatchPauseHoldsEveryPhase();
+    void BatchRowPastFourGibibytes();
 
 private:
     QTemporaryDir Clips;
@@ -582,6 +584,44 @@ void TSegmentedRunTest::BatchPauseHoldsEveryPhase()
     QVERIFY(One.Batch->Resume());
     QVERIFY(FinishBatch(*One.Batch, RunTimeoutMs));
     QCOMPARE(One.List.Row(0).State, TVideoRowState::Made);
+}
+
+// A file whose parts and output pass 4 GiB: the row tells their whole size and is made. The
+// big files are sparse, so the test takes no disk.
+void TSegmentedRunTest::BatchRowPastFourGibibytes()
+{
+    constexpr qint64 PartBytes = 2300LL << 20;
+    constexpr qint64 OutputBytes = 4600LL << 20;
+    QTemporaryDir Root;
+    const QString App = Root.filePath(QStringLiteral("app/"));
+    QDir().mkpath(App);
+    QDir().mkpath(Root.filePath(QStringLiteral("out")));
+    // The video parts convert, then grow; the join only makes an output that size.
+    const QString Converter = WriteFakeConverter(
+        App, "#!/bin/sh\n"
+             "for Last; do :; done\n"
+             "case \"$*\" in\n"
+             "*concat*) exec truncate -s " + QByteArray::number(OutputBytes) + " \"$Last\";;\n"
+             "-an\\ *) " + ShellQuoted(LauncherPath()) + " \"$@\" || exit; exec truncate -s " +
+             QByteArray::number(PartBytes) + " \"$Last\";;\n"
+             "esac\n"
+             "exec " + ShellQuoted(LauncherPath()) + " \"$@\"\n");
+    TOneFileBatch One(Converter, Clip(QStringLiteral("constant.mov")), Root.filePath(QStringLiteral("out")));
+    QStringList Status;
+    connect(One.Batch.get(), &TBatchRun::StatusTextChanged, this, [&](const QString& Text) { Status << Text; });
+    QVERIFY(One.Batch->Start());
+    QVERIFY(FinishBatch(*One.Batch, RunTimeoutMs));
+    QCOMPARE(One.List.Row(0).State, TVideoRowState::Made);
+    // The largest size the status line told: both parts at least, in the converter's kB.
+    qint64 MostKb = 0;
+    static const QRegularExpression Size(QStringLiteral("decoding video (\\d+)KB$"));
+    for (const QString& Text : std::as_const(Status))
+        if (const QRegularExpressionMatch Match = Size.match(Text); Match.hasMatch())
+            MostKb = std::max(MostKb, Match.captured(1).toLongLong());
+    QVERIFY2(MostKb >= 2 * PartBytes / 1024, qPrintable(Status.join(u'|')));
+    const QString Output = Root.filePath(QStringLiteral("out/constant.wmv"));
+    QCOMPARE(QFileInfo(Output).size(), OutputBytes);
+    QCOMPARE(FolderEntries(Root.filePath(QStringLiteral("out"))), QStringList{"constant.wmv"});
 }
 
 QTEST_MAIN(TSegmentedRunTest)
