@@ -395,7 +395,8 @@ qint64 TSegmentedRun::PositionMs() const
     case TPhase::Parts: break;
     default: return 0;
     }
-    // The video parts tell their times on the input's timeline.
+    // A part keeps the input's times (-copyts), but FFmpeg tells its progress from the first
+    // time it wrote: each part counts from its own start.
     qint64 Done = 0;
     for (int Index = 0; Index < int(Parts.size()); ++Index) {
         const TPart& Part = *Parts[size_t(Index)];
@@ -404,7 +405,7 @@ qint64 TSegmentedRun::PositionMs() const
         const qint64 StartMs = Part.Video->StartUs / 1000;
         const qint64 LengthMs = Part.Video->LengthUs ? *Part.Video->LengthUs / 1000
                                                      : std::max<qint64>(0, InputDurationMs.value_or(0) - StartMs);
-        Done += Part.Ended ? LengthMs : std::clamp<qint64>(PartProgress.Position(Index) - StartMs, 0, LengthMs);
+        Done += Part.Ended ? LengthMs : std::clamp<qint64>(PartProgress.Position(Index), 0, LengthMs);
     }
     return Done;
 }

@@ -171,6 +171,8 @@ private slots:
     void BatchRowFailsWithItsPartsReason();
     void BatchPauseHoldsEveryPhase();
     void BatchRowPastFourGibibytes();
+    void APartTellsItsTimeFromItsStart();
+    void ProgressAddsThePartsTimes();
 
 private:
     QTemporaryDir Clips;
@@ -622,6 +624,52 @@ void TSegmentedRunTest::BatchRowPastFourGibibytes()
     const QString Output = Root.filePath(QStringLiteral("out/constant.wmv"));
     QCOMPARE(QFileInfo(Output).size(), OutputBytes);
     QCOMPARE(FolderEntries(Root.filePath(QStringLiteral("out"))), QStringList{"constant.wmv"});
+}
+
+// FFmpeg, keeping the input's times, still tells a part's progress from the part's start.
+void TSegmentedRunTest::APartTellsItsTimeFromItsStart()
+{
+    QTemporaryDir Out;
+    const TRunResult Run = RunProgram(LauncherPath(), VideoPartArguments(Clip(QStringLiteral("constant.mov")), 4000000,
+                                                                         std::nullopt, Traits(TDirection::MovToWmv).OutputOptions,
+                                                                         Out.filePath(QStringLiteral("part.asf"))));
+    QCOMPARE(Run.ExitCode, 0);
+    static const QRegularExpression Time(QStringLiteral("time=(\\d+):(\\d+):(\\d+\\.\\d+)"));
+    double LastSeconds = -1;
+    for (QRegularExpressionMatchIterator Each = Time.globalMatch(Run.Output); Each.hasNext();) {
+        const QRegularExpressionMatch Match = Each.next();
+        LastSeconds = Match.captured(1).toInt() * 3600 + Match.captured(2).toInt() * 60 + Match.captured(3).toDouble();
+    }
+    // The last two of the six seconds, told as about two.
+    QVERIFY2(LastSeconds > 1.5 && LastSeconds < 2.5, qPrintable(QString::number(LastSeconds)));
+}
+
+// Two video parts, each a second into its own stretch: the file is two seconds on.
+void TSegmentedRunTest::ProgressAddsThePartsTimes()
+{
+    QTemporaryDir Root;
+    const QString App = Root.filePath(QStringLiteral("app/"));
+    QDir().mkpath(App);
+    QDir().mkpath(Root.filePath(QStringLiteral("out")));
+    const QString Converter = WriteFakeConverter(
+        App, "#!/bin/sh\n"
+             "for Last; do :; done\n"
+             "case \"$*\" in -an\\ *)\n"
+             "  printf '  Duration: 00:00:06.00, start: 0.000000, bitrate: 300 kb/s\\n' >&2\n"
+             "  printf 'frame=   25 fps=0.0 q=4.0 size=      60kB time=00:00:01.00 bitrate=N/A speed=1x    \\r' >&2\n"
+             "  printf part > \"$Last\"; exec sleep 120;;\n"
+             "esac\n"
+             "exec " + ShellQuoted(LauncherPath()) + " \"$@\"\n");
+    TSegmentedRun Run(Converter, Clip(QStringLiteral("constant.mov")), Root.filePath(QStringLiteral("out/c.wmv")), 2,
+                      TestLimits());
+    QVERIFY(Run.Start());
+    QVERIFY(WaitUntil([&] { Run.Poll(); return Run.Phase() == TSegmentedRun::TPhase::Parts && Run.RunningCount() == 2; },
+                      RunTimeoutMs));
+    QCOMPARE(Run.VideoPartCount(), 2);
+    QVERIFY(WaitUntil([&] { Run.Poll(); return Run.PositionMs() >= 2000; }, 5000));
+    QCOMPARE(Run.PositionMs(), 2000);
+    Run.Terminate();
+    QCOMPARE(FolderEntries(Root.filePath(QStringLiteral("out"))), QStringList());
 }
 
 QTEST_MAIN(TSegmentedRunTest)
