@@ -881,10 +881,10 @@ void TDesktopBusTest::ShowItemsSelectsTheFiles()
     QTemporaryDir Folder;
     const QByteArray Socket = QFile::encodeName(Folder.filePath(QStringLiteral("bus")));
     const int Listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un Address{};
-    Address.sun_family = AF_UNIX;
-    std::strncpy(Address.sun_path, Socket.constData(), sizeof Address.sun_path - 1);
-    QVERIFY(::bind(Listening, reinterpret_cast<const sockaddr*>(&Address), sizeof Address) == 0);
+    sockaddr_un SocketAddress{};
+    SocketAddress.sun_family = AF_UNIX;
+    std::strncpy(SocketAddress.sun_path, Socket.constData(), sizeof SocketAddress.sun_path - 1);
+    QVERIFY(::bind(Listening, reinterpret_cast<const sockaddr*>(&SocketAddress), sizeof SocketAddress) == 0);
     QVERIFY(::listen(Listening, 4) == 0);
     const QString BusAddress = BusKind == QLatin1String("none")   ? QStringLiteral("unix:path=/nonexistent/bus")
                              : BusKind == QLatin1String("hung") ? QStringLiteral("unix:path=") + QString::fromUtf8(Socket)

@@ -596,7 +596,8 @@ void TRealDialogsTest::PauseWhileAFailureBoxIsOpen()
             ::usleep(1000);
         QTest::mouseClick(Part.PauseToolButton, Qt::LeftButton);
         // The ended converter is noticed meanwhile.
-        QTest::qWaitFor([&] { return !Form.Batch()->RunningProcessIds().contains(B); }, 10000);
+        if (!QTest::qWaitFor([&] { return !Form.Batch()->RunningProcessIds().contains(B); }, 10000))
+            qWarning("the ended converter was not noticed"); // "1 at work" below fails then
         QTest::qWait(200);
         InTheBox = Standing();
         InTheBox << OutputColumn().join(u'|');
