@@ -277,10 +277,7 @@ void TMOVForm::FormCreate()
     AppDir = ExecutableFolder();
     FfmpegFile = QString::fromUtf8(BuildSettings::FfmpegPath);
     // One converter per core this process may use.
-    BatchOptions.MaxRuns = QThread::idealThreadCount();
-    // A long file left alone with idle cores takes them in parts.
-    BatchOptions.SplitLongFiles = true;
-    BatchOptions.SegmentLimits = LongFileLimits;
+    BatchOptions = ProgramBatchOptions(QThread::idealThreadCount());
     PageControl->setCurrentIndex(0);
     StatusBar->SetPanelOwnerDraw(1, true);
     // The link has no frame to clear: TLinkPanel draws none.

@@ -101,7 +101,7 @@ int RunConvert(int argc, char* argv[])
                                                                              : QString());
     Command.SetProgramFolder(ExecutableFolder());
     Command.SetFfmpegFile(QString::fromUtf8(BuildSettings::FfmpegPath));
-    Command.SetBatchOptions({.MaxRuns = QThread::idealThreadCount()});
+    Command.SetBatchOptions(ProgramBatchOptions(QThread::idealThreadCount()));
     Command.SetErrorOutput(STDERR_FILENO, isatty(STDERR_FILENO) == 1);
     Command.SetStopSignals(StopSignals);
     return Command.Run();

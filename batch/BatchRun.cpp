@@ -38,6 +38,15 @@ public:
     }
 };
 
+TBatchOptions ProgramBatchOptions(int Cores)
+{
+    TBatchOptions Options;
+    Options.MaxRuns = Cores;
+    Options.SplitLongFiles = true;
+    Options.SegmentLimits = LongFileLimits;
+    return Options;
+}
+
 TBatchRun::TBatchRun(const QString& Converter, TVideoListModel& List, const QString& OutputFolder,
                      const TBatchOptions& BatchOptions, QObject* Parent, const QList<int>& OnlyRows)
     : QObject(Parent), ConverterProgram(Converter), BatchDirection(List.Direction()), OutputDir(OutputFolder),

@@ -45,6 +45,10 @@ struct TBatchOptions {
     TSegmentLimits SegmentLimits{};
 };
 
+// How the program runs its batches, in the window and on the command line alike: one
+// converter per core, and a long file left alone with idle cores taken in parts.
+TBatchOptions ProgramBatchOptions(int Cores);
+
 // What became of a batch's rows once no converter is at work any more.
 struct TBatchTally {
     int Made = 0;         // made their output

@@ -331,6 +331,53 @@ private slots:
         QCOMPARE(Result.ExitCode, 0);
         QCOMPARE(FilesIn(Folders.InputDir), (QStringList{"a.mov", "a.wmv", "slow.mov", "slow.wmv"}));
     }
+
+    // The program's own batch: a long MOV alone with enough idle cores is converted in parts
+    // and joined, as the window does; with too few, in one pass.
+    void ALongFileTakesTheIdleCores_data()
+    {
+        QTest::addColumn<int>("Cores");
+        QTest::addColumn<bool>("Parts");
+        QTest::newRow("four cores") << 4 << true;
+        QTest::newRow("two cores") << 2 << false;
+    }
+    void ALongFileTakesTheIdleCores()
+    {
+        QFETCH(int, Cores);
+        QFETCH(bool, Parts);
+        TBatchFolders Folders;
+        const QString Converter = Folders.ConverterDir + QStringLiteral("tavrelo.dll");
+        QFile::remove(Converter);
+        QVERIFY(QFile::copy(BuiltProgramDir() + QStringLiteral("tavrelo.dll"), Converter));
+        const QString Input = Folders.InputDir + QStringLiteral("/long.mov");
+        const TRunResult Made = RunProgram(
+            FfmpegPath(), {"-nostdin", "-v", "error", "-f", "lavfi", "-i", "testsrc2=size=160x120:rate=10", "-f", "lavfi",
+                           "-i", "sine=frequency=440", "-t", "24", "-c:v", "libx264", "-g", "20", "-c:a", "aac", Input});
+        QCOMPARE(Made.ExitCode, 0);
+        TConvertCommand Command({Input}, Folders.OutputDir);
+        Command.SetProgramFolder(Folders.ConverterDir);
+        Command.SetFfmpegFile(FfmpegPath());
+        TBatchOptions Options = ProgramBatchOptions(Cores);
+        Options.PollInterval = 50;
+        Command.SetBatchOptions(Options);
+        QTemporaryFile Said;
+        QVERIFY(Said.open());
+        Command.SetErrorOutput(Said.handle(), false);
+        bool SawParts = false;
+        QTimer Watch;
+        connect(&Watch, &QTimer::timeout, this, [&] {
+            for (const QString& Name : FilesIn(Folders.OutputDir))
+                SawParts = SawParts || Name.endsWith(QLatin1String(".asf"));
+        });
+        Watch.start(10);
+        QCOMPARE(Command.Run(), 0);
+        QCOMPARE(SawParts, Parts);
+        QCOMPARE(FilesIn(Folders.OutputDir), QStringList{"long.wmv"});
+        const TRunResult Frames = RunProgram(FfprobePath(), {"-v", "error", "-count_packets", "-select_streams", "v",
+                                                                        "-show_entries", "stream=nb_read_packets", "-of",
+                                                                        "csv=p=0", Folders.Output(QStringLiteral("long.wmv"))});
+        QCOMPARE(Frames.Output.trimmed(), QStringLiteral("240"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TConvertTest)
