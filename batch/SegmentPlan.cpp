@@ -82,7 +82,10 @@ std::vector<TSegment> PlanSegments(const TInputLook& Look, int Cores, const TSeg
     const qint64 Usual = std::max_element(Gaps.begin(), Gaps.end(), [](const auto& A, const auto& B) {
                              return A.second < B.second;
                          })->first;
-    if (Usual <= 0)
+    // The output counts frames on that grid from the input's start; a first frame off it (the
+    // picture a fraction of a frame after the sound) is placed by the one pass in a way the
+    // join does not repeat at the cuts, so such a file runs whole.
+    if (Usual <= 0 || Frames.front().Pts % Usual != 0)
         return {};
     std::vector<size_t> Cuttable;
     for (size_t Index = 2; Index < Frames.size(); ++Index)

@@ -195,8 +195,18 @@ void TSegmentedRunTest::initTestCase()
                      QStringList{"-t", "6", "-vf", "select='not(between(n,75,105)*mod(n,2))*not(eq(mod(n,11),5))'",
                                  "-vsync", "vfr"} + H264 + QStringList{"-c:a", "aac"}));
     QVERIFY(MakeClip(Clip("picture only.mov"), Picture, {}, QStringList{"-t", "6"} + H264));
-    QVERIFY(MakeClip(Clip("rotated.mov"), Picture, Sound,
-                     QStringList{"-t", "6"} + H264 + QStringList{"-c:a", "aac", "-metadata:s:v", "rotate=90"}));
+    // A phone held upright: the picture is stored on its side, with a rotation to show it by.
+    // FFmpeg sets the rotation when it copies the streams, not when it encodes them.
+    QVERIFY(MakeClip(Clip("unrotated.mov"), Picture, Sound, QStringList{"-t", "6"} + H264 + QStringList{"-c:a", "aac"}));
+    QCOMPARE(RunProgram(FfmpegPath(), {"-nostdin", "-v", "error", "-y", "-i", Clip("unrotated.mov"), "-c", "copy",
+                                       "-metadata:s:v:0", "rotate=90", Clip("rotated.mov")})
+                 .ExitCode,
+             0);
+    // Both streams start three seconds in; with AAC, the picture 24 ms after the sound.
+    QVERIFY(MakeClip(Clip("starts late.mov"), Picture, Sound,
+                     QStringList{"-t", "6"} + H264 + QStringList{"-c:a", "pcm_s16le", "-output_ts_offset", "3"}));
+    QVERIFY(MakeClip(Clip("late start.mov"), Picture, Sound,
+                     QStringList{"-t", "6"} + H264 + QStringList{"-c:a", "aac", "-output_ts_offset", "3"}));
     // The picture starts half a second after the sound: an edit list.
     QVERIFY(MakeClip(Clip("late picture.mov"), Picture, Sound,
                      QStringList{"-t", "6", "-vf", "setpts=PTS+0.5/TB"} + H264 + QStringList{"-c:a", "aac"}));
@@ -217,6 +227,7 @@ void TSegmentedRunTest::PartsJoinAsOnePass_data()
     QTest::newRow("picture only") << "picture only.mov" << 2;
     QTest::newRow("rotation tag") << "rotated.mov" << 2;
     QTest::newRow("edit list, picture late") << "late picture.mov" << 3;
+    QTest::newRow("both streams start late") << "starts late.mov" << 2;
     QTest::newRow("duration wrong in the header") << "wrong header.mov" << 2;
 }
 
@@ -243,6 +254,13 @@ void TSegmentedRunTest::PartsJoinAsOnePass()
     QVERIFY(SingleFrames.size() > 100);
     QCOMPARE(JoinedFrames.size(), SingleFrames.size());
     QCOMPARE(JoinedFrames, SingleFrames);
+    // The same picture size: a rotation is applied alike.
+    auto Size = [](const QString& Path) {
+        return RunProgram(FfprobePath(), {"-v", "error", "-select_streams", "v", "-show_entries", "stream=width,height",
+                                          "-of", "csv=p=0", Path})
+            .Output.trimmed();
+    };
+    QCOMPARE(Size(Joined), Size(Single));
     // The sound whole and in step: its start and length within one of its frames.
     const TAudioSpan SingleAudio = AudioSpan(Single);
     const TAudioSpan JoinedAudio = AudioSpan(Joined);
@@ -276,6 +294,7 @@ void TSegmentedRunTest::FilesThatGainNothingRunOnce_data()
     QTest::newRow("shorter than the least worth cutting") << "short.mov" << 2;
     QTest::newRow("sound only") << "sound only.mov" << 2;
     QTest::newRow("one core") << "constant.mov" << 1;
+    QTest::newRow("picture a fraction of a frame after the sound") << "late start.mov" << 2;
 }
 
 void TSegmentedRunTest::FilesThatGainNothingRunOnce()

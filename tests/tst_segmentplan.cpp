@@ -69,13 +69,16 @@ void TSegmentPlanTest::PlanSegments_data()
     // after the frame that follows one.
     QTest::newRow("frame after a gap") << Clip(1500, 40, 0, {749}) << 2 << Cuts({0, 29920});
     QTest::newRow("second frame after a gap") << Clip(1500, 40, 0, {748}) << 2 << Cuts({0, 30040});
-    // A picture that starts late: the parts share out its frames, the first from the start.
-    QTest::newRow("first frame late") << [] {
+    // A picture that starts whole frames late: the parts share out its frames, the first from
+    // the start. A fraction of a frame late: one pass.
+    auto Late = [](qint64 By) {
         TInputLook Look = Clip(1500, 40);
         for (TInputLook::TFrame& Frame : Look.Frames)
-            Frame.Pts += 500;
+            Frame.Pts += By;
         return Look;
-    }() << 2 << Cuts({0, 30460});
+    };
+    QTest::newRow("first frame late") << Late(480) << 2 << Cuts({0, 30440});
+    QTest::newRow("first frame off the frame grid") << Late(500) << 2 << std::vector<TSegment>{};
     // Only irregular gaps: nowhere to cut the same way as one pass.
     QTest::newRow("no regular gap") << [] {
         TInputLook Look = Clip(0, 40);
