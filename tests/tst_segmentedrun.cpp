@@ -170,6 +170,8 @@ private slots:
     void BatchSplitsOnlyIntoIdleCores();
     void BatchRowFailsWithItsPartsReason();
     void BatchPauseHoldsEveryPhase();
+    void BatchStopEndsEveryPart_data();
+    void BatchStopEndsEveryPart();
     void BatchRowPastFourGibibytes();
     void APartTellsItsTimeFromItsStart();
     void ProgressAddsThePartsTimes();
@@ -605,6 +607,42 @@ void TSegmentedRunTest::BatchPauseHoldsEveryPhase()
     QVERIFY(One.Batch->Resume());
     QVERIFY(FinishBatch(*One.Batch, RunTimeoutMs));
     QCOMPARE(One.List.Row(0).State, TVideoRowState::Made);
+}
+
+void TSegmentedRunTest::BatchStopEndsEveryPart_data()
+{
+    QTest::addColumn<TBatchEnd>("End");
+    QTest::newRow("Stop") << TBatchEnd::Stopped;
+    QTest::newRow("the window closes") << TBatchEnd::Closed;
+}
+
+// Stopped while its parts run, the row leaves no converter and no file, and says stopped.
+void TSegmentedRunTest::BatchStopEndsEveryPart()
+{
+    QFETCH(TBatchEnd, End);
+    QTemporaryDir Root;
+    const QString App = Root.filePath(QStringLiteral("app/"));
+    QDir().mkpath(App);
+    QDir().mkpath(Root.filePath(QStringLiteral("out")));
+    const QString Converter = WritePhaseConverter(App, QStringLiteral("video"));
+    WriteFile(App + QStringLiteral("act"), "hang");
+    TOneFileBatch One(Converter, Clip(QStringLiteral("constant.mov")), Root.filePath(QStringLiteral("out")));
+    QSignalSpy Made(One.Batch.get(), &TBatchRun::RowMade);
+    QSignalSpy Failed(One.Batch.get(), &TBatchRun::RowFailed);
+    QVERIFY(One.Batch->Start());
+    QVERIFY(WaitUntil([&] {
+        return One.Batch->RunningProcessIds().size() == 2 &&
+               FolderEntries(Root.filePath(QStringLiteral("out"))).filter(QStringLiteral(".v")).size() == 2;
+    }, RunTimeoutMs));
+    const QList<qint64> Pids = One.Batch->RunningProcessIds();
+    One.Batch->Stop(End);
+    QVERIFY(!One.Batch->IsBusy());
+    for (const qint64 Pid : Pids)
+        QVERIFY2(ProcessGone(Pid), qPrintable(QString::number(Pid)));
+    QCOMPARE(FolderEntries(Root.filePath(QStringLiteral("out"))), QStringList());
+    QCOMPARE(One.List.Row(0).State, TVideoRowState::Stopped);
+    QCOMPARE(Made.count() + Failed.count(), 0);
+    QVERIFY(ChildProcesses().isEmpty());
 }
 
 // A file whose parts and output pass 4 GiB: the row tells their whole size and is made. The
