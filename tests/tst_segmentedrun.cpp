@@ -128,17 +128,18 @@ bool ProcessGone(qint64 Pid)
 }
 
 // A converter that acts as the real one, but in one phase of a file in parts (look, video,
-// audio, join, or single for a whole run) does what the file "act" beside it says: "fail"
-// writes a little of its output, says why and fails; "hang" writes a little and waits;
-// "lose" deletes the input after acting as the real one.
-QString WritePhaseConverter(const QString& Folder, const QString& Phase)
+// audio, join, or single for a whole run) does what Act says: "fail" writes a little of its
+// output, says why and fails; "hang" writes a little and waits; "lose" deletes the input after
+// acting as the real one.
+QString WritePhaseConverter(const QString& Folder, const QString& Phase, const QByteArray& Act)
 {
-    const QByteArray Act = ShellQuoted(Folder + QStringLiteral("act"));
+    WriteFile(Folder + QStringLiteral("act"), Act);
+    const QByteArray ActFile = ShellQuoted(Folder + QStringLiteral("act"));
     const QByteArray Script =
         "#!/bin/sh\n"
         "for Last; do :; done\n"
         "case \"$*\" in *framecrc*) P=look;; *concat*) P=join;; -an\\ *) P=video;; -vn\\ *) P=audio;; *) P=single;; esac\n"
-        "A=$(cat " + Act + " 2>/dev/null)\n"
+        "A=$(cat " + ActFile + " 2>/dev/null)\n"
         "if [ \"$P\" = " + Phase.toUtf8() + " ]; then\n"
         "  case $A in\n"
         "  fail) printf 'part' > \"$Last\"; echo \"$P: No space left on device\" >&2; exit 1;;\n"
@@ -338,15 +339,11 @@ void TSegmentedRunTest::FailingPhaseFailsTheFile()
     QFETCH(QString, Phase);
     QFETCH(QString, Act);
     QFETCH(bool, Made);
-    QTemporaryDir Root;
-    const QString App = Root.filePath(QStringLiteral("app/"));
-    QDir().mkpath(App);
-    QDir().mkpath(Root.filePath(QStringLiteral("out")));
-    const QString Converter = WritePhaseConverter(App, Phase);
-    WriteFile(App + QStringLiteral("act"), Act.toUtf8());
-    const QString Input = Root.filePath(QStringLiteral("in.mov"));
+    TBatchFolders Folders;
+    const QString Converter = WritePhaseConverter(Folders.ConverterDir, Phase, Act.toUtf8());
+    const QString Input = Folders.InputDir + QStringLiteral("/in.mov");
     QVERIFY(QFile::copy(Clip(QStringLiteral("constant.mov")), Input));
-    const QString Output = Root.filePath(QStringLiteral("out/in.wmv"));
+    const QString Output = Folders.Output(QStringLiteral("in.wmv"));
 
     TSegmentedRun Run(Converter, Input, Output, 2, TestLimits());
     QSignalSpy Finished(&Run, &TSegmentedRun::Finished);
@@ -356,7 +353,7 @@ void TSegmentedRunTest::FailingPhaseFailsTheFile()
     QCOMPARE(Run.Succeeded(), Made);
     if (Made) {
         QCOMPARE(Run.VideoPartCount(), 0);
-        QCOMPARE(FolderEntries(Root.filePath(QStringLiteral("out"))), QStringList{"in.wmv"});
+        QCOMPARE(FolderEntries(Folders.OutputDir), QStringList{"in.wmv"});
         return;
     }
     // The reason is the failing run's own last line; nothing is left on disk.
@@ -365,7 +362,7 @@ void TSegmentedRunTest::FailingPhaseFailsTheFile()
         QCOMPARE(Run.FailureReason(), Phase + QStringLiteral(": No space left on device"));
     else
         QVERIFY2(Run.FailureReason().contains(QLatin1String("No such file")), qPrintable(Run.FailureReason()));
-    QCOMPARE(FolderEntries(Root.filePath(QStringLiteral("out"))), QStringList());
+    QCOMPARE(FolderEntries(Folders.OutputDir), QStringList());
     QCOMPARE(Run.RunningCount(), 0);
 }
 
@@ -420,13 +417,9 @@ void TSegmentedRunTest::StopInEachPhase()
 {
     QFETCH(QString, Phase);
     QFETCH(TSegmentedRun::TPhase, RunPhase);
-    QTemporaryDir Root;
-    const QString App = Root.filePath(QStringLiteral("app/"));
-    QDir().mkpath(App);
-    QDir().mkpath(Root.filePath(QStringLiteral("out")));
-    const QString Converter = WritePhaseConverter(App, Phase);
-    WriteFile(App + QStringLiteral("act"), "hang");
-    const QString Output = Root.filePath(QStringLiteral("out/clip.wmv"));
+    TBatchFolders Folders;
+    const QString Converter = WritePhaseConverter(Folders.ConverterDir, Phase, "hang");
+    const QString Output = Folders.Output(QStringLiteral("clip.wmv"));
 
     TSegmentedRun Run(Converter, Clip(QStringLiteral("constant.mov")), Output, 2, TestLimits());
     QSignalSpy Finished(&Run, &TSegmentedRun::Finished);
@@ -434,11 +427,11 @@ void TSegmentedRunTest::StopInEachPhase()
     // Held in that phase, with its hanging run's file on disk.
     QVERIFY(WaitUntil([&] {
         Run.Poll();
-        return Run.Phase() == RunPhase && !FolderEntries(Root.filePath(QStringLiteral("out"))).isEmpty();
+        return Run.Phase() == RunPhase && !FolderEntries(Folders.OutputDir).isEmpty();
     }, RunTimeoutMs));
     const QList<qint64> Pids = Run.RunningProcessIds();
     QVERIFY(!Pids.isEmpty());
-    QVERIFY(!FolderEntries(Root.filePath(QStringLiteral("out"))).isEmpty());
+    QVERIFY(!FolderEntries(Folders.OutputDir).isEmpty());
 
     Run.Terminate();
     QVERIFY(!Run.IsRunning());
@@ -446,7 +439,7 @@ void TSegmentedRunTest::StopInEachPhase()
     QCOMPARE(Finished.count(), 1);
     for (const qint64 Pid : Pids)
         QVERIFY2(ProcessGone(Pid), qPrintable(QString::number(Pid)));
-    QCOMPARE(FolderEntries(Root.filePath(QStringLiteral("out"))), QStringList());
+    QCOMPARE(FolderEntries(Folders.OutputDir), QStringList());
     QVERIFY(ChildProcesses().isEmpty());
 }
 
@@ -491,11 +484,10 @@ void TSegmentedRunTest::BatchSplitsOnlyIntoIdleCores()
     QFETCH(int, MostProcesses);
     QFETCH(bool, Split);
     QFETCH(int, MinCores);
-    QTemporaryDir Root;
-    QDir().mkpath(Root.filePath(QStringLiteral("out")));
+    TBatchFolders Folders;
     QStringList Inputs;
     for (int Index = 0; Index < Files; ++Index) {
-        Inputs << Root.filePath(QStringLiteral("clip%1.mov").arg(Index));
+        Inputs << Folders.InputDir + QStringLiteral("/clip%1.mov").arg(Index);
         QVERIFY(QFile::copy(Clip(QStringLiteral("constant.mov")), Inputs.last()));
     }
     TBatchOptions Options;
@@ -513,7 +505,7 @@ void TSegmentedRunTest::BatchSplitsOnlyIntoIdleCores()
         void BatchProgressed(const TBatchFigures& Figures) override { Progressed(Figures); }
         void BatchFinished() override {}
     } Watch;
-    TBatchRun Batch(LauncherPath(), List, Root.filePath(QStringLiteral("out")), Options);
+    TBatchRun Batch(LauncherPath(), List, Folders.OutputDir, Options);
     QStringList Status;
     QList<double> Fractions;
     int Most = 0;
@@ -522,7 +514,7 @@ void TSegmentedRunTest::BatchSplitsOnlyIntoIdleCores()
     Watch.Progressed = [&](const TBatchFigures& Figures) {
         Fractions << Figures.Fraction;
         Most = std::max(Most, int(Batch.RunningProcessIds().size()));
-        for (const QString& Entry : FolderEntries(Root.filePath(QStringLiteral("out"))))
+        for (const QString& Entry : FolderEntries(Folders.OutputDir))
             SawHidden = SawHidden || Entry.startsWith(u'.');
     };
     Batch.AddTracker(&Watch);
@@ -542,11 +534,11 @@ void TSegmentedRunTest::BatchSplitsOnlyIntoIdleCores()
     QStringList Expected;
     for (int Index = 0; Index < Files; ++Index)
         Expected << QStringLiteral("clip%1.wmv").arg(Index);
-    QCOMPARE(FolderEntries(Root.filePath(QStringLiteral("out"))), Expected);
+    QCOMPARE(FolderEntries(Folders.OutputDir), Expected);
 }
 
 namespace {
-// A batch of one long file on two cores through Converter, into Root's "out".
+// A batch of one long file on two cores through Converter, into OutputFolder.
 struct TOneFileBatch {
     TVideoListModel List{TDirection::MovToWmv};
     std::unique_ptr<TBatchRun> Batch;
@@ -565,13 +557,9 @@ struct TOneFileBatch {
 
 void TSegmentedRunTest::BatchRowFailsWithItsPartsReason()
 {
-    QTemporaryDir Root;
-    const QString App = Root.filePath(QStringLiteral("app/"));
-    QDir().mkpath(App);
-    QDir().mkpath(Root.filePath(QStringLiteral("out")));
-    const QString Converter = WritePhaseConverter(App, QStringLiteral("video"));
-    WriteFile(App + QStringLiteral("act"), "fail");
-    TOneFileBatch One(Converter, Clip(QStringLiteral("constant.mov")), Root.filePath(QStringLiteral("out")));
+    TBatchFolders Folders;
+    const QString Converter = WritePhaseConverter(Folders.ConverterDir, QStringLiteral("video"), "fail");
+    TOneFileBatch One(Converter, Clip(QStringLiteral("constant.mov")), Folders.OutputDir);
     QSignalSpy Failed(One.Batch.get(), &TBatchRun::RowFailed);
     QVERIFY(One.Batch->Start());
     QVERIFY(FinishBatch(*One.Batch, RunTimeoutMs));
@@ -579,16 +567,15 @@ void TSegmentedRunTest::BatchRowFailsWithItsPartsReason()
     QCOMPARE(One.List.Row(0).State, TVideoRowState::Failed);
     QCOMPARE(One.List.Row(0).FailureReason, QStringLiteral("Can't decode file.\nvideo: No space left on device"));
     QCOMPARE(One.List.Row(0).LastLines, QStringList{"video: No space left on device"});
-    QCOMPARE(FolderEntries(Root.filePath(QStringLiteral("out"))), QStringList());
+    QCOMPARE(FolderEntries(Folders.OutputDir), QStringList());
 }
 
 // Held in the look, nothing further starts; held in the parts, every part stops; let go, the
 // file is made.
 void TSegmentedRunTest::BatchPauseHoldsEveryPhase()
 {
-    QTemporaryDir Root;
-    QDir().mkpath(Root.filePath(QStringLiteral("out")));
-    TOneFileBatch One(LauncherPath(), Clip(QStringLiteral("constant.mov")), Root.filePath(QStringLiteral("out")));
+    TBatchFolders Folders;
+    TOneFileBatch One(LauncherPath(), Clip(QStringLiteral("constant.mov")), Folders.OutputDir);
     QVERIFY(One.Batch->Start());
     QVERIFY(One.Batch->Pause());
     QTest::qWait(1500);
@@ -620,26 +607,22 @@ void TSegmentedRunTest::BatchStopEndsEveryPart_data()
 void TSegmentedRunTest::BatchStopEndsEveryPart()
 {
     QFETCH(TBatchEnd, End);
-    QTemporaryDir Root;
-    const QString App = Root.filePath(QStringLiteral("app/"));
-    QDir().mkpath(App);
-    QDir().mkpath(Root.filePath(QStringLiteral("out")));
-    const QString Converter = WritePhaseConverter(App, QStringLiteral("video"));
-    WriteFile(App + QStringLiteral("act"), "hang");
-    TOneFileBatch One(Converter, Clip(QStringLiteral("constant.mov")), Root.filePath(QStringLiteral("out")));
+    TBatchFolders Folders;
+    const QString Converter = WritePhaseConverter(Folders.ConverterDir, QStringLiteral("video"), "hang");
+    TOneFileBatch One(Converter, Clip(QStringLiteral("constant.mov")), Folders.OutputDir);
     QSignalSpy Made(One.Batch.get(), &TBatchRun::RowMade);
     QSignalSpy Failed(One.Batch.get(), &TBatchRun::RowFailed);
     QVERIFY(One.Batch->Start());
     QVERIFY(WaitUntil([&] {
         return One.Batch->RunningProcessIds().size() == 2 &&
-               FolderEntries(Root.filePath(QStringLiteral("out"))).filter(QStringLiteral(".v")).size() == 2;
+               FolderEntries(Folders.OutputDir).filter(QStringLiteral(".v")).size() == 2;
     }, RunTimeoutMs));
     const QList<qint64> Pids = One.Batch->RunningProcessIds();
     One.Batch->Stop(End);
     QVERIFY(!One.Batch->IsBusy());
     for (const qint64 Pid : Pids)
         QVERIFY2(ProcessGone(Pid), qPrintable(QString::number(Pid)));
-    QCOMPARE(FolderEntries(Root.filePath(QStringLiteral("out"))), QStringList());
+    QCOMPARE(FolderEntries(Folders.OutputDir), QStringList());
     QCOMPARE(One.List.Row(0).State, TVideoRowState::Stopped);
     QCOMPARE(Made.count() + Failed.count(), 0);
     QVERIFY(ChildProcesses().isEmpty());
@@ -651,10 +634,8 @@ void TSegmentedRunTest::BatchRowPastFourGibibytes()
 {
     constexpr qint64 PartBytes = 2300LL << 20;
     constexpr qint64 OutputBytes = 4600LL << 20;
-    QTemporaryDir Root;
-    const QString App = Root.filePath(QStringLiteral("app/"));
-    QDir().mkpath(App);
-    QDir().mkpath(Root.filePath(QStringLiteral("out")));
+    TBatchFolders Folders;
+    const QString& App = Folders.ConverterDir;
     // The video parts convert, then grow; the join only makes an output that size.
     const QString Converter = WriteFakeConverter(
         App, "#!/bin/sh\n"
@@ -665,7 +646,7 @@ void TSegmentedRunTest::BatchRowPastFourGibibytes()
              QByteArray::number(PartBytes) + " \"$Last\";;\n"
              "esac\n"
              "exec " + ShellQuoted(LauncherPath()) + " \"$@\"\n");
-    TOneFileBatch One(Converter, Clip(QStringLiteral("constant.mov")), Root.filePath(QStringLiteral("out")));
+    TOneFileBatch One(Converter, Clip(QStringLiteral("constant.mov")), Folders.OutputDir);
     QStringList Status;
     connect(One.Batch.get(), &TBatchRun::StatusTextChanged, this, [&](const QString& Text) { Status << Text; });
     QVERIFY(One.Batch->Start());
@@ -678,9 +659,9 @@ void TSegmentedRunTest::BatchRowPastFourGibibytes()
         if (const QRegularExpressionMatch Match = Size.match(Text); Match.hasMatch())
             MostKb = std::max(MostKb, Match.captured(1).toLongLong());
     QVERIFY2(MostKb >= 2 * PartBytes / 1024, qPrintable(Status.join(u'|')));
-    const QString Output = Root.filePath(QStringLiteral("out/constant.wmv"));
+    const QString Output = Folders.Output(QStringLiteral("constant.wmv"));
     QCOMPARE(QFileInfo(Output).size(), OutputBytes);
-    QCOMPARE(FolderEntries(Root.filePath(QStringLiteral("out"))), QStringList{"constant.wmv"});
+    QCOMPARE(FolderEntries(Folders.OutputDir), QStringList{"constant.wmv"});
 }
 
 // FFmpeg, keeping the input's times, still tells a part's progress from the part's start.
@@ -704,10 +685,8 @@ void TSegmentedRunTest::APartTellsItsTimeFromItsStart()
 // Two video parts, each a second into its own stretch: the file is two seconds on.
 void TSegmentedRunTest::ProgressAddsThePartsTimes()
 {
-    QTemporaryDir Root;
-    const QString App = Root.filePath(QStringLiteral("app/"));
-    QDir().mkpath(App);
-    QDir().mkpath(Root.filePath(QStringLiteral("out")));
+    TBatchFolders Folders;
+    const QString& App = Folders.ConverterDir;
     const QString Converter = WriteFakeConverter(
         App, "#!/bin/sh\n"
              "for Last; do :; done\n"
@@ -717,7 +696,7 @@ void TSegmentedRunTest::ProgressAddsThePartsTimes()
              "  printf part > \"$Last\"; exec sleep 120;;\n"
              "esac\n"
              "exec " + ShellQuoted(LauncherPath()) + " \"$@\"\n");
-    TSegmentedRun Run(Converter, Clip(QStringLiteral("constant.mov")), Root.filePath(QStringLiteral("out/c.wmv")), 2,
+    TSegmentedRun Run(Converter, Clip(QStringLiteral("constant.mov")), Folders.Output(QStringLiteral("c.wmv")), 2,
                       TestLimits());
     QVERIFY(Run.Start());
     QVERIFY(WaitUntil([&] { Run.Poll(); return Run.Phase() == TSegmentedRun::TPhase::Parts && Run.RunningCount() == 2; },
@@ -726,7 +705,7 @@ void TSegmentedRunTest::ProgressAddsThePartsTimes()
     QVERIFY(WaitUntil([&] { Run.Poll(); return Run.PositionMs() >= 2000; }, 5000));
     QCOMPARE(Run.PositionMs(), 2000);
     Run.Terminate();
-    QCOMPARE(FolderEntries(Root.filePath(QStringLiteral("out"))), QStringList());
+    QCOMPARE(FolderEntries(Folders.OutputDir), QStringList());
 }
 
 QTEST_MAIN(TSegmentedRunTest)
