@@ -17,10 +17,9 @@ qint64 RoundTo(qint64 Value, qint64 Step)
 QString TimeLeftText(qint64 Milliseconds)
 {
     const qint64 Seconds = (qMax<qint64>(0, Milliseconds) + 500) / 1000;
-    if (Seconds < 20)
-        return QCoreApplication::translate("TBatchProgress", "about %1 s left").arg(qMax<qint64>(5, (Seconds + 4) / 5 * 5));
     if (Seconds < 55)
-        return QCoreApplication::translate("TBatchProgress", "about %1 s left").arg(RoundTo(Seconds, 10));
+        return QCoreApplication::translate("TBatchProgress", "about %1 s left")
+            .arg(Seconds < 20 ? qMax<qint64>(5, (Seconds + 4) / 5 * 5) : RoundTo(Seconds, 10));
     qint64 Minutes = qMax<qint64>(1, (Seconds + 30) / 60);
     // The longer the wait, the coarser the figure.
     if (Minutes >= 60)
@@ -110,11 +109,16 @@ std::optional<qint64> TBatchProgress::TimeLeft(qint64 ElapsedMs) const
     return qint64(std::llround(double(ElapsedMs) * (Work - Done) / Done));
 }
 
+QString FileOfText(int File, int FileCount)
+{
+    return QCoreApplication::translate("TBatchProgress", "%1 of %2").arg(File).arg(FileCount);
+}
+
 QString TBatchProgress::FileText(int ShownRow) const
 {
     if (ShownRow < 0 || ShownRow >= RowCount())
         return QString();
-    return QCoreApplication::translate("TBatchProgress", "%1 of %2").arg(ShownRow + 1).arg(RowCount());
+    return FileOfText(ShownRow + 1, RowCount());
 }
 
 QString TBatchProgress::SummaryText(int ShownRow, qint64 ElapsedMs) const

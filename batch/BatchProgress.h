@@ -6,6 +6,8 @@
 // The time left as a user reads it, coarse enough not to change with every tick:
 // "about 10 s left", "about 3 min left", "about 1 h 20 min left".
 QString TimeLeftText(qint64 Milliseconds);
+// Which file of how many: "2 of 5".
+QString FileOfText(int File, int FileCount);
 
 // How far a batch of RowCount rows has come and how long it has left, learnt from the figures
 // FFmpeg's own output gives (TOutputParser): each input's duration and the time reached.

@@ -334,7 +334,7 @@ void TBatchRun::StartConversion(int Row)
     Progress.RowStarted(Row);
     if (Store)
         Store->SetRunning(StoreRow(Row));
-    Item.StatusText = tr("%1: start to decode video ...").arg(ExtractFileName(Item.InputFile));
+    Item.StatusText = StartingText(Item.InputFile);
     Item.Run = std::make_unique<TConverterRun>();
     Item.Run->Process = std::move(Started.Process);
     Item.Run->Output = std::move(Started.Output);
@@ -346,6 +346,11 @@ void TBatchRun::StartConversion(int Row)
     emit RowStarted(Row);
     if (Row == Front)
         emit StatusTextChanged(Item.StatusText);
+}
+
+QString TBatchRun::StartingText(const QString& InputFile)
+{
+    return tr("%1: start to decode video ...").arg(ExtractFileName(InputFile));
 }
 
 bool TBatchRun::StartSegmented(int Row, int Cores)
@@ -371,7 +376,7 @@ bool TBatchRun::StartSegmented(int Row, int Cores)
     Progress.RowStarted(Row);
     if (Store)
         Store->SetRunning(StoreRow(Row));
-    Item.StatusText = tr("%1: start to decode video ...").arg(ExtractFileName(Item.InputFile));
+    Item.StatusText = StartingText(Item.InputFile);
     emit RowStarted(Row);
     if (Row == Front)
         emit StatusTextChanged(Item.StatusText);

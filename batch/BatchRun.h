@@ -178,6 +178,8 @@ private:
     void StartRuns();
     void StartConversion(int Row);
     bool StartSegmented(int Row, int Cores);
+    // What the status line says of a row that starts.
+    static QString StartingText(const QString& InputFile);
     void SegmentedChanged(int Row);
     // Cores the rows at work take: one each, a file in parts one per part.
     int BusyCores() const;

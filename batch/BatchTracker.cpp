@@ -9,7 +9,7 @@ QString FiguresText(const TBatchFigures& Figures)
 {
     QStringList Parts;
     if (Figures.File > 0)
-        Parts << QCoreApplication::translate("TBatchProgress", "%1 of %2").arg(Figures.File).arg(Figures.FileCount);
+        Parts << FileOfText(Figures.File, Figures.FileCount);
     if (Figures.Paused)
         Parts << QCoreApplication::translate("TBatchProgress", "paused");
     else if (Figures.TimeLeftMs)

@@ -85,7 +85,6 @@ void TSegmentedRun::Decide()
     if (FileExists(Output))
         DeleteFile(Output);
     CurrentPhase = TPhase::Look;
-    PlannedParts = 0;
     PartProgress = TBatchProgress(1);
     const QString Look = TemporaryName(QStringLiteral(".look"));
     if (!StartPart(LookArguments(Input, Look), Look, std::nullopt))

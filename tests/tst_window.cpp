@@ -76,8 +76,9 @@ private slots:
             QCOMPARE(Buttons.at(Page * 3)->x(), 0);
             QCOMPARE(Buttons.at(Page * 3 + 2)->x(), 238);
         }
-        for (QWidget* Gap : {Parts(Form).ToolButton3, Parts(Form).ToolButton5, Parts(Form).ToolButton7, Parts(Form).ToolButton9})
-            QCOMPARE(Gap->width(), 8);
+        for (const TPageParts& Page : Parts(Form).Pages)
+            for (QWidget* Gap : {Page.Gap1, Page.Gap2})
+                QCOMPARE(Gap->width(), 8);
         const QStringList MovColumns{"MOV Video", "File Size", "Output WMV Video"};
         const QStringList WmvColumns{"WMV Video", "File Size", "Output MOV Video"};
         for (auto [List, Columns] : {std::pair{Parts(Form).MOVListView, MovColumns}, std::pair{Parts(Form).WMVListView, WmvColumns}}) {

@@ -84,23 +84,13 @@ TFormParts::TFormParts(const TMOVForm& Form)
 #undef TAVRELO_FIND_PAGE_PART
     }
     const TPageParts& Mov = Page(TDirection::MovToWmv);
-    TabSheet1 = Mov.TabSheet;
-    CoolBar = Mov.CoolBar;
-    ToolBar = Mov.ToolBar;
     MOVAddToolButton = Mov.AddToolButton;
-    ToolButton3 = Mov.Gap1;
     MOVDelToolButton = Mov.DelToolButton;
-    ToolButton5 = Mov.Gap2;
     MOVConvertToolButton = Mov.ConvertToolButton;
     MOVListView = Mov.ListView;
     const TPageParts& Wmv = Page(TDirection::WmvToMov);
-    TabSheet2 = Wmv.TabSheet;
-    CoolBar1 = Wmv.CoolBar;
-    ToolBar1 = Wmv.ToolBar;
     WMVAddToolButton = Wmv.AddToolButton;
-    ToolButton7 = Wmv.Gap1;
     WMVDelToolButton = Wmv.DelToolButton;
-    ToolButton9 = Wmv.Gap2;
     WMVtoMOVToolButton = Wmv.ConvertToolButton;
     WMVListView = Wmv.ListView;
 }

@@ -66,23 +66,13 @@ struct TFormParts {
     // The controls a batch locks: the page control and every page's buttons.
     QList<QWidget*> LockedControls() const;
 
-    // The two pages' components by their own names.
-    QWidget* TabSheet1 = nullptr;
-    QFrame* CoolBar = nullptr;
-    QWidget* ToolBar = nullptr;
+    // The two pages' buttons and lists by their own names, as the tests speak of them.
     QToolButton* MOVAddToolButton = nullptr;
-    QWidget* ToolButton3 = nullptr;
     QToolButton* MOVDelToolButton = nullptr;
-    QWidget* ToolButton5 = nullptr;
     QToolButton* MOVConvertToolButton = nullptr;
     QTableView* MOVListView = nullptr;
-    QWidget* TabSheet2 = nullptr;
-    QFrame* CoolBar1 = nullptr;
-    QWidget* ToolBar1 = nullptr;
     QToolButton* WMVAddToolButton = nullptr;
-    QWidget* ToolButton7 = nullptr;
     QToolButton* WMVDelToolButton = nullptr;
-    QWidget* ToolButton9 = nullptr;
     QToolButton* WMVtoMOVToolButton = nullptr;
     QTableView* WMVListView = nullptr;
 };
