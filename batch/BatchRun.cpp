@@ -506,6 +506,9 @@ void TBatchRun::FinishRow(int Row)
                                   : tr("The converter made no file.");
     }
     Progress.RowFinished(Row, Made);
+    // Its result waits for the rows above it; meanwhile it shows that it is done.
+    if (Made && Store)
+        Store->SetConverted(StoreRow(Row));
     emit RowEnded(Row);
     TellTrackers();
     StartRuns();

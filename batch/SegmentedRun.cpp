@@ -79,6 +79,8 @@ void TSegmentedRun::Decide()
     Deciding = false;
     if (Duration && *Duration * 1000 < Limits.MinDurationUs)
         return;
+    // The header's duration stands for the row's until the look tells the frames' own.
+    InputDurationMs = Duration;
     // The pass just begun gives way to the look and the parts.
     Parts.front()->Process.Terminate();
     Parts.clear();
@@ -115,6 +117,9 @@ bool TSegmentedRun::StartPart(const QStringList& Arguments, const QString& File,
                 PartEnded(Index);
         });
     }
+    // What a converter writes is read as it comes, so that the first pass's duration decides
+    // at once; the poll only paces what is shown.
+    Part->Output->OnArrival([this] { QueueRead(); });
     if (File != Output && !Temporaries.contains(File))
         Temporaries << File;
     // A phase that begins while the row is held waits with it.
@@ -131,6 +136,27 @@ void TSegmentedRun::ReadPart(int Index)
     if (!Part.Parser.ReadFrom(*Part.Output, ReadBufSize))
         return;
     PartProgress.RowFigures(Index, Part.Parser.Duration(), Part.Parser.Time());
+    PositionMs();
+}
+
+void TSegmentedRun::QueueRead()
+{
+    // Read after the pipe's own wake-up has returned: a decision may end that pipe's run.
+    if (ReadQueued)
+        return;
+    ReadQueued = true;
+    QMetaObject::invokeMethod(this, [this] {
+        ReadQueued = false;
+        if (InPoll || !IsRunning())
+            return;
+        const TPhase Before = CurrentPhase;
+        for (int Index = 0; Index < int(Parts.size()); ++Index)
+            if (!Parts[size_t(Index)]->Ended && Parts[size_t(Index)]->Output->WaitingBytes() > 0)
+                ReadPart(Index);
+        Decide();
+        if (CurrentPhase != Before)
+            emit Changed();
+    }, Qt::QueuedConnection);
 }
 
 void TSegmentedRun::Poll()
@@ -386,6 +412,13 @@ std::optional<qint64> TSegmentedRun::DurationMs() const
 }
 
 qint64 TSegmentedRun::PositionMs() const
+{
+    // The pass it begins as gives way to the look, which tells no time: the row never falls back.
+    Reached = std::max(Reached, PhasePositionMs());
+    return Reached;
+}
+
+qint64 TSegmentedRun::PhasePositionMs() const
 {
     switch (CurrentPhase) {
     case TPhase::Single: return PartProgress.Position(0);

@@ -86,6 +86,7 @@ private:
 
     bool StartPart(const QStringList& Arguments, const QString& File, std::optional<TSegment> Video);
     void ReadPart(int Index);
+    void QueueRead();
     void PartEnded(int Index);
     void LookEnded();
     void Decide();
@@ -96,6 +97,7 @@ private:
     void EndParts();
     void RemoveTemporaries();
     QString TemporaryName(const QString& Suffix) const;
+    qint64 PhasePositionMs() const;
 
     QString ConverterProgram;
     QString Input;
@@ -114,6 +116,8 @@ private:
     QString Reason;
     QStringList FailedLines;
     bool InPoll = false;
+    bool ReadQueued = false;
     bool Deciding = false; // the first pass runs until its output tells whether to cut
     bool Paused = false;
+    mutable qint64 Reached = 0; // the most PositionMs has told
 };

@@ -55,6 +55,7 @@ void TVideoListModel::ClearResults()
         Item.OutputFile.clear();
         Item.State = TVideoRowState::Waiting;
         Item.Progress.reset();
+        Item.Converted = false;
         Item.FailureReason.clear();
         Item.LastLines.clear();
     }
@@ -69,6 +70,17 @@ void TVideoListModel::SetRunning(int Row)
     TVideoRow& Item = Rows[size_t(Row)];
     Item.State = TVideoRowState::Running;
     Item.Progress.reset();
+    Item.Converted = false;
+    RowChanged(Row, OutputColumn);
+}
+
+void TVideoListModel::SetConverted(int Row)
+{
+    if (!IsRow(Row) || Rows[size_t(Row)].State != TVideoRowState::Running)
+        return;
+    TVideoRow& Item = Rows[size_t(Row)];
+    Item.Converted = true;
+    Item.Progress = 1.0;
     RowChanged(Row, OutputColumn);
 }
 
@@ -79,7 +91,7 @@ void TVideoListModel::SetProgress(int Row, std::optional<double> Progress)
     TVideoRow& Item = Rows[size_t(Row)];
     if (Progress)
         Progress = std::isnan(*Progress) ? 0.0 : qBound(0.0, *Progress, 1.0);
-    if (Item.Progress == Progress)
+    if (Item.Progress == Progress || Item.Converted)
         return;
     Item.Progress = Progress;
     RowChanged(Row, OutputColumn);
@@ -124,6 +136,11 @@ QString TVideoListModel::PercentText(std::optional<double> Progress)
         return QString();
     // Rounded down: "100 %" only once the converter has reached the end.
     return QStringLiteral("%1 %").arg(int(std::floor(qBound(0.0, *Progress, 1.0) * 100)));
+}
+
+QString TVideoListModel::DoneText()
+{
+    return tr("done");
 }
 
 void TVideoListModel::RowChanged(int Row, TColumn First, TColumn Last)
@@ -178,7 +195,7 @@ QVariant TVideoListModel::data(const QModelIndex& Index, int Role) const
         if (Output && Failed)
             return Item.FailureReason;
         if (Output && Running)
-            return PercentText(Item.Progress);
+            return Item.Converted ? DoneText() : PercentText(Item.Progress);
         return {};
     default:
         return {};

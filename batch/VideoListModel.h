@@ -19,6 +19,8 @@ struct TVideoRow {
     TVideoRowState State = TVideoRowState::Waiting;
     // How far its converter is, 0 to 1; nothing while its input's duration is unknown.
     std::optional<double> Progress;
+    // Its converter has made the output, which is told once the rows above it are.
+    bool Converted = false;
     QString FailureReason;
     QStringList LastLines; // the converter's last lines, once failed
 };
@@ -54,12 +56,16 @@ public:
     void ClearResults();
     void SetRunning(int Row);
     void SetProgress(int Row, std::optional<double> Progress);
+    // A running row whose output is made, waiting for the rows above it: a full bar, "done".
+    void SetConverted(int Row);
     void SetMade(int Row, const QString& OutputFile);
     void SetFailed(int Row, const QString& Reason, const QStringList& LastLines = {});
     void SetStopped(int Row);
 
     // The percentage a running row shows, "42 %"; empty when it has none.
     static QString PercentText(std::optional<double> Progress);
+    // What a running row tells assistive technology: its percentage, or "done".
+    static QString DoneText();
 
     int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& Parent = QModelIndex()) const override;

@@ -226,6 +226,8 @@ void TOutputPipe::Drain()
         } else if (Count == 1) {
             Store.append(Byte);
         }
+        if (Count >= 0 && Arrival)
+            Arrival();
         return;
     }
     // Take what waits now, in pieces; a writer that keeps going is served at the next wake-up.
@@ -246,6 +248,8 @@ void TOutputPipe::Drain()
             StoreStart = 0;
         }
     }
+    if (Arrival)
+        Arrival();
 }
 
 // ---- start ----

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <sys/types.h>
 
@@ -89,6 +90,9 @@ public:
     // Moves what waits in the pipe into the store; called when the pipe is readable.
     void Drain();
     int Fd() const { return ReadEnd.Get(); }
+    // Called after a drain that stored something, or saw the writers go; it may not delete
+    // the pipe (it runs inside the pipe's own wake-up).
+    void OnArrival(std::function<void()> Arrived) { Arrival = std::move(Arrived); }
 
     // The store keeps at most this much; whole blocks go from its front, so reads of any
     // size dividing the block still end where they would have ended.
@@ -103,6 +107,7 @@ private:
     qint64 StoreStart = 0;  // read position in Store
     bool Ended = false;     // the writers have all gone
     std::unique_ptr<QSocketNotifier> Notifier;
+    std::function<void()> Arrival;
 };
 
 // What a converter start gives: the process, the read end of its output, the write end of

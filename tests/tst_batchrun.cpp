@@ -639,6 +639,18 @@ private slots:
         // Rows 1 to 3 are done, row 0 still works: nothing is told, row 0 stays current.
         QCOMPARE(Fixture.Results(), QStringList{});
         QCOMPARE(Fixture.Batch->CurrentIndex(), 0);
+        // Each waits for row 0 with a full bar and says so; their paths come in list order.
+        auto Description = [&](int Row) {
+            return Fixture.List.index(Row, TVideoListModel::OutputColumn).data(Qt::AccessibleDescriptionRole).toString();
+        };
+        for (int Row : {1, 2, 3}) {
+            QCOMPARE(Fixture.List.Row(Row).State, TVideoRowState::Running);
+            QCOMPARE(Fixture.List.Row(Row).Progress, std::optional<double>(1.0));
+            QCOMPARE(Description(Row), QStringLiteral("done"));
+            QCOMPARE(Fixture.List.Row(Row).OutputFile, QString());
+        }
+        QVERIFY(!Fixture.List.Row(0).Converted);
+        QVERIFY(Description(0) != QStringLiteral("done"));
         Fixture.Batch->TimerTimer();
         QCOMPARE(Fixture.Statuses, QStringList{"gate-a.mov: start to decode video ..."});
         Fixture.Open("gate-a.mov");

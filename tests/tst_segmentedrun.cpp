@@ -176,6 +176,8 @@ private slots:
     void BatchRowPastFourGibibytes();
     void APartTellsItsTimeFromItsStart();
     void ProgressAddsThePartsTimes();
+    void EachStepStartsAsTheOneBeforeEnds();
+    void ProgressNeverFallsBack();
 
 private:
     QTemporaryDir Clips;
@@ -706,6 +708,55 @@ void TSegmentedRunTest::ProgressAddsThePartsTimes()
     QCOMPARE(Run.PositionMs(), 2000);
     Run.Terminate();
     QCOMPARE(FolderEntries(Folders.OutputDir), QStringList());
+}
+
+// With no poll at all, the first pass's duration still decides, and each step starts at the
+// end of the one before: the file goes in parts, and its progress never falls back.
+void TSegmentedRunTest::EachStepStartsAsTheOneBeforeEnds()
+{
+    QTemporaryDir Out;
+    const QString Output = Out.filePath(QStringLiteral("o.wmv"));
+    TSegmentedRun Run(LauncherPath(), Clip(QStringLiteral("constant.mov")), Output, 2, TestLimits());
+    QList<qint64> Positions;
+    QList<TSegmentedRun::TPhase> Phases;
+    connect(&Run, &TSegmentedRun::Changed, this, [&] {
+        Positions << Run.PositionMs();
+        if (Phases.isEmpty() || Phases.last() != Run.Phase())
+            Phases << Run.Phase();
+    });
+    QVERIFY(Run.Start());
+    QVERIFY(WaitUntil([&] { return !Run.IsRunning(); }, RunTimeoutMs));
+    QVERIFY2(Run.Succeeded(), qPrintable(Run.FailureReason()));
+    QCOMPARE(Run.VideoPartCount(), 2);
+    QCOMPARE(Phases, (QList<TSegmentedRun::TPhase>{TSegmentedRun::TPhase::Look, TSegmentedRun::TPhase::Parts,
+                                                    TSegmentedRun::TPhase::Join, TSegmentedRun::TPhase::Done}));
+    QVERIFY(std::is_sorted(Positions.begin(), Positions.end()));
+    QCOMPARE(Positions.last(), *Run.DurationMs());
+    QCOMPARE(FolderEntries(Out.path()), QStringList{"o.wmv"});
+}
+
+// A first pass that tells no duration but three seconds done, before it gives way to the
+// look: the row stays at those three seconds until the parts pass them.
+void TSegmentedRunTest::ProgressNeverFallsBack()
+{
+    TBatchFolders Folders;
+    const QString Converter = WriteFakeConverter(
+        Folders.ConverterDir,
+        "#!/bin/sh\n"
+        "case \"$*\" in *framecrc*|*concat*|-an\\ *|-vn\\ *) exec " + ShellQuoted(LauncherPath()) + " \"$@\";; esac\n"
+        "printf '  Duration: N/A, start: 0.000000, bitrate: N/A\\n' >&2\n"
+        "printf 'frame=   75 fps=0.0 q=4.0 size=      60kB time=00:00:03.00 bitrate=N/A speed=1x    \\r' >&2\n"
+        "exec sleep 120\n");
+    TSegmentedRun Run(Converter, Clip(QStringLiteral("constant.mov")), Folders.Output(QStringLiteral("c.wmv")), 2,
+                      TestLimits());
+    QList<qint64> Positions;
+    connect(&Run, &TSegmentedRun::Changed, this, [&] { Positions << Run.PositionMs(); });
+    QVERIFY(Run.Start());
+    QVERIFY(WaitUntil([&] { Run.Poll(); return !Run.IsRunning(); }, RunTimeoutMs));
+    QVERIFY2(Run.Succeeded(), qPrintable(Run.FailureReason()));
+    QCOMPARE(Run.VideoPartCount(), 2);
+    QCOMPARE(Positions.first(), 3000);
+    QVERIFY(std::is_sorted(Positions.begin(), Positions.end()));
 }
 
 QTEST_MAIN(TSegmentedRunTest)

@@ -71,7 +71,11 @@ private slots:
         QTest::newRow("running, duration unknown") << "running" << QStringList{"", "", "", ""};
         QTest::newRow("running at 42.9 %") << "42" << QStringList{"", "", "42 %", "0.429"};
         QTest::newRow("past the end") << "over" << QStringList{"", "", "100 %", "1"};
+        // Its output made, its path waits for the rows above: a full bar, not stuck at 99 %.
+        QTest::newRow("converted, waiting its turn") << "converted" << QStringList{"", "", "done", "1"};
+        QTest::newRow("converted, then a late figure") << "converted late" << QStringList{"", "", "done", "1"};
         QTest::newRow("made") << "made" << QStringList{"/out/a.wmv", "/out/a.wmv", "", ""};
+        QTest::newRow("converted, then made") << "converted made" << QStringList{"/out/a.wmv", "/out/a.wmv", "", ""};
         QTest::newRow("failed") << "failed"
                                 << QStringList{"", "Can't decode file.", "Can't decode file.", ""};
         QTest::newRow("stopped") << "stopped" << QStringList{"", "", "", ""};
@@ -88,7 +92,13 @@ private slots:
             Rows.SetProgress(0, 0.429);
         if (Step == "over")
             Rows.SetProgress(0, 1.7);
-        if (Step == "made")
+        if (Step.startsWith("converted")) {
+            Rows.SetProgress(0, 0.99);
+            Rows.SetConverted(0);
+        }
+        if (Step == "converted late")
+            Rows.SetProgress(0, 0.5);
+        if (Step.endsWith("made"))
             Rows.SetMade(0, "/out/a.wmv");
         if (Step == "failed")
             Rows.SetFailed(0, "Can't decode file.", {"last line"});

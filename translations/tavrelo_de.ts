@@ -382,4 +382,11 @@
         <translation>Videos werden konvertiert</translation>
     </message>
 </context>
+<context>
+    <name>TVideoListModel</name>
+    <message>
+        <source>done</source>
+        <translation>fertig</translation>
+    </message>
+</context>
 </TS>
