@@ -44,6 +44,7 @@ TBatchOptions ProgramBatchOptions(int Cores)
     Options.MaxRuns = Cores;
     Options.SplitLongFiles = true;
     Options.SegmentLimits = LongFileLimits;
+    Options.MovSegmentLimits = LongWmvLimits;
     return Options;
 }
 
@@ -314,13 +315,17 @@ void TBatchRun::StartConversion(int Row)
     }
     // Cores that no row after this one will take would stay idle: a long file takes them.
     const int IdleCores = Options.MaxRuns - BusyCores() - (RowCount() - 1 - Row);
-    if (Options.SplitLongFiles && BatchDirection == TDirection::MovToWmv &&
-        IdleCores >= std::max(2, Options.SegmentLimits.MinCores)) {
-        StartSegmented(Row, IdleCores);
+    if (const std::optional<TSegmentLimits> Limits = SegmentLimits();
+        Options.SplitLongFiles && Limits && IdleCores >= std::max(2, Limits->MinCores)) {
+        StartSegmented(Row, IdleCores, *Limits);
         return;
     }
-    TConverterStart Started = StartConverter(
-        ConverterProgram, ConverterArguments(Item.InputFile, Traits(BatchDirection).OutputOptions, Item.OutputFile));
+    // Several libx264 encoders at once share the cores rather than each starting threads for all.
+    QStringList OutputOptions = Traits(BatchDirection).OutputOptions;
+    if (BatchDirection == TDirection::WmvToMov)
+        OutputOptions += ThreadOptions(Options.MaxRuns, std::min(Options.MaxRuns, RowCount()));
+    TConverterStart Started =
+        StartConverter(ConverterProgram, ConverterArguments(Item.InputFile, OutputOptions, Item.OutputFile));
     if (!Started.Started()) {
         // The user sees the one message; the reason goes to the log.
         qCWarning(ConverterLog, "cannot start the converter %s: %s", qPrintable(ConverterProgram),
@@ -353,11 +358,19 @@ QString TBatchRun::StartingText(const QString& InputFile)
     return tr("%1: start to decode video ...").arg(ExtractFileName(InputFile));
 }
 
-bool TBatchRun::StartSegmented(int Row, int Cores)
+std::optional<TSegmentLimits> TBatchRun::SegmentLimits() const
+{
+    return BatchDirection == TDirection::MovToWmv ? std::optional<TSegmentLimits>(Options.SegmentLimits)
+                                                  : Options.MovSegmentLimits;
+}
+
+bool TBatchRun::StartSegmented(int Row, int Cores, const TSegmentLimits& Limits)
 {
     TRow& Item = Rows[size_t(Row)];
     Item.Segmented = std::make_unique<TSegmentedRun>(ConverterProgram, Item.InputFile, Item.OutputFile, Cores,
-                                                     Options.SegmentLimits);
+                                                     Limits, BatchDirection);
+    if (!Options.Probe.isEmpty())
+        Item.Segmented->SetProbe(Options.Probe);
     connect(Item.Segmented.get(), &TSegmentedRun::Changed, this, [this, Row] { SegmentedChanged(Row); });
     // Told from inside the run's own handlers: it is finished once they have returned.
     connect(Item.Segmented.get(), &TSegmentedRun::Finished, this, [this, Row] {

@@ -43,6 +43,10 @@ struct TBatchOptions {
     // idle core, and joined (MOV to WMV only).
     bool SplitLongFiles = false;
     TSegmentLimits SegmentLimits{};
+    // The same for a long WMV to MOV; none: such a file always runs as one pass.
+    std::optional<TSegmentLimits> MovSegmentLimits{};
+    // The ffprobe a long WMV's parts ask for its frame rate; empty: the build's.
+    QString Probe{};
 };
 
 // How the program runs its batches, in the window and on the command line alike: one
@@ -177,7 +181,9 @@ private:
 
     void StartRuns();
     void StartConversion(int Row);
-    bool StartSegmented(int Row, int Cores);
+    bool StartSegmented(int Row, int Cores, const TSegmentLimits& Limits);
+    // How a long file of the batch's direction is cut; none: it is not.
+    std::optional<TSegmentLimits> SegmentLimits() const;
     // What the status line says of a row that starts.
     static QString StartingText(const QString& InputFile);
     void SegmentedChanged(int Row);

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 qint64 TInputLook::Microseconds(qint64 Pts) const
@@ -127,9 +128,135 @@ std::vector<TSegment> PlanSegments(const TInputLook& Look, int Cores, const TSeg
     std::vector<TSegment> Segments;
     qint64 Start = 0;
     for (qint64 Cut : Cuts) {
-        Segments.push_back({Start, Cut - Start});
+        Segments.push_back({Start, Cut - Start, std::nullopt, 0});
         Start = Cut;
     }
-    Segments.push_back({Start, std::nullopt});
+    Segments.push_back({Start, std::nullopt, std::nullopt, 0});
+    return Segments;
+}
+
+std::optional<TInputProbe> ParseInputProbe(const QStringList& Lines)
+{
+    std::optional<qint64> RateNum, RateDen, AvgNum, AvgDen, StartUs;
+    auto Rate = [](QStringView Text, std::optional<qint64>& Num, std::optional<qint64>& Den) {
+        const qsizetype Slash = Text.indexOf(u'/');
+        bool NumOk = false, DenOk = false;
+        const qint64 N = Text.left(Slash).toLongLong(&NumOk);
+        const qint64 D = Text.mid(Slash + 1).toLongLong(&DenOk);
+        if (Slash > 0 && NumOk && DenOk && N > 0 && D > 0) {
+            Num = N;
+            Den = D;
+        }
+    };
+    for (const QString& Line : Lines) {
+        const QStringView Value = QStringView(Line).mid(Line.indexOf(u'=') + 1).trimmed();
+        if (Line.startsWith(QLatin1String("r_frame_rate=")))
+            Rate(Value, RateNum, RateDen);
+        else if (Line.startsWith(QLatin1String("avg_frame_rate=")))
+            Rate(Value, AvgNum, AvgDen);
+        else if (Line.startsWith(QLatin1String("start_time="))) {
+            // "0.046000": seconds with six decimals, read exactly.
+            const qsizetype Dot = Value.indexOf(u'.');
+            bool WholeOk = false, FractionOk = false;
+            const QStringView Fraction = Dot < 0 ? QStringView() : Value.mid(Dot + 1);
+            const qint64 Whole = Value.left(Dot < 0 ? Value.size() : Dot).toLongLong(&WholeOk);
+            const qint64 Micro = Fraction.isEmpty() ? 0 : Fraction.left(6).toLongLong(&FractionOk);
+            if (WholeOk && (Fraction.isEmpty() || FractionOk) && !Value.startsWith(u'-'))
+                StartUs = Whole * 1000000 + Micro * qint64(std::pow(10, 6 - std::min<qsizetype>(6, Fraction.size())));
+        }
+    }
+    if (!RateNum || !StartUs)
+        return std::nullopt;
+    TInputProbe Probe{*RateNum, *RateDen, *StartUs};
+    // As FFmpeg guesses an output's rate: a timestamp rate far above any real one gives way
+    // to the average.
+    if (AvgNum && double(*AvgNum) / double(*AvgDen) < 70 && double(*RateNum) / double(*RateDen) > 210) {
+        Probe.RateNum = *AvgNum;
+        Probe.RateDen = *AvgDen;
+    }
+    return Probe;
+}
+
+TOutputSlots PlanOutputSlots(const TInputLook& Look, const TInputProbe& Probe)
+{
+    // FFmpeg moves the input to start at zero (its start rounded to the stream's time base),
+    // then places each frame in slots of 1/rate: the time in slots, nudged off exact halves.
+    const qint64 StartPts = qint64(std::llround(double(Probe.StartUs) * double(Look.TimeBaseDen) /
+                                                (double(Look.TimeBaseNum) * 1e6)));
+    const double SlotsPerPts =
+        double(Look.TimeBaseNum) * double(Probe.RateNum) / (double(Look.TimeBaseDen) * double(Probe.RateDen));
+    TOutputSlots Out;
+    qint64 Next = 0;
+    for (const TInputLook::TFrame& Frame : Look.Frames) {
+        double Time = double(Frame.Pts - StartPts) * SlotsPerPts;
+        Time += (Time > 0 ? 1.0 : Time < 0 ? -1.0 : 0.0) / 131072;
+        double Early = Time - double(Next);
+        const double Delta = Early + 1;
+        // A frame a little early is moved to its slot.
+        if (Early < 0 && Delta > 0)
+            Early = 0;
+        TOutputSlots::TSlot Slot;
+        Slot.Early = Early;
+        if (Delta < -1.1) {
+            Slot.Count = 0;
+        } else if (Delta > 1.1) {
+            Slot.Count = int(std::lrint(Delta));
+            if (Early > 1.1)
+                Slot.Repeats = std::min(Slot.Count, int(std::llrint(Early - 0.6)));
+        }
+        Slot.First = Next;
+        Next += Slot.Count;
+        Out.Total = Next;
+        Out.Slots.push_back(Slot);
+    }
+    return Out;
+}
+
+std::vector<TSegment> PlanConstantRateSegments(const TInputLook& Look, const TInputProbe& Probe, int Cores,
+                                               const TSegmentLimits& Limits)
+{
+    const std::vector<TInputLook::TFrame>& Frames = Look.Frames;
+    if (!Look.HasVideo || Cores < 2 || Frames.size() < 3 || Probe.RateNum <= 0 || Look.SpanUs() < Limits.MinDurationUs)
+        return {};
+    const TOutputSlots Out = PlanOutputSlots(Look, Probe);
+    std::vector<size_t> Cuttable;
+    for (size_t Index = 2; Index < Frames.size(); ++Index) {
+        const auto Regular = [&](size_t At) { return Out.Slots[At].Count == 1 && Out.Slots[At].Repeats == 0; };
+        // Early in its slot, never a half slot in: the part's first frame keeps its slot.
+        if (Regular(Index) && Regular(Index - 1) && Regular(Index - 2) &&
+            Out.Slots[Index].Early < 0.4)
+            Cuttable.push_back(Index);
+    }
+    const qint64 SpanUs = Look.SpanUs();
+    int Parts = Cores;
+    if (Limits.MinSegmentUs > 0)
+        Parts = int(std::min<qint64>(Parts, SpanUs / Limits.MinSegmentUs));
+    if (Parts < 2 || Cuttable.empty())
+        return {};
+    // A slot's time, rounded down to the microsecond: the part starts no later than its frame.
+    const auto SlotUs = [&](qint64 Slot) {
+        return qint64(__int128(Slot) * 1000000 * Probe.RateDen / Probe.RateNum);
+    };
+    const qint64 FirstUs = Look.Microseconds(Frames.front().Pts);
+    std::vector<qint64> CutSlots;
+    for (int Part = 1; Part < Parts; ++Part) {
+        const qint64 IdealUs = FirstUs + SpanUs * Part / Parts;
+        const size_t Best = *std::min_element(Cuttable.begin(), Cuttable.end(), [&](size_t A, size_t B) {
+            return std::abs(Look.Microseconds(Frames[A].Pts) - IdealUs) < std::abs(Look.Microseconds(Frames[B].Pts) - IdealUs);
+        });
+        const qint64 Slot = Out.Slots[Best].First;
+        if (Slot <= (CutSlots.empty() ? 0 : CutSlots.back()))
+            continue;
+        CutSlots.push_back(Slot);
+    }
+    if (CutSlots.empty())
+        return {};
+    std::vector<TSegment> Segments;
+    qint64 First = 0;
+    for (qint64 Cut : CutSlots) {
+        Segments.push_back({SlotUs(First), SlotUs(Cut) - SlotUs(First), Cut - First, First});
+        First = Cut;
+    }
+    Segments.push_back({SlotUs(First), std::nullopt, std::nullopt, First});
     return Segments;
 }

@@ -26,12 +26,45 @@ struct TInputLook {
 // there); nothing when it is not that text.
 std::optional<TInputLook> ParseInputLook(const QString& Text);
 
-// One part of the video: from StartUs, for LengthUs, or to the end when none is given.
+// One part of the video: from StartUs, for LengthUs, or to the end when none is given. A part
+// of a constant-rate output also counts its frames (none for the last part) and where its
+// first one falls in the output, counted in frames.
 struct TSegment {
     qint64 StartUs = 0;
     std::optional<qint64> LengthUs;
+    std::optional<qint64> Frames;
+    qint64 FirstFrame = 0;
     friend bool operator==(const TSegment&, const TSegment&) = default;
 };
+
+// What ffprobe tells of an input for a constant-rate output: the frame rate FFmpeg gives the
+// output when none is asked for, and where the input starts.
+struct TInputProbe {
+    qint64 RateNum = 0;
+    qint64 RateDen = 1;
+    qint64 StartUs = 0;
+    friend bool operator==(const TInputProbe&, const TInputProbe&) = default;
+};
+
+// Reads "r_frame_rate=30/1", "avg_frame_rate=…", "start_time=0.046000" lines;
+// nothing when a figure is missing or is not one.
+std::optional<TInputProbe> ParseInputProbe(const QStringList& Lines);
+
+// Where a single pass to a constant frame rate puts each input frame (FFmpeg's frame-rate
+// conversion: a frame late by more than about one slot repeats the one before, one early by
+// more than about one slot is dropped): the first output slot of each frame of the look, in
+// its order, and how many slots it fills (0: dropped). Total is every slot.
+struct TOutputSlots {
+    struct TSlot {
+        qint64 First = 0;
+        int Count = 1;
+        int Repeats = 0; // slots of the frame before it, repeated in front of it
+        double Early = 0; // how far into its first slot the frame falls, in slots
+    };
+    std::vector<TSlot> Slots;
+    qint64 Total = 0;
+};
+TOutputSlots PlanOutputSlots(const TInputLook& Look, const TInputProbe& Probe);
 
 struct TSegmentLimits {
     qint64 MinDurationUs = 0; // shorter inputs gain nothing: a single pass
@@ -46,6 +79,10 @@ struct TSegmentLimits {
 // gain. The durations are estimates: below them the extra runs' start, the look and the join
 // weigh more than the parts save.
 inline constexpr TSegmentLimits LongFileLimits{20000000, 5000000, 3};
+// To MOV, one pass already keeps about 7 cores busy (libx264's frame threads stop scaling
+// there, and the WMV decoder has none), so only a machine with that many idle beyond them
+// gains from parts.
+inline constexpr TSegmentLimits LongWmvLimits{20000000, 5000000, 8};
 
 // How a file's video is cut for Cores converters at once: as many parts of about equal
 // length as the cores allow, each beginning at a frame, so that every frame falls in one
@@ -54,3 +91,11 @@ inline constexpr TSegmentLimits LongFileLimits{20000000, 5000000, 3};
 // close to the ideal place is taken, since decoding starts there. Empty: one pass (a single
 // core, no video, too short, or no place to cut).
 std::vector<TSegment> PlanSegments(const TInputLook& Look, int Cores, const TSegmentLimits& Limits);
+
+// The same for an output at a constant frame rate (MOV): each part starts at an output slot
+// of its own, converted from that slot's time on, and ends after its count of frames, so
+// that its frames fill the slots a single pass fills. A cut goes at a frame that fills one
+// slot, with the two before it, and falls early in its slot (the part's start then takes no
+// frame before it and drops none); among those, the one nearest the ideal place.
+std::vector<TSegment> PlanConstantRateSegments(const TInputLook& Look, const TInputProbe& Probe, int Cores,
+                                               const TSegmentLimits& Limits);

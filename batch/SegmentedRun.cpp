@@ -13,11 +13,10 @@
 #include <csignal>
 #include <unistd.h>
 
+#include "BuildSettings.h"
+
 namespace {
 constexpr quint32 ReadBufSize = 1024;
-
-// The last non-empty line of a converter's text.
-const QStringList& WmvOptions() { return Traits(TDirection::MovToWmv).OutputOptions; }
 }
 
 TSegmentedRun::TPart::~TPart()
@@ -29,10 +28,17 @@ TSegmentedRun::TPart::~TPart()
 }
 
 TSegmentedRun::TSegmentedRun(const QString& Converter, const QString& InputFile, const QString& OutputFile,
-                             int Cores, const TSegmentLimits& SegmentLimits, QObject* Parent)
+                             int Cores, const TSegmentLimits& SegmentLimits, TDirection Direction, QObject* Parent)
     : QObject(Parent), ConverterProgram(Converter), Input(InputFile), Output(OutputFile), CoreCount(Cores),
-      Limits(SegmentLimits)
+      Limits(SegmentLimits), RunDirection(Direction), ProbeProgram(QString::fromUtf8(BuildSettings::FfprobePath)),
+      PartOptions(Traits(Direction).OutputOptions)
 {
+}
+
+QString TSegmentedRun::PartSuffix(const QString& Part) const
+{
+    // The parts' own container, which the converter picks by the name, as for the output.
+    return Part + (ToMov() ? QStringLiteral(".mov") : QStringLiteral(".asf"));
 }
 
 TSegmentedRun::~TSegmentedRun()
@@ -55,7 +61,8 @@ bool TSegmentedRun::Start()
     do
         Tag = QStringLiteral(".tavrelo-%1-%2").arg(::getpid()).arg(++Counter);
     while (FileExists(TemporaryName(QStringLiteral(".look"))) || FileExists(TemporaryName(QStringLiteral(".join"))) ||
-           FileExists(TemporaryName(QStringLiteral(".a.asf"))) || FileExists(TemporaryName(QStringLiteral(".v1.asf"))));
+           FileExists(TemporaryName(PartSuffix(QStringLiteral(".a")))) ||
+           FileExists(TemporaryName(PartSuffix(QStringLiteral(".v1")))));
     // FFmpeg tells the input's duration before it converts: a file too short to gain goes on
     // as the one pass it began as, with no look at all; a longer one, or one whose duration
     // FFmpeg cannot tell, is looked at and cut (see Decide).
@@ -87,18 +94,28 @@ void TSegmentedRun::Decide()
     if (FileExists(Output))
         DeleteFile(Output);
     CurrentPhase = TPhase::Look;
-    PartProgress = TBatchProgress(1);
+    PartProgress = TBatchProgress(ToMov() ? 2 : 1);
     const QString Look = TemporaryName(QStringLiteral(".look"));
-    if (!StartPart(LookArguments(Input, Look), Look, std::nullopt))
+    ProbeIndex = -1;
+    if (!StartPart(LookArguments(Input, Look), Look, std::nullopt)) {
         Fail(Reason);
+        return;
+    }
+    // A constant-rate output needs the rate FFmpeg will give it; an ffprobe that cannot be
+    // started leaves the file to one pass.
+    if (ToMov()) {
+        if (StartPart(ProbeArguments(Input), QString(), std::nullopt, ProbeProgram))
+            ProbeIndex = 1;
+    }
 }
 
-bool TSegmentedRun::StartPart(const QStringList& Arguments, const QString& File, std::optional<TSegment> Video)
+bool TSegmentedRun::StartPart(const QStringList& Arguments, const QString& File, std::optional<TSegment> Video,
+                              const QString& Program)
 {
-    TConverterStart Started = StartConverter(ConverterProgram, Arguments);
+    const QString& Runs = Program.isEmpty() ? ConverterProgram : Program;
+    TConverterStart Started = StartConverter(Runs, Arguments);
     if (!Started.Started()) {
-        qCWarning(ConverterLog, "cannot start the converter %s: %s", qPrintable(ConverterProgram),
-                  qPrintable(Started.Error));
+        qCWarning(ConverterLog, "cannot start %s: %s", qPrintable(Runs), qPrintable(Started.Error));
         Reason = Started.Error;
         return false;
     }
@@ -120,7 +137,7 @@ bool TSegmentedRun::StartPart(const QStringList& Arguments, const QString& File,
     // What a converter writes is read as it comes, so that the first pass's duration decides
     // at once; the poll only paces what is shown.
     Part->Output->OnArrival([this] { QueueRead(); });
-    if (File != Output && !Temporaries.contains(File))
+    if (!File.isEmpty() && File != Output && !Temporaries.contains(File))
         Temporaries << File;
     // A phase that begins while the row is held waits with it.
     if (Paused)
@@ -194,12 +211,9 @@ void TSegmentedRun::PartEnded(int Index)
         Part.Watch->deleteLater();
         Part.Watch = nullptr;
     }
-    if (Part.Process.Failed()) {
-        if (CurrentPhase == TPhase::Look) {
-            // An input the look cannot read goes to a single run, which tells why as always.
-            LookEnded();
-            return;
-        }
+    // An input the look or the probe cannot read goes to a single run, which tells why as
+    // always, once both have ended.
+    if (Part.Process.Failed() && CurrentPhase != TPhase::Look) {
         FailedLines = Part.Parser.LastLines();
         const QString Line = MostTellingLine(FailedLines);
         Fail(Line.isEmpty() ? tr("the converter failed") : Line);
@@ -216,6 +230,24 @@ void TSegmentedRun::PartEnded(int Index)
     }
 }
 
+std::vector<TSegment> TSegmentedRun::PlanParts(const TInputLook& Look) const
+{
+    if (!ToMov())
+        return PlanSegments(Look, CoreCount, Limits);
+    const TPart* Probe = ProbeIndex >= 0 && ProbeIndex < int(Parts.size()) ? Parts[size_t(ProbeIndex)].get() : nullptr;
+    if (!Probe || !Probe->Process.Succeeded())
+        return {};
+    const std::optional<TInputProbe> Told = ParseInputProbe(Probe->Parser.LastLines());
+    return Told ? PlanConstantRateSegments(Look, *Told, CoreCount, Limits) : std::vector<TSegment>{};
+}
+
+QStringList TSegmentedRun::VideoPart(const TSegment& Segment, const QStringList& Options, const QString& File) const
+{
+    if (ToMov())
+        return ConstantRatePartArguments(Input, Segment.StartUs, Segment.Frames, Options, File);
+    return VideoPartArguments(Input, Segment.StartUs, Segment.LengthUs, Options, File);
+}
+
 void TSegmentedRun::LookEnded()
 {
     const bool LookMade = Parts.front()->Process.Succeeded() || !Parts.front()->Process.Failed();
@@ -225,11 +257,11 @@ void TSegmentedRun::LookEnded()
         if (LookMade && LookFile.open(QIODevice::ReadOnly))
             Look = ParseInputLook(QString::fromUtf8(LookFile.readAll()));
     }
-    Parts.clear();
-    RemoveTemporaries();
     std::vector<TSegment> Plan;
     if (Look)
-        Plan = PlanSegments(*Look, CoreCount, Limits);
+        Plan = PlanParts(*Look);
+    Parts.clear();
+    RemoveTemporaries();
     if (Plan.empty()) {
         if (!StartSingle())
             Fail(Reason);
@@ -243,18 +275,19 @@ void TSegmentedRun::LookEnded()
     PlannedParts = int(Plan.size());
     CurrentPhase = TPhase::Parts;
     PartProgress = TBatchProgress(PlannedParts + (Look->HasAudio ? 1 : 0));
+    // Each libx264 encoder of the parts gets its share of the cores, not threads for all.
+    const QStringList Options = ToMov() ? PartOptions + ThreadOptions(CoreCount, PlannedParts) : PartOptions;
     for (int Index = 0; Index < PlannedParts; ++Index) {
-        const QString File = TemporaryName(QStringLiteral(".v%1.asf").arg(Index + 1));
+        const QString File = TemporaryName(PartSuffix(QStringLiteral(".v%1").arg(Index + 1)));
         const TSegment& Segment = Plan[size_t(Index)];
-        if (!StartPart(VideoPartArguments(Input, Segment.StartUs, Segment.LengthUs, WmvOptions(), File), File,
-                       Segment)) {
+        if (!StartPart(VideoPart(Segment, Options, File), File, Segment)) {
             Fail(Reason);
             return;
         }
     }
     if (Look->HasAudio) {
-        AudioFile = TemporaryName(QStringLiteral(".a.asf"));
-        if (!StartPart(AudioPartArguments(Input, WmvOptions(), AudioFile), AudioFile, std::nullopt)) {
+        AudioFile = TemporaryName(PartSuffix(QStringLiteral(".a")));
+        if (!StartPart(AudioPartArguments(Input, PartOptions, AudioFile), AudioFile, std::nullopt)) {
             Fail(Reason);
             return;
         }
@@ -287,7 +320,8 @@ void TSegmentedRun::PartsEnded()
     Parts.clear();
     CurrentPhase = TPhase::Join;
     PartProgress = TBatchProgress(1);
-    if (!StartPart(JoinArguments(ListFile, AudioFile, Output), Output, std::nullopt))
+    if (!StartPart(JoinArguments(ListFile, AudioFile, Output, ToMov() ? QStringLiteral("mov") : QStringLiteral("asf")),
+                   Output, std::nullopt))
         Fail(Reason);
     emit Changed();
 }
@@ -297,7 +331,7 @@ bool TSegmentedRun::StartSingle()
     CurrentPhase = TPhase::Single;
     PlannedParts = 0;
     PartProgress = TBatchProgress(1);
-    return StartPart(ConverterArguments(Input, WmvOptions(), Output), Output, std::nullopt);
+    return StartPart(ConverterArguments(Input, PartOptions, Output), Output, std::nullopt);
 }
 
 void TSegmentedRun::Fail(const QString& Why)

@@ -1,6 +1,7 @@
 #pragma once
 #include "converter/OutputParser.h"
 #include "batch/BatchProgress.h"
+#include "batch/Direction.h"
 #include "batch/SegmentPlan.h"
 #include "converter/ConverterRun.h"
 
@@ -14,12 +15,13 @@
 
 class QSocketNotifier;
 
-// One MOV converted to WMV by several converter runs that act as one: a quick look at the
+// One long file converted by several converter runs that act as one: a quick look at the
 // input's frames, then its video in parts at once (one per core it was given) and its audio
-// beside them, then a last run that joins them by stream copy into the output. A file that
-// gains nothing (too short, no video, nowhere to cut, a look that fails) is converted by one
-// run, as any other. The parts live beside the output under hidden names that no output name
-// takes, and go in every outcome.
+// beside them, then a last run that joins them by stream copy into the output. To MOV, whose
+// video has a constant frame rate, ffprobe tells that rate beside the look, so that each part
+// fills the frame slots a single pass would. A file that gains nothing (too short, no video,
+// nowhere to cut, a look or probe that fails) is converted by one run, as any other. The parts
+// live beside the output under hidden names, and go in every outcome.
 class TSegmentedRun : public QObject {
     Q_OBJECT
 public:
@@ -27,7 +29,9 @@ public:
     Q_ENUM(TPhase)
 
     TSegmentedRun(const QString& Converter, const QString& InputFile, const QString& OutputFile, int Cores,
-                  const TSegmentLimits& Limits, QObject* Parent = nullptr);
+                  const TSegmentLimits& Limits, TDirection Direction = TDirection::MovToWmv, QObject* Parent = nullptr);
+    // The ffprobe asked for a constant-rate output's frame rate; the build's by default.
+    void SetProbe(const QString& Program) { ProbeProgram = Program; }
     // Ends every converter still at work; nothing it wrote stays.
     ~TSegmentedRun() override;
 
@@ -84,7 +88,12 @@ private:
         ~TPart();
     };
 
-    bool StartPart(const QStringList& Arguments, const QString& File, std::optional<TSegment> Video);
+    bool StartPart(const QStringList& Arguments, const QString& File, std::optional<TSegment> Video,
+                   const QString& Program = QString());
+    std::vector<TSegment> PlanParts(const TInputLook& Look) const;
+    QStringList VideoPart(const TSegment& Segment, const QStringList& Options, const QString& File) const;
+    QString PartSuffix(const QString& Part) const;
+    bool ToMov() const { return RunDirection == TDirection::WmvToMov; }
     void ReadPart(int Index);
     void QueueRead();
     void PartEnded(int Index);
@@ -104,6 +113,10 @@ private:
     QString Output;
     int CoreCount;
     TSegmentLimits Limits;
+    TDirection RunDirection;
+    QString ProbeProgram;
+    int ProbeIndex = -1; // the probe among the look's runs; -1 when none runs
+    QStringList PartOptions; // the direction's output options, and each part's share of threads
     TPhase CurrentPhase = TPhase::Idle;
     std::vector<std::unique_ptr<TPart>> Parts;
     TBatchProgress PartProgress{0};

@@ -12,6 +12,13 @@ QStringList ConverterArguments(const QString& InputFile, const QStringList& Outp
     return QStringList{QStringLiteral("-i"), InputFile, QStringLiteral("-y")} + OutputOptions + QStringList{OutputFile};
 }
 
+QStringList ThreadOptions(int Cores, int Encoders)
+{
+    if (Encoders < 2 || Cores < 1)
+        return {};
+    return {QStringLiteral("-threads"), QString::number((Cores + Encoders - 1) / Encoders)};
+}
+
 QString ConverterTimeText(qint64 Microseconds)
 {
     const QString Sign = Microseconds < 0 ? QStringLiteral("-") : QString();
@@ -30,6 +37,23 @@ QStringList VideoPartArguments(const QString& InputFile, qint64 StartUs, std::op
     return Part + ConverterArguments(InputFile, OutputOptions, OutputFile);
 }
 
+QStringList ConstantRatePartArguments(const QString& InputFile, qint64 StartUs, std::optional<qint64> Frames,
+                                      const QStringList& OutputOptions, const QString& OutputFile)
+{
+    QStringList Options = OutputOptions;
+    if (Frames)
+        Options << QStringLiteral("-frames:v") << QString::number(*Frames);
+    return QStringList{QStringLiteral("-an"), QStringLiteral("-ss"), ConverterTimeText(StartUs)} +
+           ConverterArguments(InputFile, Options, OutputFile);
+}
+
+QStringList ProbeArguments(const QString& InputFile)
+{
+    return {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), QStringLiteral("v:0"),
+            QStringLiteral("-show_entries"), QStringLiteral("stream=r_frame_rate,avg_frame_rate:format=start_time"),
+            QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1"), QStringLiteral("-i"), InputFile};
+}
+
 QStringList AudioPartArguments(const QString& InputFile, const QStringList& OutputOptions, const QString& OutputFile)
 {
     return QStringList{QStringLiteral("-vn")} + ConverterArguments(InputFile, OutputOptions, OutputFile);
@@ -43,7 +67,8 @@ QStringList LookArguments(const QString& InputFile, const QString& LookFile)
             QStringLiteral("framecrc"), QStringLiteral("-y"), LookFile};
 }
 
-QStringList JoinArguments(const QString& ListFile, const QString& AudioFile, const QString& OutputFile)
+QStringList JoinArguments(const QString& ListFile, const QString& AudioFile, const QString& OutputFile,
+                          const QString& Format)
 {
     // The audio part keeps the encoder's lead-in below zero; with the parts' times kept, the
     // muxer moves both streams by it together, as it does in a single pass.
@@ -55,7 +80,7 @@ QStringList JoinArguments(const QString& ListFile, const QString& AudioFile, con
     Arguments << QStringLiteral("-map") << QStringLiteral("0:v");
     if (!AudioFile.isEmpty())
         Arguments << QStringLiteral("-map") << QStringLiteral("1:a");
-    Arguments << QStringLiteral("-c") << QStringLiteral("copy") << QStringLiteral("-f") << QStringLiteral("asf")
+    Arguments << QStringLiteral("-c") << QStringLiteral("copy") << QStringLiteral("-f") << Format
               << QStringLiteral("-y") << OutputFile;
     return Arguments;
 }

@@ -10,6 +10,10 @@ QString ConverterPath(const QString& AppDir);
 // OutputOptions, then the output. Each path is one argument, never split or quoted.
 QStringList ConverterArguments(const QString& InputFile, const QStringList& OutputOptions, const QString& OutputFile);
 
+// Output options that give each of Encoders libx264 encoders at work at once its share of
+// Cores (rounded up, so no core stays idle): none for an encoder alone, which takes them all.
+QStringList ThreadOptions(int Cores, int Encoders);
+
 // A time for the converter's command line from microseconds: seconds with six decimals,
 // exact, so that a cut falls on the frame it was chosen at.
 QString ConverterTimeText(qint64 Microseconds);
@@ -21,11 +25,21 @@ QString ConverterTimeText(qint64 Microseconds);
 // own timeline, so that the frames keep the times a single pass gives them.
 QStringList VideoPartArguments(const QString& InputFile, qint64 StartUs, std::optional<qint64> LengthUs,
                                const QStringList& OutputOptions, const QString& OutputFile);
+// Its video alone for an output at a constant frame rate (MOV): from StartUs, the time of the
+// output slot it fills first, with the input moved to start there, as a single pass's slots
+// count; Frames, when given, ends it after that many output frames.
+QStringList ConstantRatePartArguments(const QString& InputFile, qint64 StartUs, std::optional<qint64> Frames,
+                                      const QStringList& OutputOptions, const QString& OutputFile);
 // Its audio alone.
 QStringList AudioPartArguments(const QString& InputFile, const QStringList& OutputOptions, const QString& OutputFile);
 // A quick look at the input without decoding: every packet's times and flags of its first
 // video and first audio stream, as FFmpeg's framecrc text, into LookFile.
 QStringList LookArguments(const QString& InputFile, const QString& LookFile);
 // Joins the video parts listed in ListFile (FFmpeg's concat list) and, when given, the audio
-// part into OutputFile as ASF, by stream copy; the parts' own timestamps are kept.
-QStringList JoinArguments(const QString& ListFile, const QString& AudioFile, const QString& OutputFile);
+// part into OutputFile in Format ("asf", "mov"), by stream copy; the parts' own timestamps
+// are kept.
+QStringList JoinArguments(const QString& ListFile, const QString& AudioFile, const QString& OutputFile,
+                          const QString& Format = QStringLiteral("asf"));
+// What ffprobe is asked of an input for a constant-rate output: its video's frame rates and
+// its start, one "name=value" a line.
+QStringList ProbeArguments(const QString& InputFile);

@@ -31,7 +31,9 @@ string(REPLACE "'" "'\\''" QuotedFfprobe "${FFPROBE}")
 #   lets zscale write YUV with the BT.709 matrix itself. Any other answer, or none: as before.
 # The parts of one long MOV converted at once are the WMV call after input options that pick
 # the part (-vn, or -an -copyts -start_at_zero -ss S [-t D]); they gain the same options, and
-# keep the audio encoder's lead-in below zero so that the join moves both streams by it.
+# keep the audio encoder's lead-in below zero so that the join moves both streams by it. The
+# parts of a long WMV are the MOV call after -vn or -an -ss S, their video ending after a
+# count of frames (-frames:v); the MOV call may give libx264 its share of the cores (-threads).
 set(Head [=[#!/bin/sh
 # Tavrelo's converter: becomes FFmpeg; the program's calls gain options of their own.
 F='@QuotedFfmpeg@' P= S= D= X=
@@ -47,14 +49,15 @@ exec "$F" $P ${S:+-ss "$S"} ${D:+-t "$D"} -i "$2" -y -f asf -vcodec wmv2 -acodec
 ]=])
 # The rest of the script follows the line of signature bytes, which the shell reads as a
 # comment, so that both fit in the file's first 2048 bytes.
-set(Tail [=[# A part of a long file: its audio, or its video from -ss for -t
-p() { X='-avoid_negative_ts disabled'; case "$1 $2 $3 $4" in '-vn -i'*) P=-vn; shift;;
+set(Tail [=[# To MOV: -threads and -frames:v may stand between -y and the output
+m() { [ "$1 $3" = '-i -y' ] || return; I=$2 Y=; shift 3
+while [ $# -gt 1 ]; do case $1 in -threads|-frames:v) Y="$Y $1 $2"; shift 2;; *) return; esac; done
+case $1 in *.mov) exec "$F" $P ${S:+-ss "$S"} -i "$I" -y $Y -vf "$V" -af "$A" "$1"; esac; }
+# A part of a long file: its audio, or its video from -ss for -t
+p() { case "$1 $2 $3 $4" in '-vn -i'*) P=-vn; shift; m "$@";; '-an -ss'*) P=-an S=$3; shift 3; m "$@"; return;;
 '-an -copyts -start_at_zero -ss') P="$1 $2 $3" S=$5; shift 5; [ "$1" = -t ] && D=$2 && shift 2;;
-*) return; esac; w "$@"; }
-w "$@"; p "$@"
-if [ $# = 4 ] && [ "$1 $3" = '-i -y' ]; then
-  case $4 in *.mov) exec "$F" -i "$2" -y -vf "$V" -af "$A" "$4";; esac
-fi
+*) return; esac; X='-avoid_negative_ts disabled'; w "$@"; }
+w "$@"; m "$@"; p "$@"
 exec "$F" "$@"
 ]=])
 string(CONFIGURE "${Tail}" Tail @ONLY)

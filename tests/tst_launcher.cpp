@@ -305,7 +305,20 @@ void TLauncherTest::OnlyProgramCallsGainOptions_data()
     QTest::newRow("video part without -copyts") << QStringList{"-an", "-ss", "1", "-t", "2"} + Wmv << None;
     QTest::newRow("video part of the MOV call")
         << QStringList{"-an", "-copyts", "-start_at_zero", "-ss", "1"} + Mov << None;
-    QTest::newRow("audio part of the MOV call") << QStringList{"-vn"} + Mov << None;
+    // A long WMV's parts: the MOV call after -vn, or after -an -ss for its video, which may end
+    // after a count of frames; and the MOV call with its share of threads.
+    QTest::newRow("MOV audio part") << AudioPartArguments(Odd + "in.wmv", {}, Odd + "a.mov") << Fit;
+    QTest::newRow("MOV video part") << ConstantRatePartArguments(Odd + "in.wmv", 5033333, 151, {"-threads", "2"},
+                                                                 Odd + "v.mov")
+                                    << Fit;
+    QTest::newRow("last MOV video part") << ConstantRatePartArguments("-y", 0, std::nullopt, {}, "-i.mov") << Fit;
+    QTest::newRow("MOV call with its share of threads")
+        << QStringList{"-i", Odd + "in.wmv", "-y", "-threads", "3", Odd + "out.mov"} << Fit;
+    QTest::newRow("MOV call with another option") << QStringList{"-i", "/in.wmv", "-y", "-crf", "3", "/out.mov"} << None;
+    QTest::newRow("MOV call with -threads but no output") << QStringList{"-i", "/in.wmv", "-y", "-threads", "/out.mov"}
+                                                          << None;
+    QTest::newRow("MOV video part of the copying kind")
+        << QStringList{"-an", "-copyts", "-start_at_zero", "-ss", "1", "-frames:v", "3"} + Mov << None;
     QTest::newRow("audio part with a second output") << QStringList{"-vn"} + Wmv + QStringList{"/second.wmv"} << None;
     QTest::newRow("audio part, two options") << QStringList{"-vn", "-an"} + Wmv << None;
     QTest::newRow("look") << LookArguments(Odd + "in.mov", Odd + "look") << None;

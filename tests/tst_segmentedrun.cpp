@@ -66,10 +66,10 @@ bool BreakHeaderDuration(const QString& Path)
 }
 
 // Runs the converter the program's way for a single pass.
-bool ConvertOnce(const QString& Input, const QString& Output)
+bool ConvertOnce(const QString& Input, const QString& Output, TDirection Direction = TDirection::MovToWmv)
 {
-    const TRunResult Run = RunProgram(
-        LauncherPath(), ConverterArguments(Input, Traits(TDirection::MovToWmv).OutputOptions, Output));
+    const TRunResult Run =
+        RunProgram(LauncherPath(), ConverterArguments(Input, Traits(Direction).OutputOptions, Output));
     if (Run.ExitCode != 0)
         qWarning("single pass failed: %s", qPrintable(Run.Output.right(2000)));
     return Run.ExitCode == 0;
@@ -219,12 +219,36 @@ void TSegmentedRunTest::initTestCase()
     QVERIFY(BreakHeaderDuration(Clip("wrong header.mov")));
     QVERIFY(MakeClip(Clip("short.mov"), Picture, Sound, QStringList{"-t", "0.8"} + H264 + QStringList{"-c:a", "aac"}));
     QVERIFY(MakeClip(Clip("sound only.mov"), {}, Sound, QStringList{"-t", "6", "-c:a", "aac"}));
+    // WMV: times in milliseconds, so 30 frames a second fall 33 or 34 ms apart, the picture
+    // starting a few ms after the sound.
+    const QStringList Wmv{"-f", "asf", "-vcodec", "wmv2", "-acodec", "wmav2", "-q:v", "4"};
+    QVERIFY(MakeClip(Clip("constant.wmv"), QStringLiteral("testsrc2=size=320x240:rate=30"), Sound,
+                     QStringList{"-t", "6"} + Wmv));
+    // 25 frames a second: every frame exactly on its slot.
+    QVERIFY(MakeClip(Clip("25 fps.wmv"), Picture, Sound, QStringList{"-t", "6"} + Wmv));
+    QVERIFY(MakeClip(Clip("ntsc.wmv"), QStringLiteral("testsrc2=size=320x240:rate=30000/1001"), Sound,
+                     QStringList{"-t", "6"} + Wmv));
+    // A screen capture: frames missing here and there, every other one around the middle.
+    QVERIFY(MakeClip(Clip("variable.wmv"), QStringLiteral("testsrc2=size=320x240:rate=30"), Sound,
+                     QStringList{"-t", "6", "-vf", "select='not(between(n,75,105)*mod(n,2))*not(eq(mod(n,11),5))'",
+                                 "-vsync", "vfr"} + Wmv));
+    QVERIFY(MakeClip(Clip("picture only.wmv"), QStringLiteral("testsrc2=size=320x240:rate=30"), {},
+                     QStringList{"-t", "6", "-f", "asf", "-vcodec", "wmv2", "-q:v", "4"}));
+    QVERIFY(MakeClip(Clip("sound only.wmv"), {}, Sound, QStringList{"-t", "6", "-f", "asf", "-acodec", "wmav2"}));
+    QVERIFY(MakeClip(Clip("short.wmv"), Picture, Sound, QStringList{"-t", "0.8"} + Wmv));
 }
 
 void TSegmentedRunTest::PartsJoinAsOnePass_data()
 {
     QTest::addColumn<QString>("Name");
     QTest::addColumn<int>("Cores");
+    // To MOV, the output's frames fill slots of a constant rate, some repeated or dropped.
+    QTest::newRow("WMV, 30 fps, 2 cores") << "constant.wmv" << 2;
+    QTest::newRow("WMV, 30 fps, 4 cores") << "constant.wmv" << 4;
+    QTest::newRow("WMV, 25 fps on its slots") << "25 fps.wmv" << 3;
+    QTest::newRow("WMV, 29.97 fps") << "ntsc.wmv" << 3;
+    QTest::newRow("WMV, variable rate") << "variable.wmv" << 4;
+    QTest::newRow("WMV, picture only") << "picture only.wmv" << 2;
     QTest::newRow("constant rate, 2 cores") << "constant.mov" << 2;
     QTest::newRow("constant rate, 3 cores") << "constant.mov" << 3;
     QTest::newRow("variable rate, 2 cores") << "variable.mov" << 2;
@@ -240,22 +264,28 @@ void TSegmentedRunTest::PartsJoinAsOnePass()
 {
     QFETCH(QString, Name);
     QFETCH(int, Cores);
+    const TDirection Direction = *DirectionOfFile(Name);
+    const QString Extension = Traits(Direction).OutputExtension;
     QTemporaryDir Out;
-    const QString Single = Out.filePath(QStringLiteral("single.wmv"));
-    QVERIFY(ConvertOnce(Clip(Name), Single));
+    const QString Single = Out.filePath(QStringLiteral("single") + Extension);
+    QVERIFY(ConvertOnce(Clip(Name), Single, Direction));
     QDir().mkpath(Out.filePath(QStringLiteral("parts")));
-    const QString Joined = Out.filePath(QStringLiteral("parts/joined.wmv"));
+    const QString Joined = Out.filePath(QStringLiteral("parts/joined") + Extension);
 
-    TSegmentedRun Run(LauncherPath(), Clip(Name), Joined, Cores, TestLimits());
+    TSegmentedRun Run(LauncherPath(), Clip(Name), Joined, Cores, TestLimits(), Direction);
     QVERIFY(Run.Start());
     QVERIFY(RunToEnd(Run));
     QVERIFY2(Run.Succeeded(), qPrintable(Run.FailureReason()));
     QVERIFY2(Run.VideoPartCount() >= 2, "the file was not cut");
     QVERIFY(Run.VideoPartCount() <= Cores);
 
-    // Frame by frame: as many, at the same times.
-    const QStringList SingleFrames = PacketTimes(Single, "v");
-    const QStringList JoinedFrames = PacketTimes(Joined, "v");
+    // Frame by frame: as many, at the same times (in the order shown: H.264's B-frames are
+    // stored out of it, each part's own way).
+    QStringList SingleFrames = PacketTimes(Single, "v");
+    QStringList JoinedFrames = PacketTimes(Joined, "v");
+    const auto ByTime = [](const QString& A, const QString& B) { return A.toLongLong() < B.toLongLong(); };
+    std::sort(SingleFrames.begin(), SingleFrames.end(), ByTime);
+    std::sort(JoinedFrames.begin(), JoinedFrames.end(), ByTime);
     QVERIFY(SingleFrames.size() > 100);
     QCOMPARE(JoinedFrames.size(), SingleFrames.size());
     QCOMPARE(JoinedFrames, SingleFrames);
@@ -288,7 +318,7 @@ void TSegmentedRunTest::PartsJoinAsOnePass()
     QCOMPARE(Decoded.ExitCode, 0);
     QVERIFY2(Decoded.Output.trimmed().isEmpty(), qPrintable(Decoded.Output));
     // Nothing beside the output.
-    QCOMPARE(FolderEntries(Out.filePath(QStringLiteral("parts"))), QStringList{"joined.wmv"});
+    QCOMPARE(FolderEntries(Out.filePath(QStringLiteral("parts"))), QStringList{"joined" + Extension});
     QCOMPARE(Run.PositionMs(), *Run.DurationMs());
 }
 

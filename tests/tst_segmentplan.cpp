@@ -24,7 +24,7 @@ std::vector<TSegment> Cuts(std::initializer_list<qint64> StartsMs)
 {
     std::vector<TSegment> Segments;
     for (qint64 Start : StartsMs)
-        Segments.push_back({Start * 1000, std::nullopt});
+        Segments.push_back({Start * 1000, std::nullopt, std::nullopt, 0});
     for (size_t Index = 0; Index + 1 < Segments.size(); ++Index)
         Segments[Index].LengthUs = Segments[Index + 1].StartUs - Segments[Index].StartUs;
     return Segments;
