@@ -213,6 +213,7 @@ private slots:
         QTest::addColumn<int>("Signal");
         QTest::newRow("SIGINT") << SIGINT;
         QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
     }
     void ASignalStopsAsStopDoes()
     {
@@ -271,8 +272,8 @@ private slots:
                      qPrintable(Result.Output));
     }
 
-    // SIGINT and SIGTERM to the program, as soon as its first converter has started (within
-    // its first second) or later: 130 or 143, no partial output, no converter left.
+    // SIGINT, SIGTERM and SIGHUP to the program, as soon as its first converter has started
+    // (within its first second) or later: 130, 143 or 129, no partial output, no converter left.
     void SignalsToTheProgram_data()
     {
         QTest::addColumn<int>("Signal");
@@ -281,6 +282,8 @@ private slots:
         QTest::newRow("Ctrl+C later") << SIGINT << 1200;
         QTest::newRow("SIGTERM at once") << SIGTERM << 0;
         QTest::newRow("SIGTERM later") << SIGTERM << 1200;
+        QTest::newRow("SIGHUP at once") << SIGHUP << 0;
+        QTest::newRow("SIGHUP later") << SIGHUP << 1200;
     }
     void SignalsToTheProgram()
     {
@@ -306,6 +309,26 @@ private slots:
         QCOMPARE(FilesIn(Folders.OutputDir), QStringList());
         for (pid_t Converter : Converters)
             QTRY_COMPARE(ProcessState(Converter), char(0));
+    }
+
+    // Started under nohup (SIGHUP ignored), the batch outlives its terminal.
+    void AnIgnoredHangUpStaysIgnored()
+    {
+        TBatchFolders Folders;
+        WriteBehavingConverter(Folders.ConverterDir);
+        const QString Program = ProgramBeside(Folders);
+        QVERIFY(!Program.isEmpty());
+        QProcess Run;
+        Run.setProcessChannelMode(QProcess::MergedChannels);
+        Run.start(QStringLiteral("/bin/sh"), {"-c", "trap '' HUP; exec \"$0\" --convert \"$@\"", Program,
+                                              Folders.Input(QStringLiteral("slow.mov"))});
+        QVERIFY(Run.waitForStarted());
+        QVERIFY(WaitUntil([&] { return !ChildrenOf(pid_t(Run.processId())).isEmpty(); }));
+        ::kill(pid_t(Run.processId()), SIGHUP);
+        QVERIFY(Run.waitForFinished(10000));
+        QCOMPARE(Run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(Run.exitCode(), 0);
+        QCOMPARE(FilesIn(Folders.InputDir), (QStringList{"slow.mov", "slow.wmv"}));
     }
 
     // Closed standard output and error, or a reader that went away: the batch goes on to its
