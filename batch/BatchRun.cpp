@@ -76,6 +76,7 @@ bool TBatchRun::Start()
     emit CurrentRowChanged(0);
     if (FreeOutputName(Rows.front()).isEmpty())
         return false;
+    TSegmentedRun::SweepLeftovers(OutputDir);
     Busy = true;
     Clock.start();
     Timer.start();

@@ -33,6 +33,12 @@ public:
 
     // Starts the look; false, with nothing left on disk, when no converter could be started.
     bool Start();
+    // Deletes the hidden files in Folder that a run of a program gone left (the program was
+    // killed): those of this machine whose process no longer lives.
+    static void SweepLeftovers(const QString& Folder);
+    // How the hidden files of a run of the process Pid on this machine begin: ".tavrelo-HOST-PID-";
+    // a number and a suffix follow.
+    static QString HiddenStem(qint64 Pid);
     // Ends every converter at once and deletes the parts and the output.
     void Terminate();
     // Holds and lets go on every converter at work.

@@ -1,6 +1,7 @@
 // The run of a batch, without a window: starts, progress, finishing rows, results told in
 // list order while several converters work at once, and the end of a batch; fake converters.
 #include "batch/BatchRun.h"
+#include "batch/SegmentedRun.h"
 #include "converter/OutputParser.h"
 #include "platform/Files.h"
 #include "tests/support/BatchSupport.h"
@@ -20,6 +21,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -46,6 +48,7 @@ struct TFixture : TBatchFolders {
     // Runs while a result is told, as a message box's modal loop would.
     std::function<void(const QString& Told)> WhileTold;
     bool WatchExits = true;
+    bool SplitLongFiles = false;
 
     TFixture() { Converter = WriteBehavingConverter(ConverterDir); }
 
@@ -61,7 +64,9 @@ struct TFixture : TBatchFolders {
     {
         for (const QString& Input : Inputs)
             List.Append(Input, QString());
-        Batch = std::make_unique<TBatchRun>(Converter, List, OutputDir, TBatchOptions{MaxRuns, PollInterval, WatchExits});
+        TBatchOptions Options{MaxRuns, PollInterval, WatchExits};
+        Options.SplitLongFiles = SplitLongFiles;
+        Batch = std::make_unique<TBatchRun>(Converter, List, OutputDir, Options);
         TBatchRun* Run = Batch.get();
         QObject::connect(Run, &TBatchRun::RowStarted, [this](int Row) { Log << QString("started %1").arg(Row); });
         QObject::connect(Run, &TBatchRun::RowEnded, [this](int Row) { Log << QString("ended %1").arg(Row); });
@@ -141,6 +146,16 @@ struct TFixture : TBatchFolders {
         return Batch->findChildren<QSocketNotifier*>().size();
     }
 };
+
+// The number of a process that has ended.
+pid_t GonePid()
+{
+    const pid_t Child = ::fork();
+    if (Child == 0)
+        ::_exit(0);
+    ::waitpid(Child, nullptr, 0);
+    return Child;
+}
 
 void FillAllNames(const QString& Folder, const QString& Stem, const QString& Ext)
 {
@@ -672,23 +687,32 @@ private slots:
     }
 
     // Two inputs of one name from different folders, started at the same moment, never share
-    // an output, not even on a file system that ignores case (a FAT stick, an SMB share).
+    // an output, not even on a file system that ignores case (a FAT stick, an SMB share); nor
+    // when the first goes in parts, whose output comes last.
     void OutputNamesStayUnique_data()
     {
         QTest::addColumn<QString>("Second");
         QTest::addColumn<QString>("SecondOutput");
-        QTest::newRow("the same name") << "gate-clip.mov" << "gate-clip(1).wmv";
-        QTest::newRow("names that differ in case") << "gate-CLIP.mov" << "gate-CLIP(1).wmv";
+        QTest::addColumn<bool>("InParts");
+        QTest::newRow("the same name") << "gate-clip.mov" << "gate-clip(1).wmv" << false;
+        QTest::newRow("names that differ in case") << "gate-CLIP.mov" << "gate-CLIP(1).wmv" << false;
+        QTest::newRow("the same name, the first in parts") << "gate-clip.mov" << "gate-clip(1).wmv" << true;
+        QTest::newRow("names that differ in case, the first in parts") << "gate-CLIP.mov" << "gate-CLIP(1).wmv" << true;
     }
     void OutputNamesStayUnique()
     {
         QFETCH(QString, Second);
         QFETCH(QString, SecondOutput);
+        QFETCH(bool, InParts);
         TFixture Fixture;
         QDir().mkpath(Fixture.InputDir + "/one");
         QDir().mkpath(Fixture.InputDir + "/two");
-        QVERIFY(Fixture.Start({"one/gate-clip.mov", "two/" + Second}, 2));
+        // Four cores: the first takes the three that the second leaves idle.
+        Fixture.SplitLongFiles = InParts;
+        QVERIFY(Fixture.Start({"one/gate-clip.mov", "two/" + Second}, InParts ? 4 : 2));
         QCOMPARE(Fixture.Batch->RunningCount(), 2);
+        QCOMPARE(Fixture.Batch->RunningProcessIds().size(), 2);
+        QVERIFY(!QFileInfo::exists(Fixture.Output("gate-clip.wmv")));
         QCOMPARE(Fixture.Batch->OutputFile(0), Fixture.Output("gate-clip.wmv"));
         QCOMPARE(Fixture.Batch->OutputFile(1), Fixture.Output(SecondOutput));
         Fixture.Open("gate-clip.mov");
@@ -953,6 +977,40 @@ private slots:
         QCOMPARE(Fixture.List.InputFiles(), QStringList{Fixture.InputDir + "/b.mov"});
         QCOMPARE(Fixture.List.Row(0).State, TVideoRowState::Made);
         QCOMPARE(Fixture.List.Row(0).OutputFile, Fixture.Output("b.wmv"));
+    }
+
+    // Hidden part files that a killed program left go when a batch next writes into their
+    // folder; a living process's, another machine's and other hidden files stay.
+    void LeftPartsAreSwept_data()
+    {
+        QTest::addColumn<QString>("Name"); // {gone}: the stem of a process gone, {alive}: of this one
+        QTest::addColumn<bool>("Kept");
+        QTest::newRow("a video part of a process gone") << "{gone}1.v2.asf" << false;
+        QTest::newRow("the look of a process gone") << "{gone}12.look" << false;
+        QTest::newRow("the join list of a process gone") << "{gone}3.join" << false;
+        QTest::newRow("a part of a process alive") << "{alive}1.v1.asf" << true;
+        QTest::newRow("another machine's part") << ".tavrelo-elsewhere.example-{pid}-1.a.asf" << true;
+        QTest::newRow("another hidden file") << ".tavrelo-notes" << true;
+    }
+    void LeftPartsAreSwept()
+    {
+        QFETCH(QString, Name);
+        QFETCH(bool, Kept);
+        TFixture Fixture;
+        const pid_t Gone = GonePid();
+        Name.replace("{gone}", TSegmentedRun::HiddenStem(Gone))
+            .replace("{alive}", TSegmentedRun::HiddenStem(::getpid()))
+            .replace("{pid}", QString::number(Gone));
+        const QString Left = WriteFile(Fixture.Output(Name), "part");
+        // Only a batch that writes into the folder looks at it.
+        TFixture Elsewhere;
+        QVERIFY(Elsewhere.Start({"a.mov"}));
+        QVERIFY(Elsewhere.Finish());
+        QVERIFY(QFileInfo::exists(Left));
+        QVERIFY(Fixture.Start({"a.mov"}));
+        QCOMPARE(QFileInfo::exists(Left), Kept);
+        QVERIFY(Fixture.Finish());
+        QCOMPARE(Fixture.Outputs(), Fixture.Expected({"a.wmv"}));
     }
 
     // A batch that is let go of ends its converters and leaves no cut-off file.

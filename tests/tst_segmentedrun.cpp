@@ -167,6 +167,7 @@ private slots:
     void OnlyALongFileIsLookedAt_data();
     void OnlyALongFileIsLookedAt();
     void PauseHoldsEveryPart();
+    void HiddenNamesAvoidEveryFileOfTheirStem();
     void BatchSplitsOnlyIntoIdleCores_data();
     void BatchSplitsOnlyIntoIdleCores();
     void BatchRowFailsWithItsPartsReason();
@@ -460,6 +461,29 @@ void TSegmentedRunTest::PauseHoldsEveryPart()
         QTRY_VERIFY_WITH_TIMEOUT(ProcessState(pid_t(Pid)) != 'T', 5000);
     QVERIFY(RunToEnd(Run));
     QVERIFY2(Run.Succeeded(), qPrintable(Run.FailureReason()));
+}
+
+// Files that a stem's run could write over, of any of its suffixes: a run takes a stem that no
+// file of the folder has, and leaves them as they were.
+void TSegmentedRunTest::HiddenNamesAvoidEveryFileOfTheirStem()
+{
+    QTemporaryDir Out;
+    QStringList Planted;
+    for (int Number = 1; Number <= 300; ++Number)
+        Planted << WriteFile(Out.filePath(TSegmentedRun::HiddenStem(::getpid()) + QString::number(Number) +
+                                          QStringLiteral(".v2.asf")),
+                             "planted");
+    TSegmentedRun Run(LauncherPath(), Clip(QStringLiteral("constant.mov")), Out.filePath(QStringLiteral("o.wmv")), 2,
+                      TestLimits());
+    QVERIFY(Run.Start());
+    QVERIFY(RunToEnd(Run));
+    QVERIFY2(Run.Succeeded(), qPrintable(Run.FailureReason()));
+    QCOMPARE(Run.VideoPartCount(), 2);
+    for (const QString& File : std::as_const(Planted)) {
+        QFile Kept(File);
+        QVERIFY2(Kept.open(QIODevice::ReadOnly), qPrintable(File));
+        QCOMPARE(Kept.readAll(), QByteArray("planted"));
+    }
 }
 
 void TSegmentedRunTest::BatchSplitsOnlyIntoIdleCores_data()
