@@ -1,5 +1,4 @@
 #include "batch/SegmentedRun.h"
-#include "converter/FailureReason.h"
 
 #include "batch/Direction.h"
 #include "converter/ConverterCommand.h"
@@ -216,9 +215,7 @@ void TSegmentedRun::PartEnded(int Index)
             LookEnded();
             return;
         }
-        FailedLines = Part.Parser.LastLines();
-        const QString Line = MostTellingLine(FailedLines);
-        Fail(Line.isEmpty() ? tr("the converter failed") : Line);
+        FailRun({true, Part.Process.EndSignal(), false, Part.Parser.LastLines()});
         return;
     }
     if (std::any_of(Parts.begin(), Parts.end(), [](const auto& Each) { return !Each->Ended; }))
@@ -295,7 +292,7 @@ void TSegmentedRun::PartsEnded()
     Temporaries << ListFile;
     if (!ListOut.open(QIODevice::WriteOnly | QIODevice::Truncate) || ListOut.write(List) != List.size() ||
         !ListOut.flush()) {
-        Fail(tr("cannot write %1: %2").arg(ListFile, ListOut.errorString()));
+        Fail(tr("Cannot write %1: %2").arg(ListFile, ListOut.errorString()));
         return;
     }
     ListOut.close();
@@ -319,6 +316,15 @@ bool TSegmentedRun::StartSingle()
 void TSegmentedRun::Fail(const QString& Why)
 {
     Reason = Why;
+    FailedLines = QStringList{Why};
+    EndParts();
+    Finish(false);
+}
+
+void TSegmentedRun::FailRun(const TRunEnd& End)
+{
+    Reason = RunFailureReason(End);
+    FailedLines = End.LastLines;
     EndParts();
     Finish(false);
 }
@@ -328,13 +334,20 @@ void TSegmentedRun::Finish(bool Success)
     if (CurrentPhase == TPhase::Done)
         return;
     const bool Joined = CurrentPhase == TPhase::Join || CurrentPhase == TPhase::Single;
+    const QStringList LastLines = Success && !Parts.empty() ? Parts.back()->Parser.LastLines() : QStringList();
     CurrentPhase = TPhase::Done;
     Parts.clear();
     RemoveTemporaries();
     // A run that failed or an empty output leaves nothing, as in a batch's single runs.
-    Made = Success && Joined && RegularFileExists(Output) && FileSizeOf(Output).value_or(-1) != 0;
+    const bool Empty = FileSizeOf(Output).value_or(-1) == 0;
+    Made = Success && Joined && RegularFileExists(Output) && !Empty;
     if (!Made && FileExists(Output))
         DeleteFile(Output);
+    // The last run ended well, but without an output.
+    if (Success && !Made) {
+        Reason = RunFailureReason({false, 0, Empty, LastLines});
+        FailedLines = LastLines;
+    }
     emit Changed();
     emit Finished();
 }
