@@ -492,15 +492,18 @@ private slots:
         QCOMPARE(Fixture.OutputEntries(), (QStringList{"b.wmv", "c.wmv"}));
     }
 
+    // It fails, and is counted so at the end of the work.
     void ALaterRowWhoseInputHasGone_data()
     {
         QTest::addColumn<bool>("Last");
-        QTest::newRow("a middle row") << false;
-        QTest::newRow("the last row") << true;
+        QTest::addColumn<QString>("Work");
+        QTest::newRow("a middle row") << false << "work done, end finished: 2 made 1 failed 0 not converted";
+        QTest::newRow("the last row") << true << "work done, end finished: 1 made 1 failed 0 not converted";
     }
     void ALaterRowWhoseInputHasGone()
     {
         QFETCH(bool, Last);
+        QFETCH(QString, Work);
         TFixture Fixture;
         QVERIFY(Fixture.Start(Last ? QStringList{"steered.mov", "gone.mov"}
                                    : QStringList{"steered.mov", "gone.mov", "c.mov"}));
@@ -516,6 +519,29 @@ private slots:
                                                           : QStringList{"steered.wmv", "", "c.wmv"}));
         QCOMPARE(Fixture.Batch->FailureReason(1), Fixture.InputDir + "/gone.mov: No such file or directory");
         QCOMPARE(Fixture.Batch->CurrentIndex(), -1);
+        QCOMPARE(Fixture.Log.filter("work done"), QStringList{Work});
+    }
+
+    // A row whose input had gone before its turn is no work done: the time left comes from the
+    // rows that make outputs. Here one is made and one is half done: a third of the time gone.
+    void TheTimeLeftWithoutTheInputsGone()
+    {
+        TFixture Fixture;
+        const QString Gone = Fixture.Input("gone.mov");
+        QFile::remove(Gone);
+        QVERIFY(Fixture.Start({Fixture.Input("a.mov"), Gone, Fixture.Input("steered.mov")}, 2, 50));
+        QVERIFY(Fixture.Say("  Duration: 00:00:20.00, start: 0.000000, bitrate: 8 kb/s\n"
+                            "frame=  250 fps=25 q=4.0 size=      10kB time=00:00:10.00 bitrate=8.0kbits/s\r"));
+        QVERIFY(WaitUntil([&] {
+            return Fixture.Log.contains("made 0") && Fixture.Batch->WorkingMs() >= 3500 &&
+                   Fixture.Batch->Figures().Fraction > 0.8;
+        }));
+        const qint64 Working = Fixture.Batch->WorkingMs();
+        const std::optional<qint64> Left = Fixture.Batch->TimeLeft();
+        QVERIFY(Left);
+        QVERIFY2(qAbs(*Left * 3 - Working) <= Working / 20, qPrintable(QString("%1 of %2").arg(*Left).arg(Working)));
+        Fixture.End();
+        QVERIFY(Fixture.Finish());
     }
 
     // 50 MB of progress, then the reason: the program keeps a few KB and the converter's last

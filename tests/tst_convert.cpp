@@ -206,6 +206,27 @@ private slots:
         QVERIFY2(Result.Said.endsWith(QStringLiteral("/b.wmv\n2 of 2 \u00B7 100%\r\033[K")), qPrintable(Result.Said));
     }
 
+    // A converter that can no longer be started halfway: the files from there on fail, and
+    // so does the command.
+    void TheConverterGoneHalfwayFailsTheCommand()
+    {
+        TBatchFolders Folders;
+        const QString Converter = WriteBehavingConverter(Folders.ConverterDir);
+        const QStringList Files{Folders.Input(QStringLiteral("steered.mov")), Folders.Input(QStringLiteral("gate-b.mov")),
+                                Folders.Input(QStringLiteral("c.mov"))};
+        const TConvertResult Result = Convert(Folders, Files, Folders.OutputDir, false, -1, [&] {
+            // Both first files at work: the converter goes, and the third cannot start.
+            QVERIFY(SayToConverter(Folders.Root.path(), "running\n"));
+            QVERIFY(QFile::remove(Converter));
+            Folders.Open(QStringLiteral("gate-b.mov"));
+            WriteFile(Folders.Root.filePath(QStringLiteral("end")));
+        });
+        QCOMPARE(Result.Status, 1);
+        QCOMPARE(Result.Said.split(u'\n', Qt::SkipEmptyParts),
+                 (QStringList{"made " + Folders.Output("steered.wmv"), "made " + Folders.Output("gate-b.wmv"),
+                              "failed " + Files[2] + ": Can't start to deocde video."}));
+    }
+
     // Stop by a signal ends the converters at work and deletes what they wrote; nothing more
     // starts, the files made keep their lines, and the status tells the signal.
     void ASignalStopsAsStopDoes_data()
