@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cerrno>
 #include <csignal>
 
@@ -190,6 +191,10 @@ private slots:
     void ProgressAddsThePartsTimes();
     void EachStepStartsAsTheOneBeforeEnds();
     void ProgressNeverFallsBack();
+    void EncodersShareTheCores_data();
+    void EncodersShareTheCores();
+    void BatchCutsALongWmvOnManyIdleCores_data();
+    void BatchCutsALongWmvOnManyIdleCores();
 
 private:
     QTemporaryDir Clips;
@@ -338,19 +343,35 @@ void TSegmentedRunTest::FilesThatGainNothingRunOnce_data()
 {
     QTest::addColumn<QString>("Name");
     QTest::addColumn<int>("Cores");
-    QTest::newRow("shorter than the least worth cutting") << "short.mov" << 2;
-    QTest::newRow("sound only") << "sound only.mov" << 2;
-    QTest::newRow("one core") << "constant.mov" << 1;
-    QTest::newRow("picture a fraction of a frame after the sound") << "late start.mov" << 2;
+    QTest::addColumn<QByteArray>("Probe"); // a stand-in ffprobe's script; empty: the real one
+    QTest::newRow("shorter than the least worth cutting") << "short.mov" << 2 << QByteArray();
+    QTest::newRow("sound only") << "sound only.mov" << 2 << QByteArray();
+    QTest::newRow("one core") << "constant.mov" << 1 << QByteArray();
+    QTest::newRow("picture a fraction of a frame after the sound") << "late start.mov" << 2 << QByteArray();
+    QTest::newRow("WMV shorter than the least") << "short.wmv" << 2 << QByteArray();
+    QTest::newRow("WMV, sound only") << "sound only.wmv" << 2 << QByteArray();
+    QTest::newRow("WMV, ffprobe missing") << "constant.wmv" << 2 << QByteArray("missing");
+    QTest::newRow("WMV, ffprobe fails") << "constant.wmv" << 2
+                                        << QByteArray("echo 'r_frame_rate=30/1'; echo 'start_time=0.000000'; exit 1");
+    QTest::newRow("WMV, ffprobe tells no rate") << "constant.wmv" << 2
+                                                << QByteArray("echo 'r_frame_rate=0/0'; echo 'start_time=0.000000'");
 }
 
 void TSegmentedRunTest::FilesThatGainNothingRunOnce()
 {
     QFETCH(QString, Name);
     QFETCH(int, Cores);
+    QFETCH(QByteArray, Probe);
+    const TDirection Direction = *DirectionOfFile(Name);
+    const QString Extension = Traits(Direction).OutputExtension;
     QTemporaryDir Out;
-    const QString Output = Out.filePath(QStringLiteral("out.wmv"));
-    TSegmentedRun Run(LauncherPath(), Clip(Name), Output, Cores, TestLimits());
+    const QString Output = Out.filePath(QStringLiteral("out") + Extension);
+    TSegmentedRun Run(LauncherPath(), Clip(Name), Output, Cores, TestLimits(), Direction);
+    QTemporaryDir ProbeDir;
+    if (Probe == "missing")
+        Run.SetProbe(ProbeDir.filePath(QStringLiteral("no ffprobe")));
+    else if (!Probe.isEmpty())
+        Run.SetProbe(WriteFakeConverter(ProbeDir.path() + u'/', Probe + "\n"));
     QVERIFY(Run.Start());
     QVERIFY(WaitUntil([&] { Run.Poll(); return Run.Phase() != TSegmentedRun::TPhase::Look; }, RunTimeoutMs));
     QCOMPARE(Run.Phase(), TSegmentedRun::TPhase::Single);
@@ -358,38 +379,45 @@ void TSegmentedRunTest::FilesThatGainNothingRunOnce()
     QVERIFY(RunToEnd(Run));
     QVERIFY2(Run.Succeeded(), qPrintable(Run.FailureReason()));
     QCOMPARE(Run.VideoPartCount(), 0);
-    QCOMPARE(FolderEntries(Out.path()), QStringList{"out.wmv"});
-    const QString Single = Clips.filePath(QStringLiteral("once ") + Name + QStringLiteral(".wmv"));
-    QVERIFY(ConvertOnce(Clip(Name), Single));
+    QCOMPARE(FolderEntries(Out.path()), QStringList{"out" + Extension});
+    const QString Single = Clips.filePath(QStringLiteral("once ") + QString::fromLatin1(QTest::currentDataTag()) + Extension);
+    QVERIFY(ConvertOnce(Clip(Name), Single, Direction));
     QCOMPARE(PacketTimes(Output, "a"), PacketTimes(Single, "a"));
     QCOMPARE(PacketTimes(Output, "v"), PacketTimes(Single, "v"));
 }
 
 void TSegmentedRunTest::FailingPhaseFailsTheFile_data()
 {
+    QTest::addColumn<QString>("Name");
     QTest::addColumn<QString>("Phase");
     QTest::addColumn<QString>("Act");
     QTest::addColumn<bool>("Made");
-    // A look that fails gives way to a single run, which makes the output.
-    QTest::newRow("look fails") << "look" << "fail" << true;
-    QTest::newRow("a video part fails") << "video" << "fail" << false;
-    QTest::newRow("the audio part fails") << "audio" << "fail" << false;
-    QTest::newRow("the join fails (disk full)") << "join" << "fail" << false;
-    QTest::newRow("the input is gone after the look") << "look" << "lose" << false;
+    for (const QString& Name : {QStringLiteral("constant.mov"), QStringLiteral("constant.wmv")}) {
+        const QByteArray Kind = Name.right(3).toUpper().toLatin1();
+        // A look that fails gives way to a single run, which makes the output.
+        QTest::addRow("%s: look fails", Kind.data()) << Name << "look" << "fail" << true;
+        QTest::addRow("%s: a video part fails", Kind.data()) << Name << "video" << "fail" << false;
+        QTest::addRow("%s: the audio part fails", Kind.data()) << Name << "audio" << "fail" << false;
+        QTest::addRow("%s: the join fails (disk full)", Kind.data()) << Name << "join" << "fail" << false;
+        QTest::addRow("%s: the input is gone after the look", Kind.data()) << Name << "look" << "lose" << false;
+    }
 }
 
 void TSegmentedRunTest::FailingPhaseFailsTheFile()
 {
+    QFETCH(QString, Name);
     QFETCH(QString, Phase);
     QFETCH(QString, Act);
     QFETCH(bool, Made);
+    const TDirection Direction = *DirectionOfFile(Name);
+    const QString Extension = Traits(Direction).OutputExtension;
     TBatchFolders Folders;
     const QString Converter = WritePhaseConverter(Folders.ConverterDir, Phase, Act.toUtf8());
-    const QString Input = Folders.InputDir + QStringLiteral("/in.mov");
-    QVERIFY(QFile::copy(Clip(QStringLiteral("constant.mov")), Input));
-    const QString Output = Folders.Output(QStringLiteral("in.wmv"));
+    const QString Input = Folders.InputDir + QStringLiteral("/in.") + Name.right(3);
+    QVERIFY(QFile::copy(Clip(Name), Input));
+    const QString Output = Folders.Output(QStringLiteral("in") + Extension);
 
-    TSegmentedRun Run(Converter, Input, Output, 2, TestLimits());
+    TSegmentedRun Run(Converter, Input, Output, 2, TestLimits(), Direction);
     QSignalSpy Finished(&Run, &TSegmentedRun::Finished);
     QVERIFY(Run.Start());
     QVERIFY(RunToEnd(Run));
@@ -397,7 +425,7 @@ void TSegmentedRunTest::FailingPhaseFailsTheFile()
     QCOMPARE(Run.Succeeded(), Made);
     if (Made) {
         QCOMPARE(Run.VideoPartCount(), 0);
-        QCOMPARE(FolderEntries(Folders.OutputDir), QStringList{"in.wmv"});
+        QCOMPARE(FolderEntries(Folders.OutputDir), QStringList{"in" + Extension});
         return;
     }
     // The reason is the failing run's own last line; nothing is left on disk.
@@ -449,23 +477,29 @@ void TSegmentedRunTest::OnlyALongFileIsLookedAt()
 
 void TSegmentedRunTest::StopInEachPhase_data()
 {
+    QTest::addColumn<QString>("Name");
     QTest::addColumn<QString>("Phase");
     QTest::addColumn<TSegmentedRun::TPhase>("RunPhase");
-    QTest::newRow("look") << "look" << TSegmentedRun::TPhase::Look;
-    QTest::newRow("video parts") << "video" << TSegmentedRun::TPhase::Parts;
-    QTest::newRow("audio part") << "audio" << TSegmentedRun::TPhase::Parts;
-    QTest::newRow("join") << "join" << TSegmentedRun::TPhase::Join;
+    for (const QString& Name : {QStringLiteral("constant.mov"), QStringLiteral("constant.wmv")}) {
+        const QByteArray Kind = Name.right(3).toUpper().toLatin1();
+        QTest::addRow("%s: look", Kind.data()) << Name << "look" << TSegmentedRun::TPhase::Look;
+        QTest::addRow("%s: video parts", Kind.data()) << Name << "video" << TSegmentedRun::TPhase::Parts;
+        QTest::addRow("%s: audio part", Kind.data()) << Name << "audio" << TSegmentedRun::TPhase::Parts;
+        QTest::addRow("%s: join", Kind.data()) << Name << "join" << TSegmentedRun::TPhase::Join;
+    }
 }
 
 void TSegmentedRunTest::StopInEachPhase()
 {
+    QFETCH(QString, Name);
     QFETCH(QString, Phase);
     QFETCH(TSegmentedRun::TPhase, RunPhase);
+    const TDirection Direction = *DirectionOfFile(Name);
     TBatchFolders Folders;
     const QString Converter = WritePhaseConverter(Folders.ConverterDir, Phase, "hang");
-    const QString Output = Folders.Output(QStringLiteral("clip.wmv"));
+    const QString Output = Folders.Output(QStringLiteral("clip") + Traits(Direction).OutputExtension);
 
-    TSegmentedRun Run(Converter, Clip(QStringLiteral("constant.mov")), Output, 2, TestLimits());
+    TSegmentedRun Run(Converter, Clip(Name), Output, 2, TestLimits(), Direction);
     QSignalSpy Finished(&Run, &TSegmentedRun::Finished);
     QVERIFY(Run.Start());
     // Held in that phase, with its hanging run's file on disk.
@@ -867,6 +901,84 @@ void TSegmentedRunTest::ProgressNeverFallsBack()
     QCOMPARE(Run.VideoPartCount(), 2);
     QCOMPARE(Positions.first(), 3000);
     QVERIFY(std::is_sorted(Positions.begin(), Positions.end()));
+}
+
+void TSegmentedRunTest::EncodersShareTheCores_data()
+{
+    QTest::addColumn<int>("Files");
+    QTest::addColumn<int>("MaxRuns");
+    QTest::addColumn<QString>("Page");
+    QTest::addColumn<QString>("Threads"); // each call's, "" for FFmpeg's own choice
+    QTest::newRow("one file alone") << 1 << 4 << "wmv" << "";
+    QTest::newRow("one core") << 3 << 1 << "wmv" << "";
+    QTest::newRow("two files on four cores") << 2 << 4 << "wmv" << "2";
+    QTest::newRow("three files on four cores") << 3 << 4 << "wmv" << "2";
+    QTest::newRow("ten files on fifteen cores") << 10 << 15 << "wmv" << "2";
+    QTest::newRow("more files than cores") << 6 << 3 << "wmv" << "1";
+    // The WMV encoder has no threads to share.
+    QTest::newRow("to WMV") << 2 << 4 << "mov" << "";
+}
+
+// Several libx264 encoders at once each take their share of the cores; one alone takes the
+// default.
+void TSegmentedRunTest::EncodersShareTheCores()
+{
+    QFETCH(int, Files);
+    QFETCH(int, MaxRuns);
+    QFETCH(QString, Page);
+    QFETCH(QString, Threads);
+    TBatchFolders Folders;
+    const QString Log = Folders.Root.filePath(QStringLiteral("calls"));
+    const QString Converter = WriteFakeConverter(
+        Folders.ConverterDir, "for Last; do :; done\nT=none\nwhile [ $# -gt 1 ]; do [ \"$1\" = -threads ] && T=$2; shift; done\n"
+                              "echo $T >> " + ShellQuoted(Log) + "\nprintf made > \"$Last\"\n");
+    TVideoListModel List(Page == QLatin1String("wmv") ? TDirection::WmvToMov : TDirection::MovToWmv);
+    for (int Index = 0; Index < Files; ++Index)
+        List.Append(Folders.Input(QStringLiteral("clip%1.").arg(Index) + Page), QString());
+    TBatchRun Batch(Converter, List, Folders.OutputDir, ProgramBatchOptions(MaxRuns));
+    QVERIFY(Batch.Start());
+    QVERIFY(FinishBatch(Batch, RunTimeoutMs));
+    QFile Said(Log);
+    QVERIFY(Said.open(QIODevice::ReadOnly));
+    const QStringList Calls = QString::fromUtf8(Said.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(Calls, QStringList(Files, Threads.isEmpty() ? QStringLiteral("none") : Threads));
+}
+
+void TSegmentedRunTest::BatchCutsALongWmvOnManyIdleCores_data()
+{
+    QTest::addColumn<int>("MaxRuns");
+    QTest::addColumn<bool>("Split");
+    QTest::newRow("as many idle cores as wanted") << 3 << true;
+    QTest::newRow("fewer") << 2 << false;
+}
+
+// The program's batch cuts a long WMV only where one pass would leave many cores idle.
+void TSegmentedRunTest::BatchCutsALongWmvOnManyIdleCores()
+{
+    QFETCH(int, MaxRuns);
+    QFETCH(bool, Split);
+    TBatchFolders Folders;
+    const QString Input = Folders.InputDir + QStringLiteral("/clip.wmv");
+    QVERIFY(QFile::copy(Clip(QStringLiteral("constant.wmv")), Input));
+    TVideoListModel List(TDirection::WmvToMov);
+    List.Append(Input, QString());
+    TBatchOptions Options = ProgramBatchOptions(MaxRuns);
+    Options.MovSegmentLimits = TestLimits();
+    Options.MovSegmentLimits->MinCores = 3;
+    TBatchRun Batch(LauncherPath(), List, Folders.OutputDir, Options);
+    // Its parts and the audio at once, at some moment.
+    qsizetype Most = 0;
+    QTimer Look;
+    connect(&Look, &QTimer::timeout, this, [&] { Most = std::max(Most, Batch.RunningProcessIds().size()); });
+    Look.start(5);
+    QVERIFY(Batch.Start());
+    QVERIFY(FinishBatch(Batch, RunTimeoutMs));
+    QCOMPARE(List.Row(0).State, TVideoRowState::Made);
+    QCOMPARE(Most, Split ? 4 : 1);
+    QCOMPARE(FolderEntries(Folders.OutputDir), QStringList{"clip.mov"});
+    const QString Single = Folders.Root.filePath(QStringLiteral("single.mov"));
+    QVERIFY(ConvertOnce(Clip(QStringLiteral("constant.wmv")), Single, TDirection::WmvToMov));
+    QCOMPARE(PacketTimes(Folders.Output(QStringLiteral("clip.mov")), "v").size(), PacketTimes(Single, "v").size());
 }
 
 QTEST_MAIN(TSegmentedRunTest)

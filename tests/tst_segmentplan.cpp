@@ -34,6 +34,7 @@ const TSegmentLimits Limits{10000000, 2000000}; // 10 s at least, parts of 2 s a
 }
 
 Q_DECLARE_METATYPE(TInputLook)
+Q_DECLARE_METATYPE(std::optional<TInputProbe>)
 Q_DECLARE_METATYPE(std::vector<TSegment>)
 
 class TSegmentPlanTest : public QObject {
@@ -45,6 +46,12 @@ private slots:
     void FrameTimesKeepTheirFrame();
     void ParseInputLook_data();
     void ParseInputLook();
+    void ParseInputProbe_data();
+    void ParseInputProbe();
+    void OutputSlots_data();
+    void OutputSlots();
+    void ConstantRateSegments_data();
+    void ConstantRateSegments();
 };
 
 void TSegmentPlanTest::PlanSegments_data()
@@ -178,6 +185,106 @@ void TSegmentPlanTest::ParseInputLook()
     QCOMPARE(Got.join(u' '), Frames);
     if (!Frames.isEmpty())
         QCOMPARE(Look->TimeBaseDen, qint64(15360));
+}
+
+void TSegmentPlanTest::ParseInputProbe_data()
+{
+    QTest::addColumn<QString>("Text");
+    QTest::addColumn<std::optional<TInputProbe>>("Expected");
+    QTest::newRow("30 frames a second")
+        << "r_frame_rate=30/1\navg_frame_rate=30/1\nstart_time=0.046000"
+        << std::optional<TInputProbe>(TInputProbe{30, 1, 46000});
+    QTest::newRow("NTSC, whole seconds late")
+        << "r_frame_rate=30000/1001\navg_frame_rate=2997/100\nstart_time=3"
+        << std::optional<TInputProbe>(TInputProbe{30000, 1001, 3000000});
+    // A timestamp rate far above any real one gives way to the average, as in FFmpeg.
+    QTest::newRow("millisecond timestamps")
+        << "r_frame_rate=1000/1\navg_frame_rate=25/1\nstart_time=0.000000"
+        << std::optional<TInputProbe>(TInputProbe{25, 1, 0});
+    QTest::newRow("no rate") << "r_frame_rate=0/0\navg_frame_rate=0/0\nstart_time=0.000000"
+                             << std::optional<TInputProbe>();
+    QTest::newRow("no start") << "r_frame_rate=30/1\navg_frame_rate=30/1\nstart_time=N/A" << std::optional<TInputProbe>();
+    QTest::newRow("no video") << "start_time=0.000000" << std::optional<TInputProbe>();
+    QTest::newRow("an error") << "in.wmv: Invalid data found when processing input" << std::optional<TInputProbe>();
+}
+
+void TSegmentPlanTest::ParseInputProbe()
+{
+    QFETCH(QString, Text);
+    QFETCH(std::optional<TInputProbe>, Expected);
+    QCOMPARE(::ParseInputProbe(Text.split(u'\n')), Expected);
+}
+
+void TSegmentPlanTest::OutputSlots_data()
+{
+    QTest::addColumn<QList<qint64>>("FramesMs");
+    QTest::addColumn<qint64>("StartUs");
+    QTest::addColumn<QString>("Expected"); // each frame's first slot and count, then the total
+    // 30 frames a second in milliseconds, the picture 46 ms after the sound: the first frame
+    // also fills the slot before it, then one slot each.
+    QTest::newRow("late picture") << QList<qint64>{46, 79, 113, 146} << qint64(0) << "0x2 2x1 3x1 4x1 = 5";
+    QTest::newRow("the same, its start told") << QList<qint64>{46, 79, 113, 146} << qint64(46000)
+                                               << "0x1 1x1 2x1 3x1 = 4";
+    // A frame missing: the next fills its slot too. Frames crowded into one slot move on to
+    // the next slots until one would lie more than a slot late: that one goes.
+    QTest::newRow("a gap") << QList<qint64>{0, 33, 100, 133} << qint64(0) << "0x1 1x1 2x2 4x1 = 5";
+    QTest::newRow("frames crowded") << QList<qint64>{0, 33, 34, 35, 36, 67} << qint64(0)
+                                    << "0x1 1x1 2x1 3x1 4x0 4x1 = 5";
+}
+
+void TSegmentPlanTest::OutputSlots()
+{
+    QFETCH(QList<qint64>, FramesMs);
+    QFETCH(qint64, StartUs);
+    QFETCH(QString, Expected);
+    TInputLook Look;
+    Look.HasVideo = true;
+    Look.TimeBaseDen = 1000;
+    for (qint64 Ms : FramesMs)
+        Look.Frames.push_back({Ms, false});
+    const TOutputSlots Out = PlanOutputSlots(Look, {30, 1, StartUs});
+    QStringList Got;
+    for (const TOutputSlots::TSlot& Slot : Out.Slots)
+        Got << QStringLiteral("%1x%2").arg(Slot.First).arg(Slot.Count);
+    QCOMPARE(Got.join(u' ') + QStringLiteral(" = %1").arg(Out.Total), Expected);
+}
+
+void TSegmentPlanTest::ConstantRateSegments_data()
+{
+    QTest::addColumn<int>("Missing"); // a frame left out near the middle; -1: none
+    QTest::addColumn<int>("Cores");
+    QTest::addColumn<QString>("Expected"); // each part's first slot, start and frames
+    // 60 s at 30 frames a second in milliseconds, from 46 ms: 1801 slots (the first frame's
+    // two), cut at a slot whose frame fills it alone, the part starting at the slot's time.
+    QTest::newRow("halves") << -1 << 2 << "0@0+900 900@30000000+end";
+    QTest::newRow("thirds") << -1 << 3 << "0@0+601 601@20033333+599 1200@40000000+end";
+    // The frames at the ideal cut follow a gap (one fills two slots): the cut goes before it.
+    QTest::newRow("after a gap") << 898 << 2 << "0@0+898 898@29933333+end";
+    QTest::newRow("one core") << -1 << 1 << "";
+}
+
+void TSegmentPlanTest::ConstantRateSegments()
+{
+    QFETCH(int, Missing);
+    QFETCH(int, Cores);
+    QFETCH(QString, Expected);
+    TInputLook Look;
+    Look.HasVideo = true;
+    Look.TimeBaseDen = 1000;
+    for (int Index = 0; Index < 1800; ++Index)
+        if (Index != Missing)
+            Look.Frames.push_back({46 + Index * 1000 / 30, Index % 250 == 0});
+    const std::vector<TSegment> Plan = PlanConstantRateSegments(Look, {30, 1, 0}, Cores, Limits);
+    QStringList Got;
+    for (const TSegment& Segment : Plan)
+        Got << QStringLiteral("%1@%2+%3")
+                   .arg(Segment.FirstFrame)
+                   .arg(Segment.StartUs)
+                   .arg(Segment.Frames ? QString::number(*Segment.Frames) : QStringLiteral("end"));
+    QCOMPARE(Got.join(u' '), Expected);
+    // The parts fill every slot once.
+    for (size_t Index = 0; Index + 1 < Plan.size(); ++Index)
+        QCOMPARE(Plan[Index].FirstFrame + *Plan[Index].Frames, Plan[Index + 1].FirstFrame);
 }
 
 QTEST_APPLESS_MAIN(TSegmentPlanTest)
