@@ -9,13 +9,17 @@
 # - one long 720p file in each direction through the window, which converts a long MOV in
 #   parts on every idle core, against the bare launcher's single pass; for every set, the
 #   cores kept busy (processor time over wall time) by the window's batch and by the loop.
+# - a 10-minute 720p MOV through the window against the same, where the steps before and after
+#   the parts weigh least; it runs in the first TAVRELO_BENCH_LONG_ROUNDS rounds only (2).
 # Settings: TAVRELO_BENCH_BUILD (folder, build-bench), TAVRELO_BENCH_ROUNDS (batches of each
 # kind, 5), TAVRELO_BENCH_STARTS (start-ups of each window, 20), TAVRELO_BENCH_SETS (the
-# batch sets to run, all by default: short-mov short-wmv long-mov single-mov hd-mov hd-wmv).
+# batch sets to run, all by default: short-mov short-wmv long-mov single-mov hd-mov hd-wmv
+# hd10-mov).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 Build=${TAVRELO_BENCH_BUILD:-build-bench}
 Rounds=${TAVRELO_BENCH_ROUNDS:-5}
+LongRounds=${TAVRELO_BENCH_LONG_ROUNDS:-2}
 Starts=${TAVRELO_BENCH_STARTS:-20}
 Log="$Build/bench.log"
 
@@ -44,7 +48,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 # The clips, made once: 640x360 test pictures with a tone, 25 frames a second.
 Clips="$Build/bench-clips"
 Recipe="testsrc2 640x360 25fps, sine 44.1 kHz; mov: libx264 yuv420p + aac; wmv: asf wmv2 + wmav2;
-hd: 60 s 1280x720 30fps, mov: libx264 veryfast, wmv: wmv2 -q:v 4"
+hd: 60 s 1280x720 30fps, mov: libx264 veryfast, wmv: wmv2 -q:v 4; hd10: 600 s of the same as mov"
 MakeClip() { # path seconds kind(mov|wmv) number [size and rate]
   local Codecs=(-c:v libx264 -pix_fmt yuv420p -c:a aac)
   [ "$3" = wmv ] && Codecs=(-f asf -vcodec wmv2 -acodec wmav2 -q:v 4)
@@ -65,18 +69,20 @@ if [ "$(cat "$Clips/recipe" 2>/dev/null)" != "$Recipe" ]; then
   done
   MakeClip "$Clips/hd.mov" 60 mov 1 1280x720:rate=30
   MakeClip "$Clips/hd.wmv" 60 wmv 1 1280x720:rate=30
+  MakeClip "$Clips/hd10.mov" 600 mov 1 1280x720:rate=30
   echo "$Recipe" >"$Clips/recipe"
 fi
 
 # The three batches: name, page (mov or wmv), output extension, the files.
-read -r -a Sets <<<"${TAVRELO_BENCH_SETS:-short-mov short-wmv long-mov single-mov hd-mov hd-wmv}"
+read -r -a Sets <<<"${TAVRELO_BENCH_SETS:-short-mov short-wmv long-mov single-mov hd-mov hd-wmv hd10-mov}"
 declare -A Title=([short-mov]="10 x 1 s, MOV -> WMV" [short-wmv]="10 x 1 s, WMV -> MOV" [long-mov]="3 x 10 s, MOV -> WMV"
                   [single-mov]="1 x 10 s, MOV -> WMV" [hd-mov]="1 x 60 s 720p MOV->WMV"
-                  [hd-wmv]="1 x 60 s 720p WMV->MOV")
-declare -A Page=([short-mov]=mov [short-wmv]=wmv [long-mov]=mov [single-mov]=mov [hd-mov]=mov [hd-wmv]=wmv)
+                  [hd-wmv]="1 x 60 s 720p WMV->MOV" [hd10-mov]="1 x 10 min 720p M->W")
+declare -A Page=([short-mov]=mov [short-wmv]=wmv [long-mov]=mov [single-mov]=mov [hd-mov]=mov [hd-wmv]=wmv
+                 [hd10-mov]=mov)
 declare -A Files=([short-mov]="$(ls "$Clips"/short*.mov)" [short-wmv]="$(ls "$Clips"/short*.wmv)"
                   [long-mov]="$(ls "$Clips"/long*.mov)" [single-mov]="$Clips/long1.mov" [hd-mov]="$Clips/hd.mov"
-                  [hd-wmv]="$Clips/hd.wmv")
+                  [hd-wmv]="$Clips/hd.wmv" [hd10-mov]="$Clips/hd10.mov")
 for Set in "${Sets[@]}"; do
   [ -n "${Title[$Set]:-}" ] || { echo "tavrelo bench: no set $Set" >&2; exit 1; }
 done
@@ -164,6 +170,7 @@ LoadBefore=$(Load)
 
 echo "Warming up ..."
 for Set in "${Sets[@]}"; do
+  [ "$Set" != hd10-mov ] || continue # ten minutes of warming up would tell nothing more
   RunLauncher "$Set" loop
   RunLauncher "$Set" parallel
 done
@@ -172,6 +179,7 @@ RunProgram short-mov
 for Round in $(seq 1 "$Rounds"); do
   echo "Round $Round of $Rounds ..."
   for Set in "${Sets[@]}"; do
+    [ "$Set" != hd10-mov ] || [ "$Round" -le "$LongRounds" ] || continue
     RunProgram "$Set" record
     RunLauncher "$Set" loop record
     RunLauncher "$Set" parallel record
@@ -203,7 +211,7 @@ LoadAfter=$(Load)
 echo
 BuildType=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$Build/CMakeCache.txt")
 echo "Tavrelo benchmark: commit $Commit, $BuildType build, $(nproc) cores, load $LoadBefore before, $LoadAfter after"
-echo "Batches: $Rounds of each, interleaved; window = Convert click to the end of the batch, $Cores converters at once;"
+echo "Batches: $Rounds of each (the 10-minute file $LongRounds), interleaved; window = Convert click to the end of the batch, $Cores converters at once;"
 echo "loop = the launcher one file after another; parallel = xargs -P $Cores; ratios of the medians (of the minimums)"
 printf '%-22s %-22s %-22s %-22s %-14s %-14s %-12s %-14s %s\n' "" "window (s)" "shell loop (s)" "parallel loop (s)" \
   "/ loop" "/ parallel" "gap (ms)" "memory" "cores busy"
