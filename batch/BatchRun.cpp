@@ -370,8 +370,6 @@ bool TBatchRun::StartSegmented(int Row, int Cores, const TSegmentLimits& Limits)
     TRow& Item = Rows[size_t(Row)];
     Item.Segmented = std::make_unique<TSegmentedRun>(ConverterProgram, Item.InputFile, Item.OutputFile, Cores,
                                                      Limits, BatchDirection);
-    if (!Options.Probe.isEmpty())
-        Item.Segmented->SetProbe(Options.Probe);
     connect(Item.Segmented.get(), &TSegmentedRun::Changed, this, [this, Row] { SegmentedChanged(Row); });
     // Told from inside the run's own handlers: it is finished once they have returned.
     connect(Item.Segmented.get(), &TSegmentedRun::Finished, this, [this, Row] {

@@ -45,8 +45,6 @@ struct TBatchOptions {
     TSegmentLimits SegmentLimits{};
     // The same for a long WMV to MOV; none: such a file always runs as one pass.
     std::optional<TSegmentLimits> MovSegmentLimits{};
-    // The ffprobe a long WMV's parts ask for its frame rate; empty: the build's.
-    QString Probe{};
 };
 
 // How the program runs its batches, in the window and on the command line alike: one

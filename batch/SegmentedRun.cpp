@@ -75,7 +75,7 @@ TSegmentedRun::TSegmentedRun(const QString& Converter, const QString& InputFile,
                              int Cores, const TSegmentLimits& SegmentLimits, TDirection Direction, QObject* Parent)
     : QObject(Parent), ConverterProgram(Converter), Input(InputFile), Output(OutputFile), CoreCount(Cores),
       Limits(SegmentLimits), RunDirection(Direction), ProbeProgram(QString::fromUtf8(BuildSettings::FfprobePath)),
-      PartOptions(Traits(Direction).OutputOptions)
+      DirectionOptions(Traits(Direction).OutputOptions)
 {
 }
 
@@ -145,10 +145,8 @@ void TSegmentedRun::Decide()
     }
     // A constant-rate output needs the rate FFmpeg will give it; an ffprobe that cannot be
     // started leaves the file to one pass.
-    if (ToMov()) {
-        if (StartPart(ProbeArguments(Input), QString(), std::nullopt, ProbeProgram))
-            ProbeIndex = 1;
-    }
+    if (ToMov() && StartPart(ProbeArguments(Input), QString(), std::nullopt, ProbeProgram))
+        ProbeIndex = 1;
 }
 
 bool TSegmentedRun::StartPart(const QStringList& Arguments, const QString& File, std::optional<TSegment> Video,
@@ -316,7 +314,7 @@ void TSegmentedRun::LookEnded()
     CurrentPhase = TPhase::Parts;
     PartProgress = TBatchProgress(PlannedParts + (Look->HasAudio ? 1 : 0));
     // Each libx264 encoder of the parts gets its share of the cores, not threads for all.
-    const QStringList Options = ToMov() ? PartOptions + ThreadOptions(CoreCount, PlannedParts) : PartOptions;
+    const QStringList Options = ToMov() ? DirectionOptions + ThreadOptions(CoreCount, PlannedParts) : DirectionOptions;
     for (int Index = 0; Index < PlannedParts; ++Index) {
         const QString File = TemporaryName(PartSuffix(QStringLiteral(".v%1").arg(Index + 1)));
         const TSegment& Segment = Plan[size_t(Index)];
@@ -327,7 +325,7 @@ void TSegmentedRun::LookEnded()
     }
     if (Look->HasAudio) {
         AudioFile = TemporaryName(PartSuffix(QStringLiteral(".a")));
-        if (!StartPart(AudioPartArguments(Input, PartOptions, AudioFile), AudioFile, std::nullopt)) {
+        if (!StartPart(AudioPartArguments(Input, DirectionOptions, AudioFile), AudioFile, std::nullopt)) {
             Fail(Reason);
             return;
         }
@@ -371,7 +369,7 @@ bool TSegmentedRun::StartSingle()
     CurrentPhase = TPhase::Single;
     PlannedParts = 0;
     PartProgress = TBatchProgress(1);
-    return StartPart(ConverterArguments(Input, PartOptions, Output), Output, std::nullopt);
+    return StartPart(ConverterArguments(Input, DirectionOptions, Output), Output, std::nullopt);
 }
 
 void TSegmentedRun::Fail(const QString& Why)

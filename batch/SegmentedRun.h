@@ -128,7 +128,7 @@ private:
     TDirection RunDirection;
     QString ProbeProgram;
     int ProbeIndex = -1; // the probe among the look's runs; -1 when none runs
-    QStringList PartOptions; // the direction's output options, and each part's share of threads
+    QStringList DirectionOptions; // the direction's output options
     TPhase CurrentPhase = TPhase::Idle;
     std::vector<std::unique_ptr<TPart>> Parts;
     TBatchProgress PartProgress{0};

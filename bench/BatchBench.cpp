@@ -1,7 +1,7 @@
 // One batch through the real window, as a user runs it: the files added to a page, its
 // Convert button clicked, the output folder given in the folder dialog. Prints the time from
-// the click to the end of the batch, and the gaps between one converter's exit and the next
-// one's start, as a thread of its own sees them in /proc (not through the window's timer), and
+// the click to the end of the batch, and the gaps before each converter's start since the last
+// exit before it, as a thread of its own sees them in /proc (not through the window's timer), and
 // the program's peak memory before the click and after the batch. The window runs as many
 // converters at once as it would for a user.
 //
@@ -27,6 +27,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <poll.h>
 #include <set>
 #include <string>
@@ -263,15 +264,17 @@ int main(int argc, char* argv[])
 
     std::printf("batch %.4f idle %ld peak %ld cpu %.4f gaps", Seconds(Ended - Clicked), IdlePeak, PeakMemory(),
                 ProcessorSeconds() - ProcessorBefore);
-    // From each converter's exit to the first start after it: how long a place stood empty.
+    // For each converter started after another's exit, the time from the last exit before it:
+    // how long the run it follows stood waiting for it. (Parts that end while others still
+    // run wait, rightly, for the last of them; the time from their own ends would count that.)
     const auto& Children = Watch.Children();
-    for (const auto& Done : Children) {
-        if (!Done.Exited)
-            continue;
-        const auto Next = std::find_if(Children.begin(), Children.end(),
-                                       [&](const auto& Child) { return Child.Start >= Done.Exit; });
-        if (Next != Children.end())
-            std::printf(" %.3f", Seconds(Next->Start - Done.Exit) * 1000);
+    for (const auto& Started : Children) {
+        std::optional<TClock::time_point> LastExit;
+        for (const auto& Done : Children)
+            if (Done.Exited && Done.Exit <= Started.Start && (!LastExit || Done.Exit > *LastExit))
+                LastExit = Done.Exit;
+        if (LastExit)
+            std::printf(" %.3f", Seconds(Started.Start - *LastExit) * 1000);
     }
     std::printf("\n");
 

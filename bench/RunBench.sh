@@ -2,8 +2,9 @@
 # The benchmark behind `scripts/tavrelo bench`. In a Release build of its own it times
 # - batches through the real window (bench/BatchBench.cpp), which runs one converter per core,
 #   against the bare launcher over the same files in a shell loop, one after another and as
-#   many at once as there are cores (xargs -P), interleaved; the gap from a converter's exit
-#   to the next start, as seen from /proc; and the program's peak memory against an idle start;
+#   many at once as there are cores (xargs -P), interleaved; the gap before each converter's
+#   start since the last exit before it, as seen from /proc; and the program's peak memory
+#   against an idle start;
 # - the start-up to the first shown window against a plain Qt Widgets window, and against that
 #   window showing one word: the least any window with text pays for fonts.
 # - one long 720p file in each direction through the window, which converts a long MOV in
