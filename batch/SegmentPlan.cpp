@@ -1,5 +1,6 @@
 #include "batch/SegmentPlan.h"
 
+#include <QBuffer>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -20,10 +21,21 @@ qint64 TInputLook::SpanUs() const
 
 std::optional<TInputLook> ParseInputLook(const QString& Text)
 {
+    QByteArray Bytes = Text.toUtf8();
+    QBuffer Buffer(&Bytes);
+    Buffer.open(QIODevice::ReadOnly);
+    return ParseInputLook(Buffer);
+}
+
+std::optional<TInputLook> ParseInputLook(QIODevice& Device)
+{
     TInputLook Look;
     bool Header = false;
-    const QStringList Lines = Text.split(u'\n', Qt::SkipEmptyParts);
-    for (const QString& Line : Lines) {
+    // Line by line: a long file's look runs to megabytes, of which only the frames stay.
+    while (!Device.atEnd()) {
+        const QString Line = QString::fromUtf8(Device.readLine()).trimmed();
+        if (Line.isEmpty())
+            continue;
         if (Line.startsWith(u'#')) {
             Header = true;
             // "#tb 0: 1/15360", "#media_type 1: audio"

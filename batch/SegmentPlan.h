@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+class QIODevice;
+
 // What a quick look at an input tells without decoding it: its first video stream's frame
 // times and which frames are key frames, and whether it has audio.
 struct TInputLook {
@@ -23,8 +25,9 @@ struct TInputLook {
 };
 
 // Reads FFmpeg's framecrc text of the look (stream 0 the video, stream 1 the audio, when
-// there); nothing when it is not that text.
+// there), line by line from a device; nothing when it is not that text.
 std::optional<TInputLook> ParseInputLook(const QString& Text);
+std::optional<TInputLook> ParseInputLook(QIODevice& Device);
 
 // One part of the video: from StartUs, for LengthUs, or to the end when none is given. A part
 // of a constant-rate output also counts its frames (none for the last part) and where its

@@ -293,7 +293,7 @@ void TSegmentedRun::LookEnded()
     {
         QFile LookFile(Parts.front()->File);
         if (LookMade && LookFile.open(QIODevice::ReadOnly))
-            Look = ParseInputLook(QString::fromUtf8(LookFile.readAll()));
+            Look = ParseInputLook(LookFile);
     }
     std::vector<TSegment> Plan;
     if (Look)
