@@ -58,6 +58,7 @@ for Command in run test; do
   Check "$Command configures again a folder whose cache lacks something of the program's" Configured
 done
 Check "test runs ctest" grep -q "^CTEST --test-dir build" <<<"$Output"
+Check "test runs as many suites at once as the process has cores" grep -q "^CTEST .* -j$(nproc)\$" <<<"$Output"
 
 # Nothing installed: each command asks apt-get for the same packages.
 printf '#!/bin/sh\nexit 1\n' > "$Scratch/path/dpkg-query"

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QFile>
+#include <QMetaMethod>
 #include <csignal>
 #include <cstdio>
 #include <linux/capability.h>
@@ -444,4 +445,34 @@ std::optional<TProbe> Probe(const QString& File, QString& Error)
             Result.Audio = Stream;
     }
     return Result;
+}
+
+int RunSuite(QObject& Suite, int argc, char* argv[])
+{
+    const QStringList Apart = qEnvironmentVariable("TAVRELO_TEST_APART").split(u' ', Qt::SkipEmptyParts);
+    if (Apart.isEmpty())
+        return QTest::qExec(&Suite, argc, argv);
+    // Qt Test runs the suite's private slots without arguments, less its set-up and clean-up.
+    const QStringList SetUp{QStringLiteral("initTestCase"), QStringLiteral("cleanupTestCase"), QStringLiteral("init"),
+                            QStringLiteral("cleanup")};
+    QStringList Rest;
+    const QMetaObject* Meta = Suite.metaObject();
+    for (int Index = Meta->methodOffset(); Index < Meta->methodCount(); ++Index) {
+        const QMetaMethod Method = Meta->method(Index);
+        const QString Name = QString::fromLatin1(Method.name());
+        if (Method.methodType() == QMetaMethod::Slot && Method.access() == QMetaMethod::Private
+            && Method.parameterCount() == 0 && !Name.endsWith(QLatin1String("_data")) && !SetUp.contains(Name))
+            Rest << Name;
+    }
+    for (const QString& Name : Apart) {
+        if (!Rest.removeOne(Name)) {
+            std::fprintf(stderr, "%s: TAVRELO_TEST_APART names %s, which is no test function of the suite\n",
+                         Meta->className(), qPrintable(Name));
+            return 1;
+        }
+    }
+    QStringList Arguments;
+    for (int Index = 0; Index < argc; ++Index)
+        Arguments << QString::fromLocal8Bit(argv[Index]);
+    return QTest::qExec(&Suite, Arguments + Rest);
 }
