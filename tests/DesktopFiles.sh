@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The desktop entry, the AppStream metainfo and the manual page pass their validators, and
-# the metainfo and the changelog know the program's version:
-# tests/DesktopFiles.sh SOURCE_DIR BUILD_DIR VERSION
+# the metainfo and the changelog tell the same releases, the newest of both the program's own:
+# tests/DesktopFiles.sh SOURCE_DIR BUILD_DIR PROGRAM
 set -u
 Source=$1
 Build=$2
-Version=$3
+Program=$3
 Failed=0
 Report() { # Name Status Output: a check passes on status 0 without a word of output
   if [ "$2" != 0 ] || [ -n "$3" ]; then
@@ -37,8 +37,23 @@ Output=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
          man --warnings -E UTF-8 -l -Tutf8 -Z "$Build/generated/tavrelo.1" 2>&1 >/dev/null)
 Report "man --warnings tavrelo.1" $? "$Output"
 
-Newest=$(grep -o '<release version="[^"]*"' "$Source/resources/org.tavrelo.Tavrelo.metainfo.xml" | head -n1)
-Report "metainfo's newest release is $Version" 0 "$([ "$Newest" = "<release version=\"$Version\"" ] || echo "$Newest")"
-Top=$(head -n1 "$Source/resources/changelog")
-Report "changelog's newest entry is $Version" 0 "$([[ "$Top" == "tavrelo ($Version) "* ]] || echo "$Top")"
+# The version the program itself tells, as a user sees it in --version and the window's title.
+Version=$(QT_QPA_PLATFORM=offscreen "$Program" --version 2>/dev/null)
+Version=${Version#Tavrelo }
+Changelog="$Source/resources/changelog"
+Output=$(dpkg-parsechangelog -l "$Changelog" 2>&1 >/dev/null)
+Report "dpkg-parsechangelog reads the changelog" $? "$Output"
+# "VERSION DATE" a line, newest first: the metainfo's releases and the changelog's entries.
+Releases=$(grep -oE '<release version="[^"]*" date="[^"]*"' "$Source/resources/org.tavrelo.Tavrelo.metainfo.xml" |
+           sed -E 's/<release version="([^"]*)" date="([^"]*)"/\1 \2/')
+Entries=$(while read -r Name Entry Rest; do
+            read -r Date
+            echo "${Entry//[()]/} $(date -u -d "$Date" +%Y-%m-%d)"
+          done < <(grep -E '^tavrelo \(|^ -- ' "$Changelog" | sed -E 's/^ -- .*>  //'))
+Report "the metainfo's newest release is the program's version $Version" 0 \
+  "$([ "$(head -n1 <<<"$Releases" | cut -d' ' -f1)" = "$Version" ] || printf 'releases:\n%s\n' "$Releases")"
+Report "the changelog's newest entry is the program's version $Version" 0 \
+  "$([ "$(head -n1 <<<"$Entries" | cut -d' ' -f1)" = "$Version" ] || printf 'entries:\n%s\n' "$Entries")"
+Report "the metainfo's releases and the changelog's entries are the same versions of the same dates" 0 \
+  "$(diff <(echo "$Releases") <(echo "$Entries"))"
 exit $Failed
