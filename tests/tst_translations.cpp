@@ -254,9 +254,18 @@ private slots:
     }
 
     // Every translation keeps its source's placeholders: a lost %1 would lose a file's name.
+    void placeholders_data()
+    {
+        QTest::addColumn<QString>("TsFile");
+        for (const QString& Language : QStringLiteral(TAVRELO_LANGUAGES).split(u' '))
+            QTest::newRow(qPrintable(Language))
+                << QStringLiteral(TAVRELO_TRANSLATIONS_FOLDER "tavrelo_%1.ts").arg(Language);
+    }
+
     void placeholders()
     {
-        QFile File(QStringLiteral(TAVRELO_TRANSLATION_FILE));
+        QFETCH(QString, TsFile);
+        QFile File(TsFile);
         QVERIFY2(File.open(QIODevice::ReadOnly), qPrintable(File.fileName()));
         QXmlStreamReader Reader(&File);
         const QRegularExpression Placeholder(QStringLiteral("%(?:L?n|[0-9]+)"));
