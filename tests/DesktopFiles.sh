@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# The desktop entry, the AppStream metainfo and the manual page pass their validators, and
-# the metainfo and the changelog know the program's version:
-# tests/DesktopFiles.sh SOURCE_DIR BUILD_DIR VERSION
+# The desktop entry, the AppStream metainfo and the manual page pass their validators, the
+# desktop entry and the metainfo speak every language of the program (LANGUAGES, blank
+# between them), and the metainfo and the changelog know the program's version:
+# tests/DesktopFiles.sh SOURCE_DIR BUILD_DIR VERSION LANGUAGES
 set -u
 Source=$1
 Build=$2
 Version=$3
+Languages=$4
 Failed=0
 Report() { # Name Status Output: a check passes on status 0 without a word of output
   if [ "$2" != 0 ] || [ -n "$3" ]; then
@@ -31,6 +33,23 @@ if dpkg --compare-versions "$AppStreamVersion" lt 1.0; then
   Remarks=$(grep -v ': unknown-tag developer$' <<<"$Remarks")
 fi
 Report "appstreamcli validate --pedantic org.tavrelo.Tavrelo.metainfo.xml" $Status "$Remarks"
+
+# Each language has the entry's names, comment and keywords, and in the metainfo (its release
+# notes aside) as many summaries, paragraphs, items and captions as there are in English.
+Entry=$Source/resources/org.tavrelo.Tavrelo.desktop
+MetaInfo=$(sed '/<releases>/,$d' "$Source/resources/org.tavrelo.Tavrelo.metainfo.xml")
+for Language in $Languages; do
+  Lacking=
+  for Key in Name GenericName Comment Keywords; do
+    grep -q "^$Key\[$Language\]=." "$Entry" || Lacking+=" $Key"
+  done
+  for Tag in summary p li caption; do
+    English=$(grep -c "<$Tag>" <<<"$MetaInfo")
+    Translated=$(grep -c "<$Tag xml:lang=\"$Language\">" <<<"$MetaInfo")
+    [ "$English" = "$Translated" ] || Lacking+=" <$Tag> ($Translated of $English)"
+  done
+  Report "desktop entry and metainfo in $Language" 0 "${Lacking:+lacking:$Lacking}"
+done
 
 # Lintian's own check of a manual page.
 Output=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
