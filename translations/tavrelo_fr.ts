@@ -28,7 +28,7 @@
     </message>
     <message>
         <source>Directory &quot;%1&quot; don&apos;t exists.</source>
-        <translation>Le dossier « %1 » n’existe pas.</translation>
+        <translation>Le dossier «&#xa0;%1&#xa0;» n’existe pas.</translation>
     </message>
     <message>
         <source>INFORMATION</source>
@@ -70,11 +70,11 @@
     <name>TBatchRun</name>
     <message>
         <source>%1: start to decode video ...</source>
-        <translation>%1 : début du décodage ...</translation>
+        <translation>%1&#xa0;: début du décodage ...</translation>
     </message>
     <message>
         <source>%1: decoding video %2</source>
-        <translation>%1 : décodage, %2</translation>
+        <translation>%1&#xa0;: décodage, %2</translation>
     </message>
     <message>
         <source>Can&apos;t decode file.</source>
@@ -101,11 +101,11 @@
     <name>TCommandLine</name>
     <message>
         <source>Convert the files without a window: MOV to WMV, WMV or ASF to MOV.</source>
-        <translation>Convertir les fichiers sans fenêtre : MOV en WMV, WMV ou ASF en MOV.</translation>
+        <translation>Convertir les fichiers sans fenêtre&#xa0;: MOV en WMV, WMV ou ASF en MOV.</translation>
     </message>
     <message>
         <source>With --convert: put the outputs into DIR, not beside each input.</source>
-        <translation>Avec --convert : placer les sorties dans DOSSIER plutôt qu’à côté de chaque entrée.</translation>
+        <translation>Avec --convert&#xa0;: placer les sorties dans DOSSIER plutôt qu’à côté de chaque entrée.</translation>
     </message>
     <message>
         <source>DIR</source>
@@ -133,7 +133,7 @@
     </message>
     <message>
         <source>no display found (DISPLAY and WAYLAND_DISPLAY are unset); start it in a desktop session, or headless as: xvfb-run -a %1</source>
-        <translation>aucun affichage trouvé (DISPLAY et WAYLAND_DISPLAY ne sont pas définis) ; lancez le programme dans une session de bureau, ou sans affichage ainsi : xvfb-run -a %1</translation>
+        <translation>aucun affichage trouvé (DISPLAY et WAYLAND_DISPLAY ne sont pas définis)&#xa0;; lancez le programme dans une session de bureau, ou sans affichage ainsi&#xa0;: xvfb-run -a %1</translation>
     </message>
 </context>
 <context>
@@ -152,14 +152,14 @@
     </message>
     <message>
         <source>%1 of %2 · %3%</source>
-        <translation>%1 sur %2 · %3 %</translation>
+        <translation>%1 sur %2 · %3&#xa0;%</translation>
     </message>
 </context>
 <context>
     <name>TDesktopNotifier</name>
     <message>
         <source>Conversion stopped: the converter could not start</source>
-        <translation>Conversion interrompue : le convertisseur n’a pas pu démarrer</translation>
+        <translation>Conversion interrompue&#xa0;: le convertisseur n’a pas pu démarrer</translation>
     </message>
     <message>
         <source>Conversion stopped</source>
@@ -310,7 +310,7 @@
     </message>
     <message>
         <source>Hold the conversion; Stop still ends it</source>
-        <translation>Suspendre la conversion ; Arrêter y met fin malgré tout</translation>
+        <translation>Suspendre la conversion&#xa0;; Arrêter y met fin malgré tout</translation>
     </message>
     <message>
         <source>Open Folder</source>
@@ -325,11 +325,11 @@
     </message>
     <message>
         <source>Not found:</source>
-        <translation>Introuvables :</translation>
+        <translation>Introuvables&#xa0;:</translation>
     </message>
     <message>
         <source>Not a MOV, WMV or ASF video:</source>
-        <translation>Pas des vidéos MOV, WMV ou ASF :</translation>
+        <translation>Pas des vidéos MOV, WMV ou ASF&#xa0;:</translation>
     </message>
     <message>
         <source>Some files were not added.</source>
@@ -372,7 +372,7 @@
     </message>
     <message>
         <source>cannot write %1: %2</source>
-        <translation>impossible d’écrire %1 : %2</translation>
+        <translation>impossible d’écrire %1&#xa0;: %2</translation>
     </message>
 </context>
 <context>
