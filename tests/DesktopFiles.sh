@@ -37,7 +37,7 @@ Report "appstreamcli validate --pedantic org.tavrelo.Tavrelo.metainfo.xml" $Stat
 # Each language has the entry's names, comment and keywords, and in the metainfo (its release
 # notes aside) as many summaries, paragraphs, items and captions as there are in English.
 Entry=$Source/resources/org.tavrelo.Tavrelo.desktop
-MetaInfo=$(sed '/<releases>/,$d' "$Source/resources/org.tavrelo.Tavrelo.metainfo.xml")
+MetaInfo=$(sed '/<releases>/,/<\/releases>/d' "$Source/resources/org.tavrelo.Tavrelo.metainfo.xml")
 for Language in $Languages; do
   Lacking=
   for Key in Name GenericName Comment Keywords; do
