@@ -11,6 +11,18 @@
         <source>Ended by signal %1</source>
         <translation>Terminado por la señal %1</translation>
     </message>
+    <message>
+        <source>The converter ended with an error.</source>
+        <translation>El conversor terminó con un error.</translation>
+    </message>
+    <message>
+        <source>The converter made an empty file.</source>
+        <translation>El conversor creó un archivo vacío.</translation>
+    </message>
+    <message>
+        <source>The converter made no file.</source>
+        <translation>El conversor no creó ningún archivo.</translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>
@@ -83,18 +95,6 @@
     <message>
         <source>No free name for the output in %1</source>
         <translation>No queda ningún nombre libre para la salida en %1</translation>
-    </message>
-    <message>
-        <source>The converter ended with an error.</source>
-        <translation>El conversor terminó con un error.</translation>
-    </message>
-    <message>
-        <source>The converter made an empty file.</source>
-        <translation>El conversor creó un archivo vacío.</translation>
-    </message>
-    <message>
-        <source>The converter made no file.</source>
-        <translation>El conversor no creó ningún archivo.</translation>
     </message>
 </context>
 <context>
@@ -367,12 +367,8 @@
 <context>
     <name>TSegmentedRun</name>
     <message>
-        <source>the converter failed</source>
-        <translation>falló el conversor</translation>
-    </message>
-    <message>
-        <source>cannot write %1: %2</source>
-        <translation>no se puede escribir %1: %2</translation>
+        <source>Cannot write %1: %2</source>
+        <translation>No se puede escribir %1: %2</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,18 @@
         <source>Ended by signal %1</source>
         <translation>Arrêté par le signal %1</translation>
     </message>
+    <message>
+        <source>The converter ended with an error.</source>
+        <translation>Le convertisseur s’est terminé avec une erreur.</translation>
+    </message>
+    <message>
+        <source>The converter made an empty file.</source>
+        <translation>Le convertisseur a produit un fichier vide.</translation>
+    </message>
+    <message>
+        <source>The converter made no file.</source>
+        <translation>Le convertisseur n’a produit aucun fichier.</translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>
@@ -83,18 +95,6 @@
     <message>
         <source>No free name for the output in %1</source>
         <translation>Aucun nom libre pour la sortie dans %1</translation>
-    </message>
-    <message>
-        <source>The converter ended with an error.</source>
-        <translation>Le convertisseur s’est terminé avec une erreur.</translation>
-    </message>
-    <message>
-        <source>The converter made an empty file.</source>
-        <translation>Le convertisseur a produit un fichier vide.</translation>
-    </message>
-    <message>
-        <source>The converter made no file.</source>
-        <translation>Le convertisseur n’a produit aucun fichier.</translation>
     </message>
 </context>
 <context>
@@ -367,12 +367,8 @@
 <context>
     <name>TSegmentedRun</name>
     <message>
-        <source>the converter failed</source>
-        <translation>le convertisseur a échoué</translation>
-    </message>
-    <message>
-        <source>cannot write %1: %2</source>
-        <translation>impossible d’écrire %1&#xa0;: %2</translation>
+        <source>Cannot write %1: %2</source>
+        <translation>Impossible d’écrire %1&#xa0;: %2</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,18 @@
         <source>Ended by signal %1</source>
         <translation>Terminato dal segnale %1</translation>
     </message>
+    <message>
+        <source>The converter ended with an error.</source>
+        <translation>Il convertitore è terminato con un errore.</translation>
+    </message>
+    <message>
+        <source>The converter made an empty file.</source>
+        <translation>Il convertitore ha creato un file vuoto.</translation>
+    </message>
+    <message>
+        <source>The converter made no file.</source>
+        <translation>Il convertitore non ha creato alcun file.</translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>
@@ -83,18 +95,6 @@
     <message>
         <source>No free name for the output in %1</source>
         <translation>Nessun nome libero per il file prodotto in %1</translation>
-    </message>
-    <message>
-        <source>The converter ended with an error.</source>
-        <translation>Il convertitore è terminato con un errore.</translation>
-    </message>
-    <message>
-        <source>The converter made an empty file.</source>
-        <translation>Il convertitore ha creato un file vuoto.</translation>
-    </message>
-    <message>
-        <source>The converter made no file.</source>
-        <translation>Il convertitore non ha creato alcun file.</translation>
     </message>
 </context>
 <context>
@@ -367,12 +367,8 @@
 <context>
     <name>TSegmentedRun</name>
     <message>
-        <source>the converter failed</source>
-        <translation>il convertitore non è riuscito</translation>
-    </message>
-    <message>
-        <source>cannot write %1: %2</source>
-        <translation>impossibile scrivere %1: %2</translation>
+        <source>Cannot write %1: %2</source>
+        <translation>Impossibile scrivere %1: %2</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,18 @@
         <source>Ended by signal %1</source>
         <translation>シグナル %1 で終了しました</translation>
     </message>
+    <message>
+        <source>The converter ended with an error.</source>
+        <translation>変換プログラムがエラーで終了しました。</translation>
+    </message>
+    <message>
+        <source>The converter made an empty file.</source>
+        <translation>変換プログラムが空のファイルを作成しました。</translation>
+    </message>
+    <message>
+        <source>The converter made no file.</source>
+        <translation>変換プログラムがファイルを作成しませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>
@@ -83,18 +95,6 @@
     <message>
         <source>No free name for the output in %1</source>
         <translation>%1 に出力ファイル用の空いている名前がありません</translation>
-    </message>
-    <message>
-        <source>The converter ended with an error.</source>
-        <translation>変換プログラムがエラーで終了しました。</translation>
-    </message>
-    <message>
-        <source>The converter made an empty file.</source>
-        <translation>変換プログラムが空のファイルを作成しました。</translation>
-    </message>
-    <message>
-        <source>The converter made no file.</source>
-        <translation>変換プログラムがファイルを作成しませんでした。</translation>
     </message>
 </context>
 <context>
@@ -363,11 +363,7 @@
 <context>
     <name>TSegmentedRun</name>
     <message>
-        <source>the converter failed</source>
-        <translation>変換プログラムが失敗しました</translation>
-    </message>
-    <message>
-        <source>cannot write %1: %2</source>
+        <source>Cannot write %1: %2</source>
         <translation>%1 に書き込めません: %2</translation>
     </message>
 </context>

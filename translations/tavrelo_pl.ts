@@ -11,6 +11,18 @@
         <source>Ended by signal %1</source>
         <translation>Zakończono sygnałem %1</translation>
     </message>
+    <message>
+        <source>The converter ended with an error.</source>
+        <translation>Konwerter zakończył działanie z błędem.</translation>
+    </message>
+    <message>
+        <source>The converter made an empty file.</source>
+        <translation>Konwerter utworzył pusty plik.</translation>
+    </message>
+    <message>
+        <source>The converter made no file.</source>
+        <translation>Konwerter nie utworzył pliku.</translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>
@@ -83,18 +95,6 @@
     <message>
         <source>No free name for the output in %1</source>
         <translation>Brak wolnej nazwy dla pliku wynikowego w %1</translation>
-    </message>
-    <message>
-        <source>The converter ended with an error.</source>
-        <translation>Konwerter zakończył działanie z błędem.</translation>
-    </message>
-    <message>
-        <source>The converter made an empty file.</source>
-        <translation>Konwerter utworzył pusty plik.</translation>
-    </message>
-    <message>
-        <source>The converter made no file.</source>
-        <translation>Konwerter nie utworzył pliku.</translation>
     </message>
 </context>
 <context>
@@ -371,12 +371,8 @@
 <context>
     <name>TSegmentedRun</name>
     <message>
-        <source>the converter failed</source>
-        <translation>konwerter zakończył się niepowodzeniem</translation>
-    </message>
-    <message>
-        <source>cannot write %1: %2</source>
-        <translation>nie można zapisać %1: %2</translation>
+        <source>Cannot write %1: %2</source>
+        <translation>Nie można zapisać %1: %2</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,18 @@
         <source>Ended by signal %1</source>
         <translation>Encerrado pelo sinal %1</translation>
     </message>
+    <message>
+        <source>The converter ended with an error.</source>
+        <translation>O conversor terminou com um erro.</translation>
+    </message>
+    <message>
+        <source>The converter made an empty file.</source>
+        <translation>O conversor criou um arquivo vazio.</translation>
+    </message>
+    <message>
+        <source>The converter made no file.</source>
+        <translation>O conversor não criou nenhum arquivo.</translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>
@@ -83,18 +95,6 @@
     <message>
         <source>No free name for the output in %1</source>
         <translation>Nenhum nome livre para a saída em %1</translation>
-    </message>
-    <message>
-        <source>The converter ended with an error.</source>
-        <translation>O conversor terminou com um erro.</translation>
-    </message>
-    <message>
-        <source>The converter made an empty file.</source>
-        <translation>O conversor criou um arquivo vazio.</translation>
-    </message>
-    <message>
-        <source>The converter made no file.</source>
-        <translation>O conversor não criou nenhum arquivo.</translation>
     </message>
 </context>
 <context>
@@ -367,12 +367,8 @@
 <context>
     <name>TSegmentedRun</name>
     <message>
-        <source>the converter failed</source>
-        <translation>o conversor falhou</translation>
-    </message>
-    <message>
-        <source>cannot write %1: %2</source>
-        <translation>não é possível gravar %1: %2</translation>
+        <source>Cannot write %1: %2</source>
+        <translation>Não é possível gravar %1: %2</translation>
     </message>
 </context>
 <context>

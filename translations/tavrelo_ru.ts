@@ -11,6 +11,18 @@
         <source>Ended by signal %1</source>
         <translation>Завершено сигналом %1</translation>
     </message>
+    <message>
+        <source>The converter ended with an error.</source>
+        <translation>Конвертер завершился с ошибкой.</translation>
+    </message>
+    <message>
+        <source>The converter made an empty file.</source>
+        <translation>Конвертер создал пустой файл.</translation>
+    </message>
+    <message>
+        <source>The converter made no file.</source>
+        <translation>Конвертер не создал файл.</translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>
@@ -83,18 +95,6 @@
     <message>
         <source>No free name for the output in %1</source>
         <translation>Нет свободного имени для готового файла в %1</translation>
-    </message>
-    <message>
-        <source>The converter ended with an error.</source>
-        <translation>Конвертер завершился с ошибкой.</translation>
-    </message>
-    <message>
-        <source>The converter made an empty file.</source>
-        <translation>Конвертер создал пустой файл.</translation>
-    </message>
-    <message>
-        <source>The converter made no file.</source>
-        <translation>Конвертер не создал файл.</translation>
     </message>
 </context>
 <context>
@@ -371,12 +371,8 @@
 <context>
     <name>TSegmentedRun</name>
     <message>
-        <source>the converter failed</source>
-        <translation>сбой конвертера</translation>
-    </message>
-    <message>
-        <source>cannot write %1: %2</source>
-        <translation>не удаётся записать %1: %2</translation>
+        <source>Cannot write %1: %2</source>
+        <translation>Не удаётся записать %1: %2</translation>
     </message>
 </context>
 <context>

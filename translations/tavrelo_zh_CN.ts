@@ -11,6 +11,18 @@
         <source>Ended by signal %1</source>
         <translation>被信号 %1 终止</translation>
     </message>
+    <message>
+        <source>The converter ended with an error.</source>
+        <translation>转换程序出错退出。</translation>
+    </message>
+    <message>
+        <source>The converter made an empty file.</source>
+        <translation>转换程序生成了空文件。</translation>
+    </message>
+    <message>
+        <source>The converter made no file.</source>
+        <translation>转换程序没有生成文件。</translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>
@@ -83,18 +95,6 @@
     <message>
         <source>No free name for the output in %1</source>
         <translation>%1 中没有可用的输出文件名</translation>
-    </message>
-    <message>
-        <source>The converter ended with an error.</source>
-        <translation>转换程序出错退出。</translation>
-    </message>
-    <message>
-        <source>The converter made an empty file.</source>
-        <translation>转换程序生成了空文件。</translation>
-    </message>
-    <message>
-        <source>The converter made no file.</source>
-        <translation>转换程序没有生成文件。</translation>
     </message>
 </context>
 <context>
@@ -363,11 +363,7 @@
 <context>
     <name>TSegmentedRun</name>
     <message>
-        <source>the converter failed</source>
-        <translation>转换程序失败</translation>
-    </message>
-    <message>
-        <source>cannot write %1: %2</source>
+        <source>Cannot write %1: %2</source>
         <translation>无法写入 %1：%2</translation>
     </message>
 </context>
