@@ -148,7 +148,7 @@
     </message>
     <message>
         <source>Not a MOV, WMV or ASF video</source>
-        <translation>Pas une vidéo MOV, WMV ou ASF</translation>
+        <translation>N’est pas une vidéo MOV, WMV ou ASF</translation>
     </message>
     <message>
         <source>%1 of %2 · %3%</source>
@@ -239,7 +239,7 @@
     </message>
     <message>
         <source>Output WMV Video</source>
-        <translation>Vidéo WMV produite</translation>
+        <translation>Vidéo WMV de sortie</translation>
     </message>
     <message>
         <source>Please select one MOV file.</source>
@@ -271,7 +271,7 @@
     </message>
     <message>
         <source>Output MOV Video</source>
-        <translation>Vidéo MOV produite</translation>
+        <translation>Vidéo MOV de sortie</translation>
     </message>
     <message>
         <source>Please select one WMV file.</source>
@@ -329,7 +329,7 @@
     </message>
     <message>
         <source>Not a MOV, WMV or ASF video:</source>
-        <translation>Pas des vidéos MOV, WMV ou ASF&#xa0;:</translation>
+        <translation>Ne sont pas des vidéos MOV, WMV ou ASF&#xa0;:</translation>
     </message>
     <message>
         <source>Some files were not added.</source>

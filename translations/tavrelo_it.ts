@@ -36,7 +36,7 @@
     </message>
     <message>
         <source>Success conversion, Output files save in the output folder.</source>
-        <translation>Conversione riuscita, i file prodotti sono nella cartella di destinazione.</translation>
+        <translation>Conversione riuscita, i file convertiti sono nella cartella di destinazione.</translation>
     </message>
     <message>
         <source>Directory &quot;%1&quot; don&apos;t exists.</source>
@@ -94,7 +94,7 @@
     </message>
     <message>
         <source>No free name for the output in %1</source>
-        <translation>Nessun nome libero per il file prodotto in %1</translation>
+        <translation>Nessun nome libero per il file in uscita in %1</translation>
     </message>
 </context>
 <context>
@@ -105,7 +105,7 @@
     </message>
     <message>
         <source>With --convert: put the outputs into DIR, not beside each input.</source>
-        <translation>Con --convert: salva i file prodotti in CARTELLA, non accanto a ogni file di origine.</translation>
+        <translation>Con --convert: salva i file convertiti in CARTELLA, non accanto a ogni file di origine.</translation>
     </message>
     <message>
         <source>DIR</source>
@@ -239,7 +239,7 @@
     </message>
     <message>
         <source>Output WMV Video</source>
-        <translation>Video WMV prodotto</translation>
+        <translation>Video WMV in uscita</translation>
     </message>
     <message>
         <source>Please select one MOV file.</source>
@@ -271,7 +271,7 @@
     </message>
     <message>
         <source>Output MOV Video</source>
-        <translation>Video MOV prodotto</translation>
+        <translation>Video MOV in uscita</translation>
     </message>
     <message>
         <source>Please select one WMV file.</source>
