@@ -4,7 +4,7 @@
 // their tabs, the column titles their columns, and during a batch the status line and the
 // progress text fit beside Pause and Stop, which fit their own words; each text is drawn with
 // the glyphs of a font, none as an empty box. TAVRELO_TEST_SHOTS names a folder for a picture
-// of the window during the batch, LANGUAGE.png, to look at.
+// of the window in each state of the batch, LANGUAGE-STATE.png, to look at.
 #include "app/MOVUnit.h"
 #include "app/StatusBar.h"
 #include "app/Translations.h"
@@ -176,8 +176,10 @@ private slots:
         VERIFY_GLYPHS(Drawn, Bar->font());
 
         const QString Shots = qEnvironmentVariable("TAVRELO_TEST_SHOTS");
-        if (!Shots.isEmpty() && QByteArray(QTest::currentDataTag()) == "hours left")
-            QVERIFY(Form.grab().save(QDir(Shots).filePath(Language() + QStringLiteral(".png"))));
+        if (!Shots.isEmpty()) {
+            const QString Name = Language() + u'-' + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+            QVERIFY(Form.grab().save(QDir(Shots).filePath(Name + QStringLiteral(".png"))));
+        }
         WriteFile(Fixture.Root.filePath("end"));
     }
 };
