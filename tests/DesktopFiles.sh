@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The desktop entry, the AppStream metainfo (as the build makes it) and the manual page pass
-# their validators; the metainfo's screenshots are the repository's, at the build's web
-# address; the metainfo and the changelog tell the same releases, the newest of both the
-# program's own: tests/DesktopFiles.sh SOURCE_DIR BUILD_DIR PROGRAM WEB_ADDRESS
+# their validators; the desktop entry and the metainfo speak every language of the program
+# (LANGUAGES, blank between them); the metainfo's screenshots are the repository's, at the
+# build's web address; the metainfo and the changelog tell the same releases, the newest of
+# both the program's own: tests/DesktopFiles.sh SOURCE_DIR BUILD_DIR PROGRAM WEB_ADDRESS LANGUAGES
 set -u
 Source=$1
 Build=$2
 Program=$3
 Address=$4
+Languages=$5
 Metainfo="$Build/generated/org.tavrelo.Tavrelo.metainfo.xml"
 Failed=0
 Report() { # Name Status Output: a check passes on status 0 without a word of output
@@ -52,6 +54,23 @@ Output=$(for File in "$Source"/screenshots/*.png; do
   grep -qF ">${Address}screenshots/${File##*/}<" "$Metainfo" || echo "screenshots/${File##*/} is not in the metainfo"
 done)
 Report "every PNG of screenshots/ is in the metainfo" 0 "$Output"
+
+# Each language has the entry's names, comment and keywords, and in the metainfo (its release
+# notes aside) as many summaries, paragraphs, items and captions as there are in English.
+Entry=$Source/resources/org.tavrelo.Tavrelo.desktop
+MetaInfo=$(sed '/<releases>/,/<\/releases>/d' "$Source/resources/org.tavrelo.Tavrelo.metainfo.xml")
+for Language in $Languages; do
+  Lacking=
+  for Key in Name GenericName Comment Keywords; do
+    grep -q "^$Key\[$Language\]=." "$Entry" || Lacking+=" $Key"
+  done
+  for Tag in summary p li caption; do
+    English=$(grep -c "<$Tag>" <<<"$MetaInfo")
+    Translated=$(grep -c "<$Tag xml:lang=\"$Language\">" <<<"$MetaInfo")
+    [ "$English" = "$Translated" ] || Lacking+=" <$Tag> ($Translated of $English)"
+  done
+  Report "desktop entry and metainfo in $Language" 0 "${Lacking:+lacking:$Lacking}"
+done
 
 # Lintian's own check of a manual page.
 Output=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
