@@ -178,6 +178,8 @@ private:
     };
 
     void StartRuns();
+    // SIGCONT to every converter at work and whatever it started.
+    void ContinueRuns();
     void StartConversion(int Row);
     bool StartSegmented(int Row, int Cores, const TSegmentLimits& Limits);
     // How a long file of the batch's direction is cut; none: it is not.

@@ -981,5 +981,10 @@ void TSegmentedRunTest::BatchCutsALongWmvOnManyIdleCores()
     QCOMPARE(PacketTimes(Folders.Output(QStringLiteral("clip.mov")), "v").size(), PacketTimes(Single, "v").size());
 }
 
-QTEST_MAIN(TSegmentedRunTest)
+int main(int argc, char* argv[])
+{
+    QCoreApplication Application(argc, argv);
+    TSegmentedRunTest Test;
+    return RunSuite(Test, argc, argv);
+}
 #include "tst_segmentedrun.moc"
