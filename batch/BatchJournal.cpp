@@ -196,7 +196,7 @@ std::optional<TJournalContents> ReadBatchJournal(const QByteArray& Bytes, QStrin
         Listed.InputFile = Item->value(QLatin1String("input")).toString();
         Listed.Size = Item->value(QLatin1String("size")).toInteger(-1);
         Listed.ModifiedMs = Item->value(QLatin1String("mtime")).toInteger(-1);
-        if (!IsCleanAbsolute(Listed.InputFile))
+        if (!Listed.InputFile.startsWith(u'/') || Listed.InputFile.contains(QChar(0)))
             return Fail(QStringLiteral("row %1 names no absolute input").arg(Row));
         Contents.Rows.push_back(std::move(Listed));
     }

@@ -1,5 +1,6 @@
 #include "batch/BatchRun.h"
 
+#include "batch/BatchJournal.h"
 #include "batch/OutputName.h"
 #include "batch/Progress.h"
 #include "batch/SegmentedRun.h"
@@ -10,12 +11,35 @@
 #include "converter/OutputParser.h"
 #include "platform/Files.h"
 
+#include <QDir>
 #include <QSocketNotifier>
 #include <algorithm>
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 constexpr quint32 ReadBufSize = 1024;
+
+// What the journal keeps of an input: its size and modification time, -1 when unknown.
+void StampInput(TJournalRow& Row)
+{
+    struct stat Status {};
+    if (::stat(QFile::encodeName(Row.InputFile).constData(), &Status) != 0)
+        return;
+    Row.Size = Status.st_size;
+    Row.ModifiedMs = qint64(Status.st_mtim.tv_sec) * 1000 + Status.st_mtim.tv_nsec / 1000000;
+}
+
+QString JournalEndWord(TBatchEnd End)
+{
+    switch (End) {
+    case TBatchEnd::Finished: return QStringLiteral("finished");
+    case TBatchEnd::StartFailed: return QStringLiteral("start failed");
+    case TBatchEnd::Stopped: return QStringLiteral("stopped");
+    case TBatchEnd::Closed: return QStringLiteral("closed");
+    }
+    return {};
+}
 }
 
 // One converter at work for a row: its process, its output and its exit watch.
@@ -58,6 +82,7 @@ TBatchRun::TBatchRun(const QString& Converter, TVideoListModel& List, const QStr
         const int Place = OnlyRows.isEmpty() ? int(Row) : OnlyRows.at(qsizetype(Row));
         Rows[Row].InputFile = List.Row(Place).InputFile;
         Rows[Row].Place = QPersistentModelIndex(List.index(Place, 0));
+        Rows[Row].JournalRow = Place;
     }
     Timer.setInterval(Options.PollInterval);
     connect(&Timer, &QTimer::timeout, this, &TBatchRun::TimerTimer);
@@ -67,6 +92,8 @@ TBatchRun::~TBatchRun()
 {
     for (TRow& Item : Rows)
         EndRun(Item);
+    if (Journal)
+        Journal->End(JournalEndWord(TBatchEnd::Closed));
 }
 
 bool TBatchRun::Start()
@@ -79,6 +106,7 @@ bool TBatchRun::Start()
     Busy = true;
     Clock.start();
     Timer.start();
+    OpenJournal();
     StartRuns();
     TellTrackers();
     ShowResults();
@@ -131,7 +159,17 @@ bool TBatchRun::Resume()
 {
     if (!Paused)
         return false;
+    if (WaitingForSpace) {
+        if (DiskSpaceLow()) {
+            emit DiskFull();
+            return false;
+        }
+        WaitingForSpace = false;
+    }
     Paused = false;
+    // Time held is no time spent writing nothing.
+    for (TRow& Item : Rows)
+        Item.LastOutputMs = Clock.elapsed();
     PausedMs += Clock.elapsed() - PausedAt;
     for (TRow& Item : Rows)
         if (Item.Run)
@@ -273,9 +311,96 @@ QString TBatchRun::FreeOutputName(const TRow& Item) const
 
 void TBatchRun::StartRuns()
 {
-    while (!Paused && !StartBroken && NextStart < RowCount() && BusyCores() < Options.MaxRuns)
-        StartConversion(NextStart++);
+    while (!Paused && !StartBroken && (!PutBackRows.empty() || NextStart < RowCount()) &&
+           BusyCores() < Options.MaxRuns) {
+        if (DiskSpaceLow()) {
+            PauseForDiskFull();
+            break;
+        }
+        if (PutBackRows.empty()) {
+            StartConversion(NextStart++);
+        } else {
+            const int Row = PutBackRows.front();
+            PutBackRows.erase(PutBackRows.begin());
+            StartConversion(Row);
+        }
+    }
     CheckWorkDone();
+}
+
+void TBatchRun::OpenJournal()
+{
+    if (Options.JournalFolder.isEmpty() || !Store)
+        return;
+    // Every row of the list, as it stands: the rows of this batch wait, the others keep what
+    // an earlier batch made of them.
+    const QString Folder = QDir::cleanPath(OutputDir);
+    std::vector<TJournalRow> Listed(size_t(Store->RowCount()));
+    for (int Place = 0; Place < Store->RowCount(); ++Place) {
+        const TVideoRow& Item = Store->Row(Place);
+        TJournalRow& Row = Listed[size_t(Place)];
+        Row.InputFile = Item.InputFile;
+        StampInput(Row);
+        if (Item.State == TVideoRowState::Made && ExtractFileFolder(Item.OutputFile) == Folder) {
+            Row.State = TJournalRowState::Made;
+            Row.OutputFile = Item.OutputFile;
+        } else if (Item.State == TVideoRowState::Failed) {
+            Row.State = TJournalRowState::Failed;
+            Row.Reason = Item.FailureReason;
+        }
+    }
+    for (const TRow& Item : Rows)
+        Listed[size_t(Item.JournalRow)].State = TJournalRowState::Waiting;
+    QString Error;
+    Journal = TBatchJournal::Create(Options.JournalFolder, BatchDirection, Folder, Listed, &Error);
+    if (!Journal)
+        qCWarning(ConverterLog, "no batch journal in %s (%s): this batch cannot be taken up after a crash",
+                  qPrintable(Options.JournalFolder), qPrintable(Error));
+}
+
+void TBatchRun::EndJournal(TBatchEnd End)
+{
+    if (Journal)
+        Journal->End(JournalEndWord(End));
+    Journal.reset();
+}
+
+void TBatchRun::LeaveJournal()
+{
+    Journal.reset();
+}
+
+bool TBatchRun::DiskSpaceLow() const
+{
+    const std::optional<TDiskSpace> Space = DiskSpaceOf(OutputDir);
+    if (!Space)
+        return false;
+    const qint64 Least = Options.MinFreeBytes >= 0 ? Options.MinFreeBytes : std::min<qint64>(qint64(1) << 30, Space->Total / 50);
+    return Space->Free < Least;
+}
+
+void TBatchRun::PauseForDiskFull()
+{
+    Pause();
+    if (WaitingForSpace)
+        return;
+    WaitingForSpace = true;
+    emit DiskFull();
+}
+
+void TBatchRun::PutBack(int Row)
+{
+    TRow& Item = Rows[size_t(Row)];
+    Item.State = TRowState::Waiting;
+    Item.OutputFile.clear();
+    Item.Reason.clear();
+    Item.LastLines.clear();
+    Progress.RowFigures(Row, std::nullopt, 0);
+    if (Store)
+        Store->SetWaiting(StoreRow(Row));
+    if (Journal)
+        Journal->RowWaiting(Item.JournalRow);
+    PutBackRows.insert(std::lower_bound(PutBackRows.begin(), PutBackRows.end(), Row), Row);
 }
 
 TBatchTally TBatchRun::Tally() const
@@ -294,7 +419,7 @@ TBatchTally TBatchRun::Tally() const
 
 void TBatchRun::CheckWorkDone()
 {
-    if (WorkOver || !Busy || RunningCount() > 0 || (!StartBroken && NextStart < RowCount()))
+    if (WorkOver || !Busy || RunningCount() > 0 || (!StartBroken && (NextStart < RowCount() || !PutBackRows.empty())))
         return;
     WorkOver = true;
     emit WorkDone(StartBroken ? TBatchEnd::StartFailed : TBatchEnd::Finished, Tally());
@@ -310,6 +435,8 @@ void TBatchRun::StartConversion(int Row)
         Item.Reason = FileExists(Item.InputFile) ? tr("No free name for the output in %1").arg(OutputDir)
                                                  : Item.InputFile + QStringLiteral(": ") + qt_error_string(ENOENT);
         Progress.RowFinished(Row, false);
+        if (Journal)
+            Journal->RowFailed(Item.JournalRow, FailureText(Row));
         return;
     }
     // Cores that no row after this one will take would stay idle: a long file takes them.
@@ -330,11 +457,7 @@ void TBatchRun::StartConversion(int Row)
         StartBroken = true;
         return;
     }
-    Item.State = TRowState::Running;
-    Progress.RowStarted(Row);
-    if (Store)
-        Store->SetRunning(StoreRow(Row));
-    Item.StatusText = StartingText(Item.InputFile);
+    RowRunning(Row);
     Item.Run = std::make_unique<TConverterRun>();
     Item.Run->Process = std::move(Started.Process);
     Item.Run->Output = std::move(Started.Output);
@@ -346,6 +469,19 @@ void TBatchRun::StartConversion(int Row)
     emit RowStarted(Row);
     if (Row == Front)
         emit StatusTextChanged(Item.StatusText);
+}
+
+void TBatchRun::RowRunning(int Row)
+{
+    TRow& Item = Rows[size_t(Row)];
+    Item.State = TRowState::Running;
+    Item.LastOutputMs = Clock.elapsed();
+    Progress.RowStarted(Row);
+    if (Store)
+        Store->SetRunning(StoreRow(Row));
+    if (Journal)
+        Journal->RowStarted(Item.JournalRow, JoinPath(QDir::cleanPath(OutputDir), ExtractFileName(Item.OutputFile)));
+    Item.StatusText = StartingText(Item.InputFile);
 }
 
 QString TBatchRun::StartingText(const QString& InputFile)
@@ -372,11 +508,7 @@ bool TBatchRun::StartSegmented(int Row, int Cores)
         StartBroken = true;
         return false;
     }
-    Item.State = TRowState::Running;
-    Progress.RowStarted(Row);
-    if (Store)
-        Store->SetRunning(StoreRow(Row));
-    Item.StatusText = StartingText(Item.InputFile);
+    RowRunning(Row);
     emit RowStarted(Row);
     if (Row == Front)
         emit StatusTextChanged(Item.StatusText);
@@ -410,6 +542,7 @@ void TBatchRun::ReadConverterOutput(int Row)
 {
     TRow& Item = Rows[size_t(Row)];
     TOutputParser& Parser = Item.Run->Parser;
+    Item.LastOutputMs = Clock.elapsed();
     if (!Parser.ReadFrom(*Item.Run->Output, ReadBufSize))
         return;
     Progress.RowFigures(Row, Parser.Duration(), Parser.Time());
@@ -442,14 +575,22 @@ void TBatchRun::TimerTimer()
             continue;
         // What came is shown; the end is noticed by a look that reads nothing, or by the
         // converter's exit watch.
-        if (Item.Run->Output->WaitingBytes() > 0)
+        if (Item.Run->Output->WaitingBytes() > 0) {
             ReadConverterOutput(Row);
-        else if (!Item.Run->Process.IsRunning())
+        } else if (!Item.Run->Process.IsRunning()) {
             FinishRow(Row);
+        } else if (!Paused && Clock.elapsed() - Item.LastOutputMs >= Options.HangTimeoutMs) {
+            // Hung (a dead share, a decoder stuck on a damaged file): ended as Stop ends one.
+            Item.Hung = true;
+            Item.Run->Process.Terminate();
+            FinishRow(Row);
+        }
     }
-    // The time left moves on by itself.
+    // The time left moves on by itself; the journal's clock with it.
     if (Busy)
         TellTrackers();
+    if (Journal)
+        Journal->Touch();
 }
 
 void TBatchRun::ConverterWatchActivated(int Row)
@@ -471,14 +612,17 @@ void TBatchRun::FinishRow(int Row)
     // free for it goes, as does an empty output. When its exit status is unknown (its parent
     // let the system reap it), the file decides. An output whose size cannot be read counts
     // as not empty.
-    const bool Failed = Item.Run ? Item.Run->Process.Failed() : !Item.Segmented->Succeeded();
-    const int Signal = Item.Run ? Item.Run->Process.EndSignal() : 0;
     if (Item.Run)
         Item.LastLines = Item.Run->Parser.LastLines();
     // A file in parts fails with the line of the part that failed.
     const QString PartReason = Item.Segmented ? Item.Segmented->FailureReason() : QString();
     if (Item.Segmented)
         Item.LastLines = Item.Segmented->FailureLines();
+    // A converter that says its output could not be written made none, whatever its status.
+    const bool Failed = (Item.Run ? Item.Run->Process.Failed() : !Item.Segmented->Succeeded()) ||
+                        SaysOutputNotWritten(Item.LastLines);
+    const bool DiskFull = !Item.Hung && SaysDiskFull(Item.LastLines);
+    const int Signal = Item.Run ? Item.Run->Process.EndSignal() : 0;
     Item.Run.reset();
     Item.Segmented.reset();
     const bool Empty = FileSizeOf(Item.OutputFile).value_or(-1) == 0;
@@ -486,12 +630,22 @@ void TBatchRun::FinishRow(int Row)
         DeleteFile(Item.OutputFile);
     // An empty output is no output, even when it could not be deleted.
     const bool Made = !Failed && !Empty && RegularFileExists(Item.OutputFile);
+    if (DiskFull) {
+        // Not the row's fault: it waits for space, and the batch with it.
+        PutBack(Row);
+        emit RowEnded(Row);
+        TellTrackers();
+        PauseForDiskFull();
+        return;
+    }
     Item.State = Made ? TRowState::Made : TRowState::Failed;
     if (Made) {
         // The output is dated as its input, so that a folder of clips keeps its order by date.
         if (const int Error = CopyModificationTime(Item.InputFile, Item.OutputFile))
             qCWarning(ConverterLog, "%s keeps today's date: %s", qPrintable(Item.OutputFile),
                       qPrintable(qt_error_string(Error)));
+    } else if (Item.Hung) {
+        Item.Reason = HungReason();
     } else if (Signal != 0) {
         Item.Reason = SignalText(Signal);
     } else if (!PartReason.isEmpty()) {
@@ -506,6 +660,12 @@ void TBatchRun::FinishRow(int Row)
                                   : tr("The converter made no file.");
     }
     Progress.RowFinished(Row, Made);
+    if (Journal) {
+        if (Made)
+            Journal->RowMade(Item.JournalRow, JoinPath(QDir::cleanPath(OutputDir), ExtractFileName(Item.OutputFile)));
+        else
+            Journal->RowFailed(Item.JournalRow, FailureText(Row));
+    }
     emit RowEnded(Row);
     TellTrackers();
     StartRuns();
@@ -589,6 +749,7 @@ void TBatchRun::EndBatch(TBatchEnd End)
     Busy = false;
     EndedBy = End;
     Timer.stop();
+    EndJournal(End);
     for (TBatchTracker* Tracker : Trackers)
         Tracker->BatchFinished();
     emit Ended(End);

@@ -69,3 +69,22 @@ QString SignalText(int Signal)
                       .arg(QLatin1String(Name))
                 : QCoreApplication::translate("FailureReason", "Ended by signal %1").arg(Signal);
 }
+
+namespace {
+bool AnyLineSays(const QStringList& Lines, std::initializer_list<const char*> Words)
+{
+    return std::any_of(Lines.begin(), Lines.end(), [&](const QString& Line) {
+        return std::any_of(Words.begin(), Words.end(), [&](const char* Word) { return Line.contains(QLatin1String(Word)); });
+    });
+}
+}
+
+bool SaysDiskFull(const QStringList& Lines)
+{
+    return AnyLineSays(Lines, {"No space left on device", "Disk quota exceeded", "File too large"});
+}
+
+bool SaysOutputNotWritten(const QStringList& Lines)
+{
+    return SaysDiskFull(Lines) || AnyLineSays(Lines, {"Error closing file", "Error writing trailer"});
+}

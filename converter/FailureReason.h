@@ -11,3 +11,10 @@ QString MostTellingLine(const QStringList& Lines);
 
 // What a converter ended by a signal says instead: "Ended by signal 9 (SIGKILL)".
 QString SignalText(int Signal);
+
+// The converter said its output's file system is full: no space left, over quota, or the file
+// cannot grow.
+bool SaysDiskFull(const QStringList& Lines);
+// The converter said its output could not be written whole: the disk full, or closing the
+// file or writing its end failed. FFmpeg may exit with 0 after saying so, its output cut off.
+bool SaysOutputNotWritten(const QStringList& Lines);

@@ -142,7 +142,7 @@ QString WritePhaseConverter(const QString& Folder, const QString& Phase, const Q
         "A=$(cat " + ActFile + " 2>/dev/null)\n"
         "if [ \"$P\" = " + Phase.toUtf8() + " ]; then\n"
         "  case $A in\n"
-        "  fail) printf 'part' > \"$Last\"; echo \"$P: No space left on device\" >&2; exit 1;;\n"
+        "  fail) printf 'part' > \"$Last\"; echo \"$P: Input/output error\" >&2; exit 1;;\n"
         "  hang) printf 'part' > \"$Last\"; exec sleep 120;;\n"
         "  lose) " + ShellQuoted(LauncherPath()) + " \"$@\"; R=$?; for A; do case $Prev in -i) rm -f \"$A\";; esac; Prev=$A; done; exit $R;;\n"
         "  esac\n"
@@ -359,7 +359,7 @@ void TSegmentedRunTest::FailingPhaseFailsTheFile()
     // The reason is the failing run's own last line; nothing is left on disk.
     QVERIFY(!Run.FailureReason().isEmpty());
     if (Act == QLatin1String("fail"))
-        QCOMPARE(Run.FailureReason(), Phase + QStringLiteral(": No space left on device"));
+        QCOMPARE(Run.FailureReason(), Phase + QStringLiteral(": Input/output error"));
     else
         QVERIFY2(Run.FailureReason().contains(QLatin1String("No such file")), qPrintable(Run.FailureReason()));
     QCOMPARE(FolderEntries(Folders.OutputDir), QStringList());
@@ -565,8 +565,8 @@ void TSegmentedRunTest::BatchRowFailsWithItsPartsReason()
     QVERIFY(FinishBatch(*One.Batch, RunTimeoutMs));
     QCOMPARE(Failed.count(), 1);
     QCOMPARE(One.List.Row(0).State, TVideoRowState::Failed);
-    QCOMPARE(One.List.Row(0).FailureReason, QStringLiteral("Can't decode file.\nvideo: No space left on device"));
-    QCOMPARE(One.List.Row(0).LastLines, QStringList{"video: No space left on device"});
+    QCOMPARE(One.List.Row(0).FailureReason, QStringLiteral("Can't decode file.\nvideo: Input/output error"));
+    QCOMPARE(One.List.Row(0).LastLines, QStringList{"video: Input/output error"});
     QCOMPARE(FolderEntries(Folders.OutputDir), QStringList());
 }
 
