@@ -343,7 +343,7 @@ private slots:
         WriteFile(Fixture.Root.filePath("end"));
         QVERIFY(Fixture.Batch->Resume());
         QVERIFY(Fixture.Finish());
-        QCOMPARE(Fixture.States(), QList<TVideoRowState>(4, TVideoRowState::Made));
+        QVERIFY2(Fixture.States() == QList<TVideoRowState>(4, TVideoRowState::Made), qPrintable(Fixture.List.Row(0).FailureReason));
         QCOMPARE(Fixture.OutputEntries(), (QStringList{"c.wmv", "d.wmv", "full-b.wmv", "ticking-a.wmv"}));
     }
 
