@@ -635,11 +635,18 @@ void TBatchRun::FinishRow(int Row)
         Item.Segmented.reset();
     }
     if (!Made && !Item.Hung && SaysDiskFull(Item.LastLines)) {
-        // Not the row's fault: it waits for space, and the batch with it.
+        // Not the row's fault: it waits for space, and the batch with it. A converter held
+        // while the disk was full may tell it only after space was freed: with space now, its
+        // row is tried once more before the batch waits again.
         PutBack(Row);
         emit RowEnded(Row);
         TellTrackers();
-        PauseForDiskFull();
+        if (++Item.DiskFullEnds > 1 || DiskSpaceLow()) {
+            PauseForDiskFull();
+            return;
+        }
+        StartRuns();
+        ShowResults();
         return;
     }
     Item.State = Made ? TRowState::Made : TRowState::Failed;

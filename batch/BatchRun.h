@@ -195,6 +195,7 @@ private:
         int JournalRow = -1;         // its row in the journal: its row in the store at the start
         qint64 LastOutputMs = 0;     // the start clock when its converter last wrote
         bool Hung = false;           // ended for writing nothing too long
+        int DiskFullEnds = 0;        // runs of it that ended for a full disk
     };
 
     void StartRuns();

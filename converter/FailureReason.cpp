@@ -92,10 +92,10 @@ bool AnyLineSays(const QStringList& Lines, std::initializer_list<const char*> Wo
 
 bool SaysDiskFull(const QStringList& Lines)
 {
-    return AnyLineSays(Lines, {"No space left on device", "Disk quota exceeded", "File too large"});
+    return AnyLineSays(Lines, {"No space left on device", "Disk quota exceeded"});
 }
 
 bool SaysOutputNotWritten(const QStringList& Lines)
 {
-    return SaysDiskFull(Lines) || AnyLineSays(Lines, {"Error closing file", "Error writing trailer"});
+    return SaysDiskFull(Lines) || AnyLineSays(Lines, {"File too large", "Error closing file", "Error writing trailer"});
 }

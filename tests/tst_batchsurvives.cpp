@@ -347,6 +347,17 @@ private slots:
         QCOMPARE(Fixture.OutputEntries(), (QStringList{"c.wmv", "d.wmv", "full-b.wmv", "ticking-a.wmv"}));
     }
 
+    // A converter that tells of the full disk when there is space (held while the disk was
+    // full, it tells it after the space was freed): its row is tried again at once.
+    void AFullDiskToldLate()
+    {
+        TSurvival Fixture;
+        QVERIFY(Fixture.Start({"a.mov", "fullonce-b.mov", "c.mov"}));
+        QVERIFY(Fixture.Finish());
+        QCOMPARE(Fixture.Told, (QStringList{"made 0", "made 1", "made 2"}));
+        QCOMPARE(Fixture.OutputEntries(), (QStringList{"a.wmv", "c.wmv", "fullonce-b.wmv"}));
+    }
+
     // Too little space before the first row: nothing starts, nothing fails; Resume without
     // space stays paused and says so again.
     void AFullDiskFromTheFirstRow()

@@ -62,7 +62,7 @@ namespace {
 // "end" appears or it reaches the end; "chatty*" writes 50 MB of progress, then "Input/output error",
 // and exits with 1; "full*" writes half an output, says the disk is full and exits with 1,
 // "fullzero*" the same as FFmpeg 5.1 does it (with 0), until the file "space" appears, then
-// each converts as any other; "foreign*" writes an output owned by another user;
+// each converts as any other; "fullonce*" says the disk is full at its first run only; "foreign*" writes an output owned by another user;
 // "takesinput*" writes an output and deletes its input; any other writes a progress line and
 // a small output.
 const QByteArray Behaviour =
@@ -94,6 +94,8 @@ const QByteArray Behaviour =
     "  echo 'Error writing trailer: Input/output error'; echo 'Conversion failed!'; exit 1;;\n"
     "foreign*) out; chown 65534:65534 \"$Last\";;\n"
     "takesinput*) out; rm -f \"$2\";;\n"
+    "fullonce*) if [ ! -e \"$S/met-$Name\" ]; then : > \"$S/met-$Name\"; printf vi > \"$Last\"\n"
+    "    echo 'av_interleaved_write_frame(): No space left on device'; exit 1; fi; out;;\n"
     "full*) if [ ! -e $S/space ]; then printf vi > \"$Last\"; Status=1; case \"$Name\" in fullzero*) Status=0;; esac\n"
     "    if [ $Status = 0 ]; then echo \"Error closing file $Last: No space left on device\"\n"
     "    else echo \"[asf @ 0x5581] Error writing trailer of $Last: No space left on device\"; echo 'Conversion failed!'; fi\n"
