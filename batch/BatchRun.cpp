@@ -636,12 +636,13 @@ void TBatchRun::FinishRow(int Row)
     }
     if (!Made && !Item.Hung && SaysDiskFull(Item.LastLines)) {
         // Not the row's fault: it waits for space, and the batch with it. A converter held
-        // while the disk was full may tell it only after space was freed: with space now, its
-        // row is tried once more before the batch waits again.
+        // while the disk was full may tell it only after space was freed: its row is tried
+        // once more first (the look at the free space before it starts pauses the batch when
+        // the disk is still full).
         PutBack(Row);
         emit RowEnded(Row);
         TellTrackers();
-        if (++Item.DiskFullEnds > 1 || DiskSpaceLow()) {
+        if (++Item.DiskFullEnds > 1) {
             PauseForDiskFull();
             return;
         }
