@@ -199,6 +199,8 @@ private:
     };
 
     void StartRuns();
+    // SIGCONT to every converter at work and whatever it started.
+    void ContinueRuns();
     void OpenJournal();
     void EndJournal(TBatchEnd End);
     // The output's disk has too little space for a row to start.
@@ -207,8 +209,6 @@ private:
     void PauseForDiskFull();
     // The row goes back to waiting, its output deleted, to start first once the batch goes on.
     void PutBack(int Row);
-    // Ends the converters that have written nothing for too long.
-    void EndHungRuns();
     void StartConversion(int Row);
     bool StartSegmented(int Row, int Cores);
     // The row's converter is at work: in the store, the progress and the journal.

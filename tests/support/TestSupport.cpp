@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QFile>
+#include <QMetaMethod>
 #include <csignal>
 #include <cstdio>
 #include <linux/capability.h>
@@ -59,12 +60,13 @@ namespace {
 // on; "forked*" leaves a child of its own holding the output pipe when it exits; "long*"
 // writes half an output and works for a minute; "ticking*" tells a duration of 20 s, then
 // adds a byte to its output and a progress line 0.1 s further every 50 ms until the file
-// "end" appears or it reaches the end; "chatty*" writes 50 MB of progress, then "Input/output error",
-// and exits with 1; "full*" writes half an output, says the disk is full and exits with 1,
-// "fullzero*" the same as FFmpeg 5.1 does it (with 0), until the file "space" appears, then
-// each converts as any other; "fullonce*" says the disk is full at its first run only; "foreign*" writes an output owned by another user;
-// "takesinput*" writes an output and deletes its input; any other writes a progress line and
-// a small output.
+// "end" appears or it reaches the end; "chatty*" writes 50 MB of progress, then "Input/output
+// error", and exits with 1; "full*" writes half an output, says the disk is full and exits with
+// 1, "fullzero*" the same as FFmpeg 5.1 does it (with 0), until the file "space" appears, then
+// each converts as any other; "fullonce*" says the disk is full at its first run only;
+// "foreign*" writes an output owned by another user; "takesinput*" writes an output and
+// deletes its input; "stoppedchild*" waits for a child that stops itself, then writes an
+// output; any other writes a progress line and a small output.
 const QByteArray Behaviour =
     "S=$(dirname \"$0\")/..\nfor Last; do :; done\nout() { printf video > \"$Last\"; }\n"
     "Name=$(basename \"$2\")\n"
@@ -101,6 +103,7 @@ const QByteArray Behaviour =
     "    else echo \"[asf @ 0x5581] Error writing trailer of $Last: No space left on device\"; echo 'Conversion failed!'; fi\n"
     "    exit $Status; fi\n"
     "  echo 'frame=  1 fps=0.0 q=2.0 size=      12kB time=00:00:00.10 bitrate= 9.8kbits/s'; out;;\n"
+    "stoppedchild*) sh -c 'kill -STOP $$'; out;;\n"
     "ticking*) echo '  Duration: 00:00:20.00, start: 0.000000, bitrate: 8 kb/s'; I=0\n"
     "  while [ ! -e $S/end ] && [ $I -lt 200 ]; do I=$((I+1)); printf x >> \"$Last\"\n"
     "    printf 'frame=%d size=%dkB time=00:00:%02d.%d0 bitrate=1\\r' $I $I $((I/10)) $((I%10)); sleep 0.05\n"
@@ -453,4 +456,34 @@ std::optional<TProbe> Probe(const QString& File, QString& Error)
             Result.Audio = Stream;
     }
     return Result;
+}
+
+int RunSuite(QObject& Suite, int argc, char* argv[])
+{
+    const QStringList Apart = qEnvironmentVariable("TAVRELO_TEST_APART").split(u' ', Qt::SkipEmptyParts);
+    if (Apart.isEmpty())
+        return QTest::qExec(&Suite, argc, argv);
+    // Qt Test runs the suite's private slots without arguments, less its set-up and clean-up.
+    const QStringList SetUp{QStringLiteral("initTestCase"), QStringLiteral("cleanupTestCase"), QStringLiteral("init"),
+                            QStringLiteral("cleanup")};
+    QStringList Rest;
+    const QMetaObject* Meta = Suite.metaObject();
+    for (int Index = Meta->methodOffset(); Index < Meta->methodCount(); ++Index) {
+        const QMetaMethod Method = Meta->method(Index);
+        const QString Name = QString::fromLatin1(Method.name());
+        if (Method.methodType() == QMetaMethod::Slot && Method.access() == QMetaMethod::Private
+            && Method.parameterCount() == 0 && !Name.endsWith(QLatin1String("_data")) && !SetUp.contains(Name))
+            Rest << Name;
+    }
+    for (const QString& Name : Apart) {
+        if (!Rest.removeOne(Name)) {
+            std::fprintf(stderr, "%s: TAVRELO_TEST_APART names %s, which is no test function of the suite\n",
+                         Meta->className(), qPrintable(Name));
+            return 1;
+        }
+    }
+    QStringList Arguments;
+    for (int Index = 0; Index < argc; ++Index)
+        Arguments << QString::fromLocal8Bit(argv[Index]);
+    return QTest::qExec(&Suite, Arguments + Rest);
 }
