@@ -580,6 +580,12 @@ void TBatchRun::TimerTimer()
         if (Item.Segmented) {
             Item.Segmented->Poll();
             SegmentedChanged(Row);
+            if (Item.Segmented && SegmentedHung(Item)) {
+                Item.Hung = true;
+                Item.Segmented->Terminate();
+                FinishRow(Row);
+                continue;
+            }
         }
         if (!Item.Run)
             continue;
@@ -601,6 +607,21 @@ void TBatchRun::TimerTimer()
         TellTrackers();
     if (Journal)
         Journal->Touch();
+}
+
+bool TBatchRun::SegmentedHung(TRow& Item)
+{
+    // Its parts tell no lines to the batch: what they have written, how far they are and their
+    // phase are its signs of life, the join's output among them.
+    const TSegmentedRun& Run = *Item.Segmented;
+    const qint64 Mark = Run.WrittenBytes() + Run.PositionMs() + qint64(Run.Phase()) +
+                        (Run.Phase() == TSegmentedRun::TPhase::Join ? FileSizeOf(Item.OutputFile).value_or(0) : 0);
+    if (Mark != Item.ActivityMark) {
+        Item.ActivityMark = Mark;
+        Item.LastOutputMs = Clock.elapsed();
+        return false;
+    }
+    return !Paused && Clock.elapsed() - Item.LastOutputMs >= Options.HangTimeoutMs;
 }
 
 void TBatchRun::ConverterWatchActivated(int Row)
@@ -640,7 +661,7 @@ void TBatchRun::FinishRow(int Row)
         // A file in parts fails as the run that failed it would alone; it has cleared its files.
         Made = Item.Segmented->Succeeded();
         Item.LastLines = Item.Segmented->FailureLines();
-        Item.Reason = Item.Segmented->FailureReason();
+        Item.Reason = Item.Hung ? HungReason() : Item.Segmented->FailureReason();
         Item.Segmented.reset();
     }
     if (!Made && !Item.Hung && SaysDiskFull(Item.LastLines)) {

@@ -196,6 +196,7 @@ private:
         qint64 LastOutputMs = 0;     // the start clock when its converter last wrote
         bool Hung = false;           // ended for writing nothing too long
         int DiskFullEnds = 0;        // runs of it that ended for a full disk
+        qint64 ActivityMark = -1;    // a file in parts: its signs of life at the last look
     };
 
     void StartRuns();
@@ -216,6 +217,8 @@ private:
     // What the status line says of a row that starts.
     static QString StartingText(const QString& InputFile);
     void SegmentedChanged(int Row);
+    // A file in parts that has shown no sign of life for too long, not paused.
+    bool SegmentedHung(TRow& Item);
     // Cores the rows at work take: one each, a file in parts one per part.
     int BusyCores() const;
     void ReadConverterOutput(int Row);

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -180,6 +181,7 @@ private slots:
     void BatchSplitsOnlyIntoIdleCores_data();
     void BatchSplitsOnlyIntoIdleCores();
     void BatchRowFailsWithItsPartsReason();
+    void BatchRowWithAHungPart();
     void BatchRowInPartsFailsAsASingleRun_data();
     void BatchRowInPartsFailsAsASingleRun();
     void BatchPauseHoldsEveryPhase();
@@ -578,7 +580,8 @@ namespace {
 struct TOneFileBatch {
     TVideoListModel List{TDirection::MovToWmv};
     std::unique_ptr<TBatchRun> Batch;
-    TOneFileBatch(const QString& Converter, const QString& Input, const QString& OutputFolder, bool InParts = true)
+    TOneFileBatch(const QString& Converter, const QString& Input, const QString& OutputFolder, bool InParts = true,
+                  qint64 HangTimeoutMs = TBatchOptions{}.HangTimeoutMs)
     {
         List.Append(Input, QString());
         TBatchOptions Options;
@@ -586,9 +589,27 @@ struct TOneFileBatch {
         Options.PollInterval = 50;
         Options.SplitLongFiles = InParts;
         Options.SegmentLimits = TestLimits();
+        Options.HangTimeoutMs = HangTimeoutMs;
         Batch = std::make_unique<TBatchRun>(Converter, List, OutputFolder, Options);
     }
 };
+}
+
+// A part that hangs: the row is ended as a hung converter is, every part and file gone.
+void TSegmentedRunTest::BatchRowWithAHungPart()
+{
+    TBatchFolders Folders;
+    const QString Converter = WritePhaseConverter(Folders.ConverterDir, QStringLiteral("video"), "hang");
+    TOneFileBatch One(Converter, Clip(QStringLiteral("constant.mov")), Folders.OutputDir, true, 1500);
+    QElapsedTimer Clock;
+    Clock.start();
+    QVERIFY(One.Batch->Start());
+    QVERIFY(FinishBatch(*One.Batch, RunTimeoutMs));
+    QVERIFY2(Clock.elapsed() < 60000, qPrintable(QString::number(Clock.elapsed())));
+    QCOMPARE(One.List.Row(0).State, TVideoRowState::Failed);
+    QCOMPARE(One.List.Row(0).FailureReason, QStringLiteral("Can't decode file.\nThe converter stopped responding"));
+    QCOMPARE(FolderEntries(Folders.OutputDir), QStringList{});
+    QCOMPARE(One.Batch->RunningCount(), 0);
 }
 
 void TSegmentedRunTest::BatchRowFailsWithItsPartsReason()
