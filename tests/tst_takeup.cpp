@@ -143,6 +143,29 @@ private slots:
         Form.OfferCutOffBatch(); // nothing is offered twice
     }
 
+    // The window closed while the box asks (a logout): nothing is answered, and the next start
+    // asks again.
+    void ClosedWhileItAsks()
+    {
+        TCutOff CutOff;
+        TQtDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        CutOff.Prepare(Form);
+        Form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Form));
+        const auto Acted = WhenShown<QMessageBox>([&](QMessageBox* Box) {
+            Form.close();
+            Box->reject();
+        });
+        Form.OfferCutOffBatch();
+        QVERIFY(*Acted);
+        QVERIFY(!Form.IsBusy());
+        std::optional<TFoundJournal> Found = FindRecoverableJournal(CutOff.JournalDir);
+        QVERIFY(Found);
+        QCOMPARE(Found->Contents.MadeCount(), 1);
+        QCOMPARE(CutOff.OutputEntries(), (QStringList{"a.wmv", "c.wmv"}));
+    }
+
     // Its folder gone since: the window says so and keeps the lists, for Convert to ask for one.
     void ItsFolderHasGone()
     {
