@@ -52,6 +52,17 @@ struct TCutOff : TBatchFolders {
     QStringList OutputEntries() const { return QDir(OutputDir).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 };
 
+// The window on the screen with Qt's own boxes, set up for the cut-off batch.
+struct TRealWindow {
+    TQtDialogs Dialogs;
+    TMOVForm Form{Dialogs};
+    explicit TRealWindow(const TCutOff& CutOff)
+    {
+        CutOff.Prepare(Form);
+        Form.show();
+    }
+};
+
 QStringList States(const TMOVForm& Form)
 {
     QStringList Each;
@@ -81,10 +92,8 @@ private slots:
     {
         QFETCH(QString, Answer);
         TCutOff CutOff;
-        TQtDialogs Dialogs;
-        TMOVForm Form(Dialogs);
-        CutOff.Prepare(Form);
-        Form.show();
+        TRealWindow Shown(CutOff);
+        TMOVForm& Form = Shown.Form;
         QVERIFY(QTest::qWaitForWindowExposed(&Form));
         QString Text;
         QStringList Buttons;
@@ -148,10 +157,8 @@ private slots:
     void ClosedWhileItAsks()
     {
         TCutOff CutOff;
-        TQtDialogs Dialogs;
-        TMOVForm Form(Dialogs);
-        CutOff.Prepare(Form);
-        Form.show();
+        TRealWindow Shown(CutOff);
+        TMOVForm& Form = Shown.Form;
         QVERIFY(QTest::qWaitForWindowExposed(&Form));
         const auto Acted = WhenShown<QMessageBox>([&](QMessageBox* Box) {
             Form.close();
