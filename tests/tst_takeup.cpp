@@ -92,8 +92,8 @@ private slots:
     {
         QFETCH(QString, Answer);
         TCutOff CutOff;
-        TRealWindow Shown(CutOff);
-        TMOVForm& Form = Shown.Form;
+        TRealWindow Window(CutOff);
+        TMOVForm& Form = Window.Form;
         QVERIFY(QTest::qWaitForWindowExposed(&Form));
         QString Text;
         QStringList Buttons;
@@ -157,8 +157,8 @@ private slots:
     void ClosedWhileItAsks()
     {
         TCutOff CutOff;
-        TRealWindow Shown(CutOff);
-        TMOVForm& Form = Shown.Form;
+        TRealWindow Window(CutOff);
+        TMOVForm& Form = Window.Form;
         QVERIFY(QTest::qWaitForWindowExposed(&Form));
         const auto Acted = WhenShown<QMessageBox>([&](QMessageBox* Box) {
             Form.close();
