@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QThread>
+#include <QTimer>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -153,8 +154,13 @@ int main(int argc, char* argv[])
         CloseOnQuitSignals(Form);
         OneWindow.Serve(Form);
         Form.show();
-        // After show, so that a message about files left out sits over the window.
-        Form.AddFilesFromCommandLine(CommandLine.Parser.positionalArguments());
+        // After show, so that a message sits over the window; and inside the event loop, so that
+        // a quit signal while a box is open ends both loops. A batch cut off at the last start is
+        // answered first: the files named now join the lists after the answer.
+        QTimer::singleShot(0, &Form, [&Form, Names = CommandLine.Parser.positionalArguments()] {
+            Form.OfferCutOffBatch();
+            Form.AddFilesFromCommandLine(Names);
+        });
         Status = QApplication::exec();
     }
     // Qt's bus thread may still wait on a bus that never answered, and would hold the end.

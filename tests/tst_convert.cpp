@@ -63,6 +63,19 @@ QString ProgramBeside(const TBatchFolders& Folders)
     return QFile::copy(BuiltProgramDir() + QStringLiteral("tavrelo"), Copy) ? Copy : QString();
 }
 
+// The built program beside the behaving converter, to be started as a process.
+struct TProgramRun {
+    TBatchFolders Folders;
+    QString Program;
+    QProcess Run;
+    TProgramRun()
+    {
+        WriteBehavingConverter(Folders.ConverterDir);
+        Program = ProgramBeside(Folders);
+        Run.setProcessChannelMode(QProcess::MergedChannels);
+    }
+};
+
 // The processes whose parent is Parent.
 QList<pid_t> ChildrenOf(pid_t Parent)
 {
@@ -115,6 +128,16 @@ private slots:
                            "made {out}/a.wmv",
                            "failed {in}/empty.mov: Can't decode file. The converter made an empty file."}
             << 1;
+        // No one is there to free space: the batch ends, the file that met the full disk, the
+        // one still at work and those not begun fail for it, and none is said made.
+        QTest::newRow("a full disk")
+            << QStringList{"{in}/full.mov", "{in}/gate-b.mov", "{in}/a.mov", "{in}/sub/b.WMV"} << "{out}"
+            << QStringList{"failed {in}/full.mov: No space left on device", "failed {in}/gate-b.mov: No space left on device",
+                           "failed {in}/a.mov: No space left on device", "failed {in}/sub/b.WMV: No space left on device"}
+            << 1;
+        QTest::newRow("a full disk, the converter saying so with 0")
+            << QStringList{"{in}/fullzero.mov"} << "{out}" << QStringList{"failed {in}/fullzero.mov: No space left on device"}
+            << 1;
     }
     void ConvertsEachFileByItsExtension()
     {
@@ -127,7 +150,7 @@ private slots:
         QVERIFY(QDir(Folders.InputDir).mkpath(QStringLiteral("sub")));
         QVERIFY(QDir(Folders.InputDir).mkpath(QStringLiteral("folder.mov")));
         for (const char* Name : {"a.mov", "sub/b.WMV", "c.asf", "notes.txt", "fail.mov", "empty.mov", "taken.mov",
-                                 "taken.wmv", "sub/taken.mov"})
+                                 "taken.wmv", "sub/taken.mov", "full.mov", "fullzero.mov", "gate-b.mov"})
             Folders.Input(QString::fromLatin1(Name));
         const QString StartFolder = QDir::currentPath();
         QDir::setCurrent(Folders.InputDir);
@@ -138,6 +161,8 @@ private slots:
         for (const QString& Line : Lines)
             if (Line.startsWith(QLatin1String("made ")))
                 QVERIFY2(QFileInfo(Placed(Line.mid(5), Folders)).size() > 0, qPrintable(Line));
+        if (QString(QTest::currentDataTag()).startsWith("a full disk"))
+            QCOMPARE(FilesIn(Folders.OutputDir), QStringList{}); // no cut-off file left
     }
 
     // Usage errors and a converter that fails its check end with 2 before anything is made.
@@ -310,13 +335,15 @@ private slots:
     {
         QFETCH(int, Signal);
         QFETCH(int, DelayMs);
-        TBatchFolders Folders;
-        WriteBehavingConverter(Folders.ConverterDir);
-        const QString Program = ProgramBeside(Folders);
-        QVERIFY(!Program.isEmpty());
-        QProcess Run;
-        Run.setProcessChannelMode(QProcess::MergedChannels);
-        Run.start(Program, {"--convert", "--output-dir", Folders.OutputDir, Folders.Input(QStringLiteral("long1.mov")),
+        TProgramRun Started;
+        QVERIFY(!Started.Program.isEmpty());
+        TBatchFolders& Folders = Started.Folders;
+        QProcess& Run = Started.Run;
+        // Without a window no batch is taken up later: none keeps a journal.
+        QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+        Environment.insert(QStringLiteral("XDG_STATE_HOME"), Folders.Root.filePath(QStringLiteral("state")));
+        Run.setProcessEnvironment(Environment);
+        Run.start(Started.Program, {"--convert", "--output-dir", Folders.OutputDir, Folders.Input(QStringLiteral("long1.mov")),
                             Folders.Input(QStringLiteral("long2.mov")), Folders.Input(QStringLiteral("long3.mov"))});
         QVERIFY(Run.waitForStarted());
         QVERIFY(WaitUntil([&] { return !FilesIn(Folders.OutputDir).isEmpty(); }));
@@ -330,18 +357,17 @@ private slots:
         QCOMPARE(FilesIn(Folders.OutputDir), QStringList());
         for (pid_t Converter : Converters)
             QTRY_COMPARE(ProcessState(Converter), char(0));
+        QVERIFY(!QFileInfo::exists(Folders.Root.filePath(QStringLiteral("state"))));
     }
 
     // Started under nohup (SIGHUP ignored), the batch outlives its terminal.
     void AnIgnoredHangUpStaysIgnored()
     {
-        TBatchFolders Folders;
-        WriteBehavingConverter(Folders.ConverterDir);
-        const QString Program = ProgramBeside(Folders);
-        QVERIFY(!Program.isEmpty());
-        QProcess Run;
-        Run.setProcessChannelMode(QProcess::MergedChannels);
-        Run.start(QStringLiteral("/bin/sh"), {"-c", "trap '' HUP; exec \"$0\" --convert \"$@\"", Program,
+        TProgramRun Started;
+        QVERIFY(!Started.Program.isEmpty());
+        TBatchFolders& Folders = Started.Folders;
+        QProcess& Run = Started.Run;
+        Run.start(QStringLiteral("/bin/sh"), {"-c", "trap '' HUP; exec \"$0\" --convert \"$@\"", Started.Program,
                                               Folders.Input(QStringLiteral("slow.mov"))});
         QVERIFY(Run.waitForStarted());
         QVERIFY(WaitUntil([&] { return !ChildrenOf(pid_t(Run.processId())).isEmpty(); }));

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -130,7 +131,7 @@ bool ProcessGone(qint64 Pid)
 
 // A converter that acts as the real one, but in one phase of a file in parts (look, video,
 // audio, join, or single for a whole run) does what Act says: "fail" writes a little of its
-// output, says why and fails; "hang" writes a little and waits; "lose" deletes the input after
+// output, says why and fails; "full" does so for a full disk; "hang" writes a little and waits; "lose" deletes the input after
 // acting as the real one. After a progress line, "killed" writes a little and is killed,
 // "silent" writes a little and fails, "empty" leaves an empty output, "none" no output, and
 // both exit with 0.
@@ -145,7 +146,8 @@ QString WritePhaseConverter(const QString& Folder, const QString& Phase, const Q
         "A=$(cat " + ActFile + " 2>/dev/null)\n"
         "if [ \"$P\" = " + Phase.toUtf8() + " ]; then\n"
         "  case $A in\n"
-        "  fail) printf 'part' > \"$Last\"; echo \"$P: No space left on device\" >&2; exit 1;;\n"
+        "  fail) printf 'part' > \"$Last\"; echo \"$P: Input/output error\" >&2; exit 1;;\n"
+        "  full) printf 'part' > \"$Last\"; echo \"$P: No space left on device\" >&2; exit 1;;\n"
         "  hang) printf 'part' > \"$Last\"; exec sleep 120;;\n"
         "  lose) " + ShellQuoted(LauncherPath()) + " \"$@\"; R=$?; for A; do case $Prev in -i) rm -f \"$A\";; esac; Prev=$A; done; exit $R;;\n"
         "  killed|silent|empty|none) echo 'frame=    1 fps=0.0 q=4.0 size=       0kB time=00:00:00.04 bitrate=N/A speed=1x'\n"
@@ -177,10 +179,14 @@ private slots:
     void OnlyALongFileIsLookedAt_data();
     void OnlyALongFileIsLookedAt();
     void PauseHoldsEveryPart();
+    void APauseJustAsAPhaseEndsHoldsTheNext_data();
+    void APauseJustAsAPhaseEndsHoldsTheNext();
     void HiddenNamesAvoidEveryFileOfTheirStem();
     void BatchSplitsOnlyIntoIdleCores_data();
     void BatchSplitsOnlyIntoIdleCores();
     void BatchRowFailsWithItsPartsReason();
+    void BatchRowWithAHungPart();
+    void BatchRowInPartsOnAFullDisk();
     void BatchRowInPartsFailsAsASingleRun_data();
     void BatchRowInPartsFailsAsASingleRun();
     void BatchPauseHoldsEveryPhase();
@@ -431,7 +437,7 @@ void TSegmentedRunTest::FailingPhaseFailsTheFile()
     // The reason is the failing run's own last line; nothing is left on disk.
     QVERIFY(!Run.FailureReason().isEmpty());
     if (Act == QLatin1String("fail"))
-        QCOMPARE(Run.FailureReason(), Phase + QStringLiteral(": No space left on device"));
+        QCOMPARE(Run.FailureReason(), Phase + QStringLiteral(": Input/output error"));
     else
         QVERIFY2(Run.FailureReason().contains(QLatin1String("No such file")), qPrintable(Run.FailureReason()));
     QCOMPARE(FolderEntries(Folders.OutputDir), QStringList());
@@ -540,6 +546,58 @@ void TSegmentedRunTest::PauseHoldsEveryPart()
     QVERIFY2(Run.Succeeded(), qPrintable(Run.FailureReason()));
 }
 
+void TSegmentedRunTest::APauseJustAsAPhaseEndsHoldsTheNext_data()
+{
+    QTest::addColumn<TSegmentedRun::TPhase>("Ended");
+    QTest::addColumn<TSegmentedRun::TPhase>("Next");
+    QTest::newRow("the first pass has told the duration") << TSegmentedRun::TPhase::Single << TSegmentedRun::TPhase::Look;
+    QTest::newRow("the look has ended") << TSegmentedRun::TPhase::Look << TSegmentedRun::TPhase::Parts;
+    QTest::newRow("the parts have ended") << TSegmentedRun::TPhase::Parts << TSegmentedRun::TPhase::Join;
+}
+
+// Paused when a phase is over but before the program has noticed it: the next phase starts
+// held, and nothing converts until Resume.
+void TSegmentedRunTest::APauseJustAsAPhaseEndsHoldsTheNext()
+{
+    QFETCH(TSegmentedRun::TPhase, Ended);
+    QFETCH(TSegmentedRun::TPhase, Next);
+    TBatchFolders Folders;
+    // The first pass tells the duration and waits, as FFmpeg does in its first second.
+    const QString Told = Folders.Root.filePath(QStringLiteral("told"));
+    const QString Converter = WriteFakeConverter(
+        Folders.ConverterDir,
+        "case \"$*\" in *framecrc*|*concat*|-an\\ *|-vn\\ *) exec " + ShellQuoted(LauncherPath()) + " \"$@\";; esac\n"
+        "echo '  Duration: 00:00:06.00, start: 0.000000, bitrate: 300 kb/s'; : > " + ShellQuoted(Told) + "\n"
+        "exec sleep 120\n");
+    TSegmentedRun Run(Converter, Clip(QStringLiteral("constant.mov")), Folders.Output(QStringLiteral("c.wmv")), 2,
+                      TestLimits());
+    QVERIFY(Run.Start());
+    if (Ended == TSegmentedRun::TPhase::Single)
+        QCOMPARE(Run.Phase(), Ended); // a poll would read the duration
+    else
+        QVERIFY(WaitUntil([&] { Run.Poll(); return Run.Phase() == Ended; }, RunTimeoutMs));
+    // Over, unread: without the event loop, nothing is noticed.
+    const QList<qint64> Pids = Run.RunningProcessIds();
+    QVERIFY(WaitFor([&] {
+        if (Ended == TSegmentedRun::TPhase::Single)
+            return QFileInfo::exists(Told);
+        return std::all_of(Pids.begin(), Pids.end(), [](qint64 Pid) { return ProcessState(pid_t(Pid)) == 'Z'; });
+    }, RunTimeoutMs));
+    Run.Pause();
+    QVERIFY(WaitUntil([&] { Run.Poll(); return Run.Phase() == Next; }, RunTimeoutMs));
+    const QList<qint64> Held = Run.RunningProcessIds();
+    QVERIFY(!Held.isEmpty());
+    for (const qint64 Pid : Held)
+        QTRY_COMPARE_WITH_TIMEOUT(ProcessState(pid_t(Pid)), 'T', 5000);
+    QTest::qWait(300);
+    Run.Poll();
+    QCOMPARE(Run.Phase(), Next);
+    QCOMPARE(Run.RunningProcessIds(), Held);
+    Run.Resume();
+    QVERIFY(RunToEnd(Run));
+    QVERIFY2(Run.Succeeded(), qPrintable(Run.FailureReason()));
+}
+
 // Files that a stem's run could write over, of any of its suffixes: a run takes a stem that no
 // file of the folder has, and leaves them as they were.
 void TSegmentedRunTest::HiddenNamesAvoidEveryFileOfTheirStem()
@@ -644,7 +702,8 @@ namespace {
 struct TOneFileBatch {
     TVideoListModel List{TDirection::MovToWmv};
     std::unique_ptr<TBatchRun> Batch;
-    TOneFileBatch(const QString& Converter, const QString& Input, const QString& OutputFolder, bool InParts = true)
+    TOneFileBatch(const QString& Converter, const QString& Input, const QString& OutputFolder, bool InParts = true,
+                  qint64 HangTimeoutMs = TBatchOptions{}.HangTimeoutMs)
     {
         List.Append(Input, QString());
         TBatchOptions Options;
@@ -652,9 +711,45 @@ struct TOneFileBatch {
         Options.PollInterval = 50;
         Options.SplitLongFiles = InParts;
         Options.SegmentLimits = TestLimits();
+        Options.HangTimeoutMs = HangTimeoutMs;
         Batch = std::make_unique<TBatchRun>(Converter, List, OutputFolder, Options);
     }
 };
+}
+
+// A part that hangs: the row is ended as a hung converter is, every part and file gone.
+void TSegmentedRunTest::BatchRowWithAHungPart()
+{
+    TBatchFolders Folders;
+    const QString Converter = WritePhaseConverter(Folders.ConverterDir, QStringLiteral("video"), "hang");
+    TOneFileBatch One(Converter, Clip(QStringLiteral("constant.mov")), Folders.OutputDir, true, 1500);
+    QElapsedTimer Clock;
+    Clock.start();
+    QVERIFY(One.Batch->Start());
+    QVERIFY(FinishBatch(*One.Batch, RunTimeoutMs));
+    QVERIFY2(Clock.elapsed() < 60000, qPrintable(QString::number(Clock.elapsed())));
+    QCOMPARE(One.List.Row(0).State, TVideoRowState::Failed);
+    QCOMPARE(One.List.Row(0).FailureReason, QStringLiteral("Can't decode file.\nThe converter stopped responding"));
+    QCOMPARE(FolderEntries(Folders.OutputDir), QStringList{});
+    QCOMPARE(One.Batch->RunningCount(), 0);
+}
+
+// A part that meets a full disk: the row goes back to waiting and the batch pauses, every
+// part and hidden file gone, nothing half joined.
+void TSegmentedRunTest::BatchRowInPartsOnAFullDisk()
+{
+    TBatchFolders Folders;
+    const QString Converter = WritePhaseConverter(Folders.ConverterDir, QStringLiteral("video"), "full");
+    TOneFileBatch One(Converter, Clip(QStringLiteral("constant.mov")), Folders.OutputDir);
+    QSignalSpy Full(One.Batch.get(), &TBatchRun::DiskFull);
+    QVERIFY(One.Batch->Start());
+    QVERIFY(WaitUntil([&] { return Full.count() == 1; }, RunTimeoutMs));
+    QVERIFY(One.Batch->IsPaused());
+    QCOMPARE(One.Batch->RunningCount(), 0);
+    QCOMPARE(One.List.Row(0).State, TVideoRowState::Waiting);
+    QCOMPARE(FolderEntries(Folders.OutputDir), QStringList{});
+    One.Batch->Stop();
+    QCOMPARE(FolderEntries(Folders.OutputDir), QStringList{});
 }
 
 void TSegmentedRunTest::BatchRowFailsWithItsPartsReason()
@@ -667,8 +762,8 @@ void TSegmentedRunTest::BatchRowFailsWithItsPartsReason()
     QVERIFY(FinishBatch(*One.Batch, RunTimeoutMs));
     QCOMPARE(Failed.count(), 1);
     QCOMPARE(One.List.Row(0).State, TVideoRowState::Failed);
-    QCOMPARE(One.List.Row(0).FailureReason, QStringLiteral("Can't decode file.\nvideo: No space left on device"));
-    QCOMPARE(One.List.Row(0).LastLines, QStringList{"video: No space left on device"});
+    QCOMPARE(One.List.Row(0).FailureReason, QStringLiteral("Can't decode file.\nvideo: Input/output error"));
+    QCOMPARE(One.List.Row(0).LastLines, QStringList{"video: Input/output error"});
     QCOMPARE(FolderEntries(Folders.OutputDir), QStringList());
 }
 
