@@ -65,32 +65,54 @@ TBatchRun::TBatchRun(const QString& Converter, TVideoListModel& List, const QStr
 
 TBatchRun::~TBatchRun()
 {
-    for (TRow& Item : Rows)
-        EndRun(Item);
+    for (int Row = 0; Row < RowCount(); ++Row)
+        EndRun(Row);
 }
 
 bool TBatchRun::Start()
 {
-    if (Rows.empty())
+    if (Rows.empty() && !Options.StaysOpen)
         return false;
-    emit CurrentRowChanged(0);
-    if (FreeOutputName(Rows.front()).isEmpty())
-        return false;
+    if (!Rows.empty()) {
+        emit CurrentRowChanged(0);
+        if (FreeOutputName(Rows.front()).isEmpty())
+            return false;
+    }
     Busy = true;
     Clock.start();
     Timer.start();
     StartRuns();
     TellTrackers();
     ShowResults();
+    if (IsCaughtUp())
+        emit CaughtUp();
     return true;
+}
+
+int TBatchRun::AddRow(int ListRow)
+{
+    const int Row = RowCount();
+    TRow& Item = Rows.emplace_back();
+    Item.InputFile = Store->Row(ListRow).InputFile;
+    Item.Place = QPersistentModelIndex(Store->index(ListRow, 0));
+    Progress.AddRow();
+    if (!Busy)
+        return Row;
+    if (Front == Row) {
+        emit CurrentRowChanged(Row);
+        TellTrackers();
+    }
+    StartRuns();
+    ShowResults();
+    return Row;
 }
 
 void TBatchRun::Stop(TBatchEnd End)
 {
     if (!Busy)
         return;
-    for (TRow& Item : Rows)
-        EndRun(Item);
+    for (int Row = 0; Row < RowCount(); ++Row)
+        EndRun(Row);
     // A row that failed on its own before the stop keeps its mark, without any box.
     for (int Row = Front; Store && Row < RowCount(); ++Row) {
         const int Place = StoreRow(Row);
@@ -294,7 +316,7 @@ TBatchTally TBatchRun::Tally() const
 
 void TBatchRun::CheckWorkDone()
 {
-    if (WorkOver || !Busy || RunningCount() > 0 || (!StartBroken && NextStart < RowCount()))
+    if (WorkOver || !Busy || RunningCount() > 0 || (!StartBroken && (NextStart < RowCount() || Options.StaysOpen)))
         return;
     WorkOver = true;
     emit WorkDone(StartBroken ? TBatchEnd::StartFailed : TBatchEnd::Finished, Tally());
@@ -512,15 +534,16 @@ void TBatchRun::FinishRow(int Row)
     ShowResults();
 }
 
-void TBatchRun::EndRun(TRow& Item)
+void TBatchRun::EndRun(int Row)
 {
+    TRow& Item = Rows[size_t(Row)];
     if (Item.Segmented) {
         // Its parts, its hidden files and its output all go.
         Item.Segmented->Terminate();
         Item.Segmented.reset();
         Item.State = TRowState::Failed;
         if (Store)
-            Store->SetStopped(StoreRow(int(&Item - Rows.data())));
+            Store->SetStopped(StoreRow(Row));
         return;
     }
     if (!Item.Run)
@@ -532,7 +555,7 @@ void TBatchRun::EndRun(TRow& Item)
         DeleteFile(Item.OutputFile);
     Item.State = TRowState::Failed;
     if (Store)
-        Store->SetStopped(StoreRow(int(&Item - Rows.data())));
+        Store->SetStopped(StoreRow(Row));
 }
 
 void TBatchRun::ShowResults()
@@ -562,6 +585,13 @@ void TBatchRun::ShowResults()
         }
         if (!Busy)
             break; // stopped or closed while its box was open
+        if (Options.StaysOpen && Front == RowCount() - 1) {
+            ++Front;
+            TellTrackers();
+            Showing = false;
+            emit CaughtUp();
+            return;
+        }
         if (Front == RowCount() - 1) {
             if (Item.State == TRowState::Made)
                 emit Completed();

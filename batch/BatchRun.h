@@ -16,8 +16,8 @@
 #include <QStringList>
 #include <QTimer>
 #include <memory>
+#include <deque>
 #include <optional>
-#include <vector>
 
 class TConverterRun;
 class TSegmentedRun;
@@ -43,6 +43,9 @@ struct TBatchOptions {
     // idle core, and joined (MOV to WMV only).
     bool SplitLongFiles = false;
     TSegmentLimits SegmentLimits{};
+    // The batch stays open after its last row, for rows that AddRow brings, until Stop: a
+    // watched folder's. It never completes nor tells WorkDone.
+    bool StaysOpen = false;
 };
 
 // How the program runs its batches, in the window and on the command line alike: one
@@ -91,6 +94,11 @@ public:
     // Lets them go on (SIGCONT) and starts rows again; false when not paused.
     bool Resume();
     bool IsPaused() const { return Paused; }
+    // A batch that stays open takes the list's row ListRow as its last row; it starts once a
+    // converter is free, and its result is told after those above it. The batch's row.
+    int AddRow(int ListRow);
+    // An open batch whose every row has been told: nothing waits or runs.
+    bool IsCaughtUp() const { return Busy && Front >= RowCount(); }
 
     bool IsBusy() const { return Busy; }
     TDirection Direction() const { return BatchDirection; }
@@ -104,7 +112,10 @@ public:
     int RowCount() const { return int(Rows.size()); }
     // The first row whose result is not yet told; once the batch is over, -1, or the row whose
     // converter could not be started.
-    int CurrentIndex() const { return Busy || EndedBy == TBatchEnd::StartFailed ? Front : -1; }
+    int CurrentIndex() const
+    {
+        return (Busy || EndedBy == TBatchEnd::StartFailed) && Front < RowCount() ? Front : -1;
+    }
     // The row's output path: chosen when its converter starts, kept once it was made.
     QString OutputFile(int Row) const { return Rows.at(size_t(Row)).OutputFile; }
     // Why a row made no output: its converter's most telling line, the signal that ended it,
@@ -160,6 +171,8 @@ signals:
     void WorkDone(TBatchEnd End, const TBatchTally& Tally);
     // The batch is over; told last.
     void Ended(TBatchEnd End);
+    // An open batch has told every row it has: it waits for the next (at its start too).
+    void CaughtUp();
 
 private:
     enum class TRowState { Waiting, Running, Made, Failed, CannotStart, StartFailed };
@@ -186,7 +199,7 @@ private:
     void ReadConverterOutput(int Row);
     void ConverterWatchActivated(int Row);
     void FinishRow(int Row);
-    void EndRun(TRow& Item);
+    void EndRun(int Row);
     void ShowResults();
     void EndBatch(TBatchEnd End);
     void TellTrackers();
@@ -203,7 +216,7 @@ private:
     TDirection BatchDirection;
     QString OutputDir;
     TBatchOptions Options;
-    std::vector<TRow> Rows;
+    std::deque<TRow> Rows; // a row added meanwhile moves none: a slot may hold one
     QTimer Timer;
     TBatchProgress Progress;
     QPointer<TVideoListModel> Store;
