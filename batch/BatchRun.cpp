@@ -293,11 +293,24 @@ QString TBatchRun::FreeOutputName(const TRow& Item) const
                              [this](const QString& Path) { return IsTaken(Path); });
 }
 
+int TBatchRun::FreeCores() const
+{
+    return Options.MaxRuns - BusyCores() - (Options.CoresElsewhere ? Options.CoresElsewhere() : 0);
+}
+
 void TBatchRun::StartRuns()
 {
-    while (!Paused && !StartBroken && NextStart < RowCount() && BusyCores() < Options.MaxRuns)
+    while (!Paused && !StartBroken && NextStart < RowCount() && FreeCores() > 0)
         StartConversion(NextStart++);
     CheckWorkDone();
+}
+
+void TBatchRun::TakeFreeCores()
+{
+    if (!Busy)
+        return;
+    StartRuns();
+    ShowResults();
 }
 
 TBatchTally TBatchRun::Tally() const
@@ -335,7 +348,7 @@ void TBatchRun::StartConversion(int Row)
         return;
     }
     // Cores that no row after this one will take would stay idle: a long file takes them.
-    const int IdleCores = Options.MaxRuns - BusyCores() - (RowCount() - 1 - Row);
+    const int IdleCores = FreeCores() - (RowCount() - 1 - Row);
     if (Options.SplitLongFiles && BatchDirection == TDirection::MovToWmv &&
         IdleCores >= std::max(2, Options.SegmentLimits.MinCores)) {
         StartSegmented(Row, IdleCores);

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <memory>
 #include <deque>
+#include <functional>
 #include <optional>
 
 class TConverterRun;
@@ -46,6 +47,8 @@ struct TBatchOptions {
     // The batch stays open after its last row, for rows that AddRow brings, until Stop: a
     // watched folder's. It never completes nor tells WorkDone.
     bool StaysOpen = false;
+    // Cores that converters of other batches take now, when batches share the machine.
+    std::function<int()> CoresElsewhere{};
 };
 
 // How the program runs its batches, in the window and on the command line alike: one
@@ -99,6 +102,10 @@ public:
     int AddRow(int ListRow);
     // An open batch whose every row has been told: nothing waits or runs.
     bool IsCaughtUp() const { return Busy && Front >= RowCount(); }
+    // Starts waiting rows on the cores free now (one that another batch let go, say).
+    void TakeFreeCores();
+    // The cores its converters take now: one each, a file in parts one per part.
+    int BusyCores() const;
 
     bool IsBusy() const { return Busy; }
     TDirection Direction() const { return BatchDirection; }
@@ -116,6 +123,7 @@ public:
     {
         return (Busy || EndedBy == TBatchEnd::StartFailed) && Front < RowCount() ? Front : -1;
     }
+    QString InputFile(int Row) const { return Rows.at(size_t(Row)).InputFile; }
     // The row's output path: chosen when its converter starts, kept once it was made.
     QString OutputFile(int Row) const { return Rows.at(size_t(Row)).OutputFile; }
     // Why a row made no output: its converter's most telling line, the signal that ended it,
@@ -194,8 +202,8 @@ private:
     // What the status line says of a row that starts.
     static QString StartingText(const QString& InputFile);
     void SegmentedChanged(int Row);
-    // Cores the rows at work take: one each, a file in parts one per part.
-    int BusyCores() const;
+    // The cores free for this batch now.
+    int FreeCores() const;
     void ReadConverterOutput(int Row);
     void ConverterWatchActivated(int Row);
     void FinishRow(int Row);

@@ -27,7 +27,11 @@ TFolderWatch::TFolderWatch(const QString& Folder, const QList<TDirection>& Watch
     connect(&LookTimer, &QTimer::timeout, this, &TFolderWatch::LookDue);
     connect(&ScanTimer, &QTimer::timeout, this, &TFolderWatch::Scan);
     connect(&RescanTimer, &QTimer::timeout, this, &TFolderWatch::Scan);
-    connect(&System, &QFileSystemWatcher::directoryChanged, this, [this] {
+    connect(&System, &QFileSystemWatcher::directoryChanged, this, [this](const QString& Changed) {
+        // The folder above tells of the folder renamed or deleted, which the folder itself
+        // does not; its other changes cost a look at one entry.
+        if (Changed != WatchedFolder && FolderUnchanged())
+            return;
         if (!ScanTimer.isActive())
             ScanTimer.start();
     });
@@ -85,6 +89,13 @@ void TFolderWatch::SetLost(const QString& Reason)
     }
 }
 
+bool TFolderWatch::FolderUnchanged() const
+{
+    struct stat Status {};
+    return !IsLost() && ::stat(QFile::encodeName(WatchedFolder).constData(), &Status) == 0 &&
+           qint64(Status.st_dev) == Device && qint64(Status.st_ino) == Inode;
+}
+
 void TFolderWatch::Scan()
 {
     if (Held || !Started)
@@ -105,12 +116,18 @@ void TFolderWatch::Scan()
         SetLost(tr("%1 cannot be read: %2").arg(WatchedFolder, qt_error_string(errno)));
         return;
     }
+    // A folder that was gone and came back is another one: watched anew.
+    if (qint64(Status.st_ino) != Inode || qint64(Status.st_dev) != Device)
+        System.removePath(WatchedFolder);
     Device = qint64(Status.st_dev);
-    // Watched again each time: a folder that was gone and came back is another one.
+    Inode = qint64(Status.st_ino);
     if (!System.directories().contains(WatchedFolder))
         System.addPath(WatchedFolder);
+    if (const QString Above = ExtractFileFolder(WatchedFolder); Above != WatchedFolder && !System.directories().contains(Above))
+        System.addPath(Above);
     SetLost(QString());
     Outputs.Refresh();
+    QStringList Found;
     while (const dirent* Entry = ::readdir(Entries)) {
         const QByteArray Bytes(Entry->d_name);
         if (Bytes.startsWith('.'))
@@ -131,12 +148,16 @@ void TFolderWatch::Scan()
         const QString Path = JoinPath(WatchedFolder, FileName);
         if (Arrivals.IsFollowed(Path) || Told.contains(Path))
             continue;
-        const std::optional<TFileStamp> Stamp = StampOf(Path);
-        if (!Stamp || Record.IsFinished(Path, *Stamp) || Outputs.IsOwnOutput(Path, Stamp))
-            continue;
-        Arrivals.Look(Path, Stamp);
+        Found << Path;
     }
     ::closedir(Entries);
+    // Found at once, they are taken in the order of their names.
+    Found.sort();
+    for (const QString& Path : Found) {
+        const std::optional<TFileStamp> Stamp = StampOf(Path);
+        if (Stamp && !Record.IsFinished(Path, *Stamp) && !Outputs.IsOwnOutput(Path, Stamp))
+            Arrivals.Look(Path, Stamp);
+    }
     ScheduleLook();
 }
 

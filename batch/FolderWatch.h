@@ -63,6 +63,8 @@ signals:
 private:
     void ScheduleLook();
     void SetLost(const QString& Reason);
+    // The folder is still the one watched, where it was.
+    bool FolderUnchanged() const;
 
     QString WatchedFolder;
     QList<TDirection> Kinds;
@@ -78,6 +80,7 @@ private:
     QSet<QByteArray> Unnamable;      // names passed over, said once
     QString LostReason;
     qint64 Device = -1; // the folder's file system, to notice it unmounted
+    qint64 Inode = -1;  // and the folder itself, to notice it replaced
     bool Held = false;
     bool Started = false;
 };

@@ -51,12 +51,12 @@ TArrivals::TVerdict TArrivals::Look(const QString& Path, const std::optional<TFi
     auto Found = Pending.find(Path);
     if (Found == Pending.end()) {
         // The first look: still from now on, as far as anyone can tell.
-        Pending.insert(Path, TPending{*Stamp, Now});
+        Pending.insert(Path, TPending{*Stamp, Now, ++Waits});
         return TVerdict::Waiting;
     }
     if (!(Found->Stamp == *Stamp)) {
         // Written to (or shrunk, or replaced) since the last look: it waits again.
-        *Found = TPending{*Stamp, Now};
+        *Found = TPending{*Stamp, Now, ++Waits};
         return TVerdict::Waiting;
     }
     if (Now - Found->StillSince < Quiet)
@@ -76,8 +76,8 @@ QStringList TArrivals::Due() const
     QList<std::pair<qint64, QString>> Ready;
     for (auto Item = Pending.cbegin(); Item != Pending.cend(); ++Item)
         if (Now - Item->StillSince >= Quiet)
-            Ready.append({Item->StillSince, Item.key()});
-    // In the order their waits end; files still since the same look, by name.
+            Ready.append({Item->Wait, Item.key()});
+    // In the order their waits began, and so end.
     std::sort(Ready.begin(), Ready.end());
     QStringList Paths;
     for (const auto& [Since, Path] : Ready)

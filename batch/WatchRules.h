@@ -33,7 +33,8 @@ TWatchClock SteadyClock();
 // When a file that arrived in a watched folder is complete: once its stamp has stood still for
 // the quiet time, as seen by looks at it. A file being copied slowly, written in bursts or
 // rewritten changes its stamp, and waits again from that look on; one that has gone is
-// forgotten. Each file is its own case; files become complete in the order their waits end.
+// forgotten. Each file is its own case; files become complete in the order their waits began:
+// the order of the looks that found them so.
 class TArrivals {
 public:
     TArrivals(qint64 QuietMs, TWatchClock Clock);
@@ -59,7 +60,9 @@ private:
     struct TPending {
         TFileStamp Stamp;
         qint64 StillSince = 0; // the look that first saw this stamp
+        qint64 Wait = 0;       // waits in the order they began
     };
+    qint64 Waits = 0;
     qint64 Quiet;
     TWatchClock Clock;
     QHash<QString, TPending> Pending;
