@@ -84,7 +84,7 @@ bool TBatchRun::Start()
     StartRuns();
     TellTrackers();
     ShowResults();
-    if (IsCaughtUp())
+    if (Rows.empty())
         emit CaughtUp();
     return true;
 }
@@ -303,6 +303,16 @@ void TBatchRun::StartRuns()
     while (!Paused && !StartBroken && NextStart < RowCount() && FreeCores() > 0)
         StartConversion(NextStart++);
     CheckWorkDone();
+}
+
+bool TBatchRun::ForgetRows()
+{
+    if (!IsCaughtUp() || RunningCount() > 0)
+        return false;
+    Rows.clear();
+    Progress = TBatchProgress(0);
+    NextStart = Front = Told = 0;
+    return true;
 }
 
 void TBatchRun::TakeFreeCores()

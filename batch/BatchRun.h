@@ -102,6 +102,9 @@ public:
     int AddRow(int ListRow);
     // An open batch whose every row has been told: nothing waits or runs.
     bool IsCaughtUp() const { return Busy && Front >= RowCount(); }
+    // An open batch caught up with nothing at work forgets its rows, which the list may then
+    // drop: a watch that runs for months holds only what is under way. False otherwise.
+    bool ForgetRows();
     // Starts waiting rows on the cores free now (one that another batch let go, say).
     void TakeFreeCores();
     // The cores its converters take now: one each, a file in parts one per part.

@@ -14,6 +14,21 @@ namespace {
 constexpr int GatherMs = 50;
 }
 
+QString WatchingText(const QString& Folder)
+{
+    return TFolderWatch::tr("Watching %1").arg(Folder);
+}
+
+TWatchOptions ProgramWatchOptions()
+{
+    TWatchOptions Options;
+    bool Read = false;
+    const int Quiet = qEnvironmentVariableIntValue("TAVRELO_WATCH_QUIET_MS", &Read);
+    if (Read && Quiet > 0)
+        Options.QuietMs = Quiet;
+    return Options;
+}
+
 TFolderWatch::TFolderWatch(const QString& Folder, const QList<TDirection>& WatchedKinds, TWatchRecord& WatchRecord,
                            TWatchOutputs& WatchOutputs, const TWatchOptions& WatchOptions, TWatchClock Clock,
                            QObject* Parent)

@@ -12,12 +12,19 @@
 #include <QString>
 #include <QTimer>
 
+// What a watch shows while nothing converts: "Watching FOLDER".
+QString WatchingText(const QString& Folder);
+
 struct TWatchOptions {
     qint64 QuietMs = 10000;  // a file is complete once its stamp stood still this long
     int RescanMs = 30000;    // a look at the whole folder, for file systems that tell nothing
     int LostLookMs = 2000;   // a look for a folder that has gone or cannot be read
     int ArrivalsPerTurn = 100; // told at once, so that the event loop turns between them
 };
+
+// How the program watches: the quiet time, TAVRELO_WATCH_QUIET_MS when set (for tests of the
+// program itself), 10 s otherwise.
+TWatchOptions ProgramWatchOptions();
 
 // A folder watched for the inputs of some directions: each file of their kind that is there
 // when the watch starts, or arrives later (written, copied, moved, renamed into it), is told

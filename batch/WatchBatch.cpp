@@ -21,6 +21,8 @@ TWatchBatch::TWatchBatch(TBatchRun& Batch, const QString& Folder, TWatchOutputs&
     connect(&Run, &TBatchRun::RowFailed, this, &TWatchBatch::RowFailed);
     connect(&Run, &TBatchRun::Ended, this, &TWatchBatch::BatchEnded);
     connect(&Run, &TBatchRun::PausedChanged, &FolderWatch, &TFolderWatch::SetHeld);
+    // Once its last result's slots have returned.
+    connect(&Run, &TBatchRun::CaughtUp, this, &TWatchBatch::CaughtUp, Qt::QueuedConnection);
 }
 
 TWatchBatch::~TWatchBatch()
@@ -106,4 +108,14 @@ void TWatchBatch::BatchEnded(TBatchEnd)
             FolderWatch.Dropped(Input);
         }
     }
+}
+
+void TWatchBatch::CaughtUp()
+{
+    if (!ForgetsRows || !Run.ForgetRows())
+        return;
+    Told.clear();
+    TVideoListModel& List = Run.List();
+    for (int Row = List.RowCount() - 1; Row >= 0; --Row)
+        List.Remove(Row);
 }

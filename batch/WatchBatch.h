@@ -31,6 +31,9 @@ public:
     bool Start();
     TFolderWatch& Watch() { return FolderWatch; }
     TBatchRun& Batch() { return Run; }
+    // Once caught up, the batch forgets its rows and the list drops them (a watch without a
+    // window, whose memory stays flat however long it runs).
+    void SetForgetsRows(bool Forgets) { ForgetsRows = Forgets; }
     // Files complete and waiting to join the list.
     int WaitingCount() const { return int(Waiting.size()); }
 
@@ -45,6 +48,7 @@ private:
     void RowMade(int Row, const QString& OutputFile);
     void RowFailed(int Row);
     void BatchEnded(TBatchEnd End);
+    void CaughtUp();
 
     TBatchRun& Run;
     TWatchOutputs& Outputs;
@@ -54,4 +58,5 @@ private:
     QStringList Waiting;
     QTimer Retry;
     std::vector<char> Told; // by the batch's row: its result has been told
+    bool ForgetsRows = false;
 };

@@ -3,6 +3,7 @@
 #include "converter/ConverterLog.h"
 #include "platform/Files.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -122,7 +123,10 @@ TWatchRecord::TWatchRecord(const QString& StateFolder, const QString& WatchedFol
         return;
     // One file for each pair of folders, named by their hash; its first line names them.
     const QByteArray Key = EncodedPath(WatchedFolder) + ' ' + EncodedPath(OutputFolder);
-    const QString Name = QString::number(qHash(Key, 0x7a76), 16) + QStringLiteral(".watch");
+    // A hash the same in every run (Qt's own is seeded anew in each).
+    const QString Name =
+        QString::fromLatin1(QCryptographicHash::hash(Key, QCryptographicHash::Sha256).toHex().left(32)) +
+        QStringLiteral(".watch");
     const QString Path = JoinPath(Folder, Name);
     const bool Fresh = !FileExists(Path);
     File.Open(Path);

@@ -61,7 +61,8 @@ namespace {
 // adds a byte to its output and a progress line 0.1 s further every 50 ms until the file
 // "end" appears or it reaches the end; "chatty*" writes 50 MB of progress, then "No space left
 // on device", and exits with 1; "foreign*" writes an output owned by another user;
-// "takesinput*" writes an output and deletes its input; any other writes a progress line and
+// "takesinput*" writes an output and deletes its input; "halfgate*" writes half an output,
+// waits as "gate*" does, then writes it whole; any other writes a progress line and
 // a small output.
 const QByteArray Behaviour =
     "S=$(dirname \"$0\")/..\nfor Last; do :; done\nout() { printf video > \"$Last\"; }\n"
@@ -92,6 +93,7 @@ const QByteArray Behaviour =
     "  echo 'Error writing trailer: No space left on device'; echo 'Conversion failed!'; exit 1;;\n"
     "foreign*) out; chown 65534:65534 \"$Last\";;\n"
     "takesinput*) out; rm -f \"$2\";;\n"
+    "halfgate*) printf half > \"$Last\"; while [ ! -e \"$S/open-$Name\" ]; do sleep 0.01; done; out;;\n"
     "ticking*) echo '  Duration: 00:00:20.00, start: 0.000000, bitrate: 8 kb/s'; I=0\n"
     "  while [ ! -e $S/end ] && [ $I -lt 200 ]; do I=$((I+1)); printf x >> \"$Last\"\n"
     "    printf 'frame=%d size=%dkB time=00:00:%02d.%d0 bitrate=1\\r' $I $I $((I/10)) $((I%10)); sleep 0.05\n"
