@@ -50,7 +50,9 @@ TBatchOptions ProgramBatchOptions(int Cores)
 TBatchRun::TBatchRun(const QString& Converter, TVideoListModel& List, const QString& OutputFolder,
                      const TBatchOptions& BatchOptions, QObject* Parent, const QList<int>& OnlyRows)
     : QObject(Parent), ConverterProgram(Converter), BatchDirection(List.Direction()), OutputDir(OutputFolder),
-      Options(BatchOptions), Rows(size_t(OnlyRows.isEmpty() ? List.RowCount() : OnlyRows.size())),
+      Options(BatchOptions),
+      // An open batch begins with the rows named alone: the others are there from before.
+      Rows(size_t(OnlyRows.isEmpty() && !BatchOptions.StaysOpen ? List.RowCount() : OnlyRows.size())),
       Progress(int(Rows.size())), Store(&List)
 {
     Options.MaxRuns = std::max(1, Options.MaxRuns);

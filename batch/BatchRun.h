@@ -76,7 +76,7 @@ class TBatchRun : public QObject {
     Q_OBJECT
 public:
     // OnlyRows, when given, are the rows of the list to convert, in list order; the others are
-    // left as they are.
+    // left as they are. A batch that stays open takes only those, and those AddRow brings.
     TBatchRun(const QString& Converter, TVideoListModel& List, const QString& OutputFolder,
               const TBatchOptions& Options, QObject* Parent = nullptr, const QList<int>& OnlyRows = {});
     // Ends every running converter and deletes what it had written: a cut-off file is not a

@@ -251,7 +251,7 @@ private slots:
         QTest::newRow("no value for --output-dir") << QStringList{"--convert", "--output-dir"} << 2
                                                    << "tavrelo: Missing value after '--output-dir'.\n";
         QTest::newRow("--output-dir without --convert") << QStringList{"--output-dir", "/tmp", "a.mov"} << 1
-                                                        << "tavrelo: --output-dir works with --convert\n";
+                                                        << "tavrelo: --output-dir works with --convert or --watch\n";
         QTest::newRow("no files") << QStringList{"--convert"} << 2 << "tavrelo: --convert needs the files to convert\n";
         QTest::newRow("--help") << QStringList{"--convert", "--help"} << 0 << "Usage: ";
     }
