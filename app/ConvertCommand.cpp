@@ -45,8 +45,13 @@ int PrepareConvertProcess()
     Action.sa_handler = StopSignalHandler;
     sigemptyset(&Action.sa_mask);
     Action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &Action, nullptr);
-    sigaction(SIGTERM, &Action, nullptr);
+    // SIGHUP: the terminal or the ssh connection that started it has gone. A signal the
+    // starter ignores stays ignored: nohup, or SIGINT for a job started in the background.
+    for (const int Signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction Before = {};
+        if (sigaction(Signal, nullptr, &Before) == 0 && Before.sa_handler != SIG_IGN)
+            sigaction(Signal, &Action, nullptr);
+    }
     return Pipe[0];
 }
 

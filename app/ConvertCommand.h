@@ -90,6 +90,7 @@ private:
 
 // Before anything else of a --convert start: standard input, output and error that were
 // closed are opened on /dev/null (so that no pipe of a converter takes their numbers), a
-// reader that went away costs no SIGPIPE, and SIGINT and SIGTERM are caught from now on.
+// reader that went away costs no SIGPIPE, and SIGINT, SIGTERM and SIGHUP are caught from now on
+// (unless the starter ignores them, as nohup does SIGHUP).
 // Returns the descriptor on which they arrive, for SetStopSignals.
 int PrepareConvertProcess();

@@ -80,6 +80,7 @@ bool TBatchRun::Start()
         if (FreeOutputName(Rows.front()).isEmpty())
             return false;
     }
+    TSegmentedRun::SweepLeftovers(OutputDir);
     Busy = true;
     Clock.start();
     Timer.start();
@@ -518,40 +519,31 @@ void TBatchRun::FinishRow(int Row)
     // free for it goes, as does an empty output. When its exit status is unknown (its parent
     // let the system reap it), the file decides. An output whose size cannot be read counts
     // as not empty.
-    const bool Failed = Item.Run ? Item.Run->Process.Failed() : !Item.Segmented->Succeeded();
-    const int Signal = Item.Run ? Item.Run->Process.EndSignal() : 0;
-    if (Item.Run)
-        Item.LastLines = Item.Run->Parser.LastLines();
-    // A file in parts fails with the line of the part that failed.
-    const QString PartReason = Item.Segmented ? Item.Segmented->FailureReason() : QString();
-    if (Item.Segmented)
+    bool Made = false;
+    if (Item.Run) {
+        const TRunEnd End{Item.Run->Process.Failed(), Item.Run->Process.EndSignal(),
+                          FileSizeOf(Item.OutputFile).value_or(-1) == 0, Item.Run->Parser.LastLines()};
+        Item.Run.reset();
+        if (FileExists(Item.OutputFile) && (End.Failed || !RegularFileExists(Item.OutputFile) || End.Empty))
+            DeleteFile(Item.OutputFile);
+        // An empty output is no output, even when it could not be deleted.
+        Made = !End.Failed && !End.Empty && RegularFileExists(Item.OutputFile);
+        Item.LastLines = End.LastLines;
+        if (!Made)
+            Item.Reason = RunFailureReason(End);
+    } else {
+        // A file in parts fails as the run that failed it would alone; it has cleared its files.
+        Made = Item.Segmented->Succeeded();
         Item.LastLines = Item.Segmented->FailureLines();
-    Item.Run.reset();
-    Item.Segmented.reset();
-    const bool Empty = FileSizeOf(Item.OutputFile).value_or(-1) == 0;
-    if (FileExists(Item.OutputFile) && (Failed || !RegularFileExists(Item.OutputFile) || Empty))
-        DeleteFile(Item.OutputFile);
-    // An empty output is no output, even when it could not be deleted.
-    const bool Made = !Failed && !Empty && RegularFileExists(Item.OutputFile);
+        Item.Reason = Item.Segmented->FailureReason();
+        Item.Segmented.reset();
+    }
     Item.State = Made ? TRowState::Made : TRowState::Failed;
-    if (Made) {
-        // The output is dated as its input, so that a folder of clips keeps its order by date.
+    // The output is dated as its input, so that a folder of clips keeps its order by date.
+    if (Made)
         if (const int Error = CopyModificationTime(Item.InputFile, Item.OutputFile))
             qCWarning(ConverterLog, "%s keeps today's date: %s", qPrintable(Item.OutputFile),
                       qPrintable(qt_error_string(Error)));
-    } else if (Signal != 0) {
-        Item.Reason = SignalText(Signal);
-    } else if (!PartReason.isEmpty()) {
-        Item.Reason = PartReason;
-        if (Item.LastLines.isEmpty())
-            Item.LastLines = QStringList{PartReason};
-    } else {
-        Item.Reason = MostTellingLine(Item.LastLines);
-        if (Item.Reason.isEmpty())
-            Item.Reason = Failed  ? tr("The converter ended with an error.")
-                          : Empty ? tr("The converter made an empty file.")
-                                  : tr("The converter made no file.");
-    }
     Progress.RowFinished(Row, Made);
     emit RowEnded(Row);
     TellTrackers();

@@ -1,5 +1,4 @@
 #include "batch/SegmentedRun.h"
-#include "converter/FailureReason.h"
 
 #include "batch/Direction.h"
 #include "converter/ConverterCommand.h"
@@ -7,8 +6,12 @@
 #include "converter/ConverterOutput.h"
 #include "platform/Files.h"
 
+#include "platform/Platform.h"
+
+#include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QSysInfo>
 #include <algorithm>
 #include <csignal>
 #include <unistd.h>
@@ -16,8 +19,47 @@
 namespace {
 constexpr quint32 ReadBufSize = 1024;
 
-// The last non-empty line of a converter's text.
 const QStringList& WmvOptions() { return Traits(TDirection::MovToWmv).OutputOptions; }
+
+// The machine in the hidden names, so that a folder shared with other machines keeps their
+// runs' files: letters, digits, dots and dashes only.
+const QString& HostTag()
+{
+    static const QString Tag = [] {
+        QString Name = QSysInfo::machineHostName();
+        for (QChar& Letter : Name)
+            if (Letter.unicode() >= 128 || (!Letter.isLetterOrNumber() && Letter != u'.' && Letter != u'-'))
+                Letter = u'_';
+        return Name.isEmpty() ? QStringLiteral("_") : Name;
+    }();
+    return Tag;
+}
+
+// ".tavrelo-HOST-PID-N.*": the host, the process.
+const QRegularExpression& HiddenName()
+{
+    static const QRegularExpression Pattern(QStringLiteral("^\\.tavrelo-(.+)-(\\d+)-\\d+\\."));
+    return Pattern;
+}
+
+QStringList HiddenEntries(const QString& Folder, const QString& Pattern)
+{
+    return QDir(Folder).entryList({Pattern}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+}
+
+QString TSegmentedRun::HiddenStem(qint64 Pid)
+{
+    return QStringLiteral(".tavrelo-%1-%2-").arg(HostTag()).arg(Pid);
+}
+
+void TSegmentedRun::SweepLeftovers(const QString& Folder)
+{
+    for (const QString& Name : HiddenEntries(Folder, QStringLiteral(".tavrelo-*"))) {
+        const QRegularExpressionMatch Match = HiddenName().match(Name);
+        if (Match.hasMatch() && Match.captured(1) == HostTag() && !ProcessAlive(Match.captured(2).toLongLong()))
+            DeleteFile(JoinPath(Folder, Name));
+    }
 }
 
 TSegmentedRun::TPart::~TPart()
@@ -50,12 +92,11 @@ QString TSegmentedRun::TemporaryName(const QString& Suffix) const
 bool TSegmentedRun::Start()
 {
     // Hidden, and never ending in the output extension, so no output name is ever one of
-    // them; free of what the folder holds.
+    // them; no file of the folder has the stem.
     static int Counter = 0;
     do
-        Tag = QStringLiteral(".tavrelo-%1-%2").arg(::getpid()).arg(++Counter);
-    while (FileExists(TemporaryName(QStringLiteral(".look"))) || FileExists(TemporaryName(QStringLiteral(".join"))) ||
-           FileExists(TemporaryName(QStringLiteral(".a.asf"))) || FileExists(TemporaryName(QStringLiteral(".v1.asf"))));
+        Tag = HiddenStem(::getpid()) + QString::number(++Counter);
+    while (!HiddenEntries(ExtractFileFolder(Output), Tag + QStringLiteral(".*")).isEmpty());
     // FFmpeg tells the input's duration before it converts: a file too short to gain goes on
     // as the one pass it began as, with no look at all; a longer one, or one whose duration
     // FFmpeg cannot tell, is looked at and cut (see Decide).
@@ -174,9 +215,7 @@ void TSegmentedRun::PartEnded(int Index)
             LookEnded();
             return;
         }
-        FailedLines = Part.Parser.LastLines();
-        const QString Line = MostTellingLine(FailedLines);
-        Fail(Line.isEmpty() ? tr("the converter failed") : Line);
+        FailRun({true, Part.Process.EndSignal(), false, Part.Parser.LastLines()});
         return;
     }
     if (std::any_of(Parts.begin(), Parts.end(), [](const auto& Each) { return !Each->Ended; }))
@@ -253,7 +292,7 @@ void TSegmentedRun::PartsEnded()
     Temporaries << ListFile;
     if (!ListOut.open(QIODevice::WriteOnly | QIODevice::Truncate) || ListOut.write(List) != List.size() ||
         !ListOut.flush()) {
-        Fail(tr("cannot write %1: %2").arg(ListFile, ListOut.errorString()));
+        Fail(tr("Cannot write %1: %2").arg(ListFile, ListOut.errorString()));
         return;
     }
     ListOut.close();
@@ -277,6 +316,15 @@ bool TSegmentedRun::StartSingle()
 void TSegmentedRun::Fail(const QString& Why)
 {
     Reason = Why;
+    FailedLines = QStringList{Why};
+    EndParts();
+    Finish(false);
+}
+
+void TSegmentedRun::FailRun(const TRunEnd& End)
+{
+    Reason = RunFailureReason(End);
+    FailedLines = End.LastLines;
     EndParts();
     Finish(false);
 }
@@ -286,13 +334,20 @@ void TSegmentedRun::Finish(bool Success)
     if (CurrentPhase == TPhase::Done)
         return;
     const bool Joined = CurrentPhase == TPhase::Join || CurrentPhase == TPhase::Single;
+    const QStringList LastLines = Success && !Parts.empty() ? Parts.back()->Parser.LastLines() : QStringList();
     CurrentPhase = TPhase::Done;
     Parts.clear();
     RemoveTemporaries();
     // A run that failed or an empty output leaves nothing, as in a batch's single runs.
-    Made = Success && Joined && RegularFileExists(Output) && FileSizeOf(Output).value_or(-1) != 0;
+    const bool Empty = FileSizeOf(Output).value_or(-1) == 0;
+    Made = Success && Joined && RegularFileExists(Output) && !Empty;
     if (!Made && FileExists(Output))
         DeleteFile(Output);
+    // The last run ended well, but without an output.
+    if (Success && !Made) {
+        Reason = RunFailureReason({false, 0, Empty, LastLines});
+        FailedLines = LastLines;
+    }
     emit Changed();
     emit Finished();
 }

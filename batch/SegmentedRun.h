@@ -3,6 +3,7 @@
 #include "batch/BatchProgress.h"
 #include "batch/SegmentPlan.h"
 #include "converter/ConverterRun.h"
+#include "converter/FailureReason.h"
 
 #include <QObject>
 #include <QRegularExpression>
@@ -33,6 +34,12 @@ public:
 
     // Starts the look; false, with nothing left on disk, when no converter could be started.
     bool Start();
+    // Deletes the hidden files in Folder that a run of a program gone left (the program was
+    // killed): those of this machine whose process no longer lives.
+    static void SweepLeftovers(const QString& Folder);
+    // How the hidden files of a run of the process Pid on this machine begin: ".tavrelo-HOST-PID-";
+    // a number and a suffix follow.
+    static QString HiddenStem(qint64 Pid);
     // Ends every converter at once and deletes the parts and the output.
     void Terminate();
     // Holds and lets go on every converter at work.
@@ -45,9 +52,12 @@ public:
     bool IsRunning() const { return CurrentPhase != TPhase::Done && CurrentPhase != TPhase::Idle; }
     // Over, with the output made.
     bool Succeeded() const { return Made; }
-    // Why it made no output: the failing run's last line; empty when it was ended from outside.
+    // Why it made no output, as a single run that failed so would tell it (the signal that
+    // ended the failing run, its most telling line …), or why a run could not be started;
+    // empty when it was ended from outside.
     QString FailureReason() const { return Reason; }
-    // The last lines of the part that failed; empty when none did.
+    // The last lines of the run that failed it, or the reason of a failure of its own; empty
+    // when none failed.
     QStringList FailureLines() const { return FailedLines; }
     // The cores it was given.
     int Cores() const { return CoreCount; }
@@ -91,7 +101,9 @@ private:
     void Decide();
     void PartsEnded();
     bool StartSingle();
+    // A failure of its own (a run that cannot start, a file it cannot write), and a run's.
     void Fail(const QString& Why);
+    void FailRun(const TRunEnd& End);
     void Finish(bool Output);
     void EndParts();
     void RemoveTemporaries();

@@ -69,3 +69,14 @@ QString SignalText(int Signal)
                       .arg(QLatin1String(Name))
                 : QCoreApplication::translate("FailureReason", "Ended by signal %1").arg(Signal);
 }
+
+QString RunFailureReason(const TRunEnd& End)
+{
+    if (End.Signal != 0)
+        return SignalText(End.Signal);
+    if (QString Line = MostTellingLine(End.LastLines); !Line.isEmpty())
+        return Line;
+    return End.Failed  ? QCoreApplication::translate("FailureReason", "The converter ended with an error.")
+           : End.Empty ? QCoreApplication::translate("FailureReason", "The converter made an empty file.")
+                       : QCoreApplication::translate("FailureReason", "The converter made no file.");
+}

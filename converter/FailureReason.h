@@ -11,3 +11,15 @@ QString MostTellingLine(const QStringList& Lines);
 
 // What a converter ended by a signal says instead: "Ended by signal 9 (SIGKILL)".
 QString SignalText(int Signal);
+
+// How a converter run that made no output ended.
+struct TRunEnd {
+    bool Failed = false; // a non-zero exit or a signal
+    int Signal = 0;      // the signal that ended it, 0 for none
+    bool Empty = false;  // it left an empty output
+    QStringList LastLines;
+};
+
+// Why such a run made no output, in a line: the signal that ended it, else its most telling
+// line, else what became of it (an error, an empty file, no file).
+QString RunFailureReason(const TRunEnd& End);

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -23,4 +25,12 @@ bool DisplayAvailable()
     if (!Platform.isEmpty() && !Platform.startsWith("xcb") && !Platform.startsWith("wayland"))
         return true;
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+bool ProcessAlive(qint64 Pid)
+{
+    // 0 and -1 would ask about groups; a number past pid_t names no process.
+    if (Pid <= 0 || Pid != qint64(pid_t(Pid)))
+        return false;
+    return ::kill(pid_t(Pid), 0) == 0 || errno != ESRCH;
 }

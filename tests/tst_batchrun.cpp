@@ -1,6 +1,7 @@
 // The run of a batch, without a window: starts, progress, finishing rows, results told in
 // list order while several converters work at once, and the end of a batch; fake converters.
 #include "batch/BatchRun.h"
+#include "batch/SegmentedRun.h"
 #include "converter/OutputParser.h"
 #include "platform/Files.h"
 #include "tests/support/BatchSupport.h"
@@ -20,6 +21,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -46,6 +48,7 @@ struct TFixture : TBatchFolders {
     // Runs while a result is told, as a message box's modal loop would.
     std::function<void(const QString& Told)> WhileTold;
     bool WatchExits = true;
+    bool SplitLongFiles = false;
 
     TFixture() { Converter = WriteBehavingConverter(ConverterDir); }
 
@@ -61,7 +64,9 @@ struct TFixture : TBatchFolders {
     {
         for (const QString& Input : Inputs)
             List.Append(Input, QString());
-        Batch = std::make_unique<TBatchRun>(Converter, List, OutputDir, TBatchOptions{MaxRuns, PollInterval, WatchExits});
+        TBatchOptions Options{MaxRuns, PollInterval, WatchExits};
+        Options.SplitLongFiles = SplitLongFiles;
+        Batch = std::make_unique<TBatchRun>(Converter, List, OutputDir, Options);
         TBatchRun* Run = Batch.get();
         QObject::connect(Run, &TBatchRun::RowStarted, [this](int Row) { Log << QString("started %1").arg(Row); });
         QObject::connect(Run, &TBatchRun::RowEnded, [this](int Row) { Log << QString("ended %1").arg(Row); });
@@ -141,6 +146,16 @@ struct TFixture : TBatchFolders {
         return Batch->findChildren<QSocketNotifier*>().size();
     }
 };
+
+// The number of a process that has ended.
+pid_t GonePid()
+{
+    const pid_t Child = ::fork();
+    if (Child == 0)
+        ::_exit(0);
+    ::waitpid(Child, nullptr, 0);
+    return Child;
+}
 
 void FillAllNames(const QString& Folder, const QString& Stem, const QString& Ext)
 {
@@ -477,15 +492,18 @@ private slots:
         QCOMPARE(Fixture.OutputEntries(), (QStringList{"b.wmv", "c.wmv"}));
     }
 
+    // It fails, and is counted so at the end of the work.
     void ALaterRowWhoseInputHasGone_data()
     {
         QTest::addColumn<bool>("Last");
-        QTest::newRow("a middle row") << false;
-        QTest::newRow("the last row") << true;
+        QTest::addColumn<QString>("Work");
+        QTest::newRow("a middle row") << false << "work done, end finished: 2 made 1 failed 0 not converted";
+        QTest::newRow("the last row") << true << "work done, end finished: 1 made 1 failed 0 not converted";
     }
     void ALaterRowWhoseInputHasGone()
     {
         QFETCH(bool, Last);
+        QFETCH(QString, Work);
         TFixture Fixture;
         QVERIFY(Fixture.Start(Last ? QStringList{"steered.mov", "gone.mov"}
                                    : QStringList{"steered.mov", "gone.mov", "c.mov"}));
@@ -501,6 +519,29 @@ private slots:
                                                           : QStringList{"steered.wmv", "", "c.wmv"}));
         QCOMPARE(Fixture.Batch->FailureReason(1), Fixture.InputDir + "/gone.mov: No such file or directory");
         QCOMPARE(Fixture.Batch->CurrentIndex(), -1);
+        QCOMPARE(Fixture.Log.filter("work done"), QStringList{Work});
+    }
+
+    // A row whose input had gone before its turn is no work done: the time left comes from the
+    // rows that make outputs. Here one is made and one is half done: a third of the time gone.
+    void TheTimeLeftWithoutTheInputsGone()
+    {
+        TFixture Fixture;
+        const QString Gone = Fixture.Input("gone.mov");
+        QFile::remove(Gone);
+        QVERIFY(Fixture.Start({Fixture.Input("a.mov"), Gone, Fixture.Input("steered.mov")}, 2, 50));
+        QVERIFY(Fixture.Say("  Duration: 00:00:20.00, start: 0.000000, bitrate: 8 kb/s\n"
+                            "frame=  250 fps=25 q=4.0 size=      10kB time=00:00:10.00 bitrate=8.0kbits/s\r"));
+        QVERIFY(WaitUntil([&] {
+            return Fixture.Log.contains("made 0") && Fixture.Batch->WorkingMs() >= 3500 &&
+                   Fixture.Batch->Figures().Fraction > 0.8;
+        }));
+        const qint64 Working = Fixture.Batch->WorkingMs();
+        const std::optional<qint64> Left = Fixture.Batch->TimeLeft();
+        QVERIFY(Left);
+        QVERIFY2(qAbs(*Left * 3 - Working) <= Working / 20, qPrintable(QString("%1 of %2").arg(*Left).arg(Working)));
+        Fixture.End();
+        QVERIFY(Fixture.Finish());
     }
 
     // 50 MB of progress, then the reason: the program keeps a few KB and the converter's last
@@ -672,23 +713,32 @@ private slots:
     }
 
     // Two inputs of one name from different folders, started at the same moment, never share
-    // an output, not even on a file system that ignores case (a FAT stick, an SMB share).
+    // an output, not even on a file system that ignores case (a FAT stick, an SMB share); nor
+    // when the first goes in parts, whose output comes last.
     void OutputNamesStayUnique_data()
     {
         QTest::addColumn<QString>("Second");
         QTest::addColumn<QString>("SecondOutput");
-        QTest::newRow("the same name") << "gate-clip.mov" << "gate-clip(1).wmv";
-        QTest::newRow("names that differ in case") << "gate-CLIP.mov" << "gate-CLIP(1).wmv";
+        QTest::addColumn<bool>("InParts");
+        QTest::newRow("the same name") << "gate-clip.mov" << "gate-clip(1).wmv" << false;
+        QTest::newRow("names that differ in case") << "gate-CLIP.mov" << "gate-CLIP(1).wmv" << false;
+        QTest::newRow("the same name, the first in parts") << "gate-clip.mov" << "gate-clip(1).wmv" << true;
+        QTest::newRow("names that differ in case, the first in parts") << "gate-CLIP.mov" << "gate-CLIP(1).wmv" << true;
     }
     void OutputNamesStayUnique()
     {
         QFETCH(QString, Second);
         QFETCH(QString, SecondOutput);
+        QFETCH(bool, InParts);
         TFixture Fixture;
         QDir().mkpath(Fixture.InputDir + "/one");
         QDir().mkpath(Fixture.InputDir + "/two");
-        QVERIFY(Fixture.Start({"one/gate-clip.mov", "two/" + Second}, 2));
+        // Four cores: the first takes the three that the second leaves idle.
+        Fixture.SplitLongFiles = InParts;
+        QVERIFY(Fixture.Start({"one/gate-clip.mov", "two/" + Second}, InParts ? 4 : 2));
         QCOMPARE(Fixture.Batch->RunningCount(), 2);
+        QCOMPARE(Fixture.Batch->RunningProcessIds().size(), 2);
+        QVERIFY(!QFileInfo::exists(Fixture.Output("gate-clip.wmv")));
         QCOMPARE(Fixture.Batch->OutputFile(0), Fixture.Output("gate-clip.wmv"));
         QCOMPARE(Fixture.Batch->OutputFile(1), Fixture.Output(SecondOutput));
         Fixture.Open("gate-clip.mov");
@@ -953,6 +1003,40 @@ private slots:
         QCOMPARE(Fixture.List.InputFiles(), QStringList{Fixture.InputDir + "/b.mov"});
         QCOMPARE(Fixture.List.Row(0).State, TVideoRowState::Made);
         QCOMPARE(Fixture.List.Row(0).OutputFile, Fixture.Output("b.wmv"));
+    }
+
+    // Hidden part files that a killed program left go when a batch next writes into their
+    // folder; a living process's, another machine's and other hidden files stay.
+    void LeftPartsAreSwept_data()
+    {
+        QTest::addColumn<QString>("Name"); // {gone}: the stem of a process gone, {alive}: of this one
+        QTest::addColumn<bool>("Kept");
+        QTest::newRow("a video part of a process gone") << "{gone}1.v2.asf" << false;
+        QTest::newRow("the look of a process gone") << "{gone}12.look" << false;
+        QTest::newRow("the join list of a process gone") << "{gone}3.join" << false;
+        QTest::newRow("a part of a process alive") << "{alive}1.v1.asf" << true;
+        QTest::newRow("another machine's part") << ".tavrelo-elsewhere.example-{pid}-1.a.asf" << true;
+        QTest::newRow("another hidden file") << ".tavrelo-notes" << true;
+    }
+    void LeftPartsAreSwept()
+    {
+        QFETCH(QString, Name);
+        QFETCH(bool, Kept);
+        TFixture Fixture;
+        const pid_t Gone = GonePid();
+        Name.replace("{gone}", TSegmentedRun::HiddenStem(Gone))
+            .replace("{alive}", TSegmentedRun::HiddenStem(::getpid()))
+            .replace("{pid}", QString::number(Gone));
+        const QString Left = WriteFile(Fixture.Output(Name), "part");
+        // Only a batch that writes into the folder looks at it.
+        TFixture Elsewhere;
+        QVERIFY(Elsewhere.Start({"a.mov"}));
+        QVERIFY(Elsewhere.Finish());
+        QVERIFY(QFileInfo::exists(Left));
+        QVERIFY(Fixture.Start({"a.mov"}));
+        QCOMPARE(QFileInfo::exists(Left), Kept);
+        QVERIFY(Fixture.Finish());
+        QCOMPARE(Fixture.Outputs(), Fixture.Expected({"a.wmv"}));
     }
 
     // A batch that is let go of ends its converters and leaves no cut-off file.

@@ -206,6 +206,27 @@ private slots:
         QVERIFY2(Result.Said.endsWith(QStringLiteral("/b.wmv\n2 of 2 \u00B7 100%\r\033[K")), qPrintable(Result.Said));
     }
 
+    // A converter that can no longer be started halfway: the files from there on fail, and
+    // so does the command.
+    void TheConverterGoneHalfwayFailsTheCommand()
+    {
+        TBatchFolders Folders;
+        const QString Converter = WriteBehavingConverter(Folders.ConverterDir);
+        const QStringList Files{Folders.Input(QStringLiteral("steered.mov")), Folders.Input(QStringLiteral("gate-b.mov")),
+                                Folders.Input(QStringLiteral("c.mov"))};
+        const TConvertResult Result = Convert(Folders, Files, Folders.OutputDir, false, -1, [&] {
+            // Both first files at work: the converter goes, and the third cannot start.
+            QVERIFY(SayToConverter(Folders.Root.path(), "running\n"));
+            QVERIFY(QFile::remove(Converter));
+            Folders.Open(QStringLiteral("gate-b.mov"));
+            WriteFile(Folders.Root.filePath(QStringLiteral("end")));
+        });
+        QCOMPARE(Result.Status, 1);
+        QCOMPARE(Result.Said.split(u'\n', Qt::SkipEmptyParts),
+                 (QStringList{"made " + Folders.Output("steered.wmv"), "made " + Folders.Output("gate-b.wmv"),
+                              "failed " + Files[2] + ": Can't start to deocde video."}));
+    }
+
     // Stop by a signal ends the converters at work and deletes what they wrote; nothing more
     // starts, the files made keep their lines, and the status tells the signal.
     void ASignalStopsAsStopDoes_data()
@@ -213,6 +234,7 @@ private slots:
         QTest::addColumn<int>("Signal");
         QTest::newRow("SIGINT") << SIGINT;
         QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
     }
     void ASignalStopsAsStopDoes()
     {
@@ -271,8 +293,8 @@ private slots:
                      qPrintable(Result.Output));
     }
 
-    // SIGINT and SIGTERM to the program, as soon as its first converter has started (within
-    // its first second) or later: 130 or 143, no partial output, no converter left.
+    // SIGINT, SIGTERM and SIGHUP to the program, as soon as its first converter has started
+    // (within its first second) or later: 130, 143 or 129, no partial output, no converter left.
     void SignalsToTheProgram_data()
     {
         QTest::addColumn<int>("Signal");
@@ -281,6 +303,8 @@ private slots:
         QTest::newRow("Ctrl+C later") << SIGINT << 1200;
         QTest::newRow("SIGTERM at once") << SIGTERM << 0;
         QTest::newRow("SIGTERM later") << SIGTERM << 1200;
+        QTest::newRow("SIGHUP at once") << SIGHUP << 0;
+        QTest::newRow("SIGHUP later") << SIGHUP << 1200;
     }
     void SignalsToTheProgram()
     {
@@ -306,6 +330,26 @@ private slots:
         QCOMPARE(FilesIn(Folders.OutputDir), QStringList());
         for (pid_t Converter : Converters)
             QTRY_COMPARE(ProcessState(Converter), char(0));
+    }
+
+    // Started under nohup (SIGHUP ignored), the batch outlives its terminal.
+    void AnIgnoredHangUpStaysIgnored()
+    {
+        TBatchFolders Folders;
+        WriteBehavingConverter(Folders.ConverterDir);
+        const QString Program = ProgramBeside(Folders);
+        QVERIFY(!Program.isEmpty());
+        QProcess Run;
+        Run.setProcessChannelMode(QProcess::MergedChannels);
+        Run.start(QStringLiteral("/bin/sh"), {"-c", "trap '' HUP; exec \"$0\" --convert \"$@\"", Program,
+                                              Folders.Input(QStringLiteral("slow.mov"))});
+        QVERIFY(Run.waitForStarted());
+        QVERIFY(WaitUntil([&] { return !ChildrenOf(pid_t(Run.processId())).isEmpty(); }));
+        ::kill(pid_t(Run.processId()), SIGHUP);
+        QVERIFY(Run.waitForFinished(10000));
+        QCOMPARE(Run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(Run.exitCode(), 0);
+        QCOMPARE(FilesIn(Folders.InputDir), (QStringList{"slow.mov", "slow.wmv"}));
     }
 
     // Closed standard output and error, or a reader that went away: the batch goes on to its

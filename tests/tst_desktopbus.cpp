@@ -776,8 +776,9 @@ void TDesktopBusTest::SleepInhibition()
         QCOMPARE(Inhibitor.Held(), TSleepInhibitor::THeld::None);
         if (FakePortal)
             QTRY_COMPARE(FakePortal->Live(), 0);
+        // Qt's bus thread may hold its copy of the descriptor a moment longer.
         if (FakeLogind)
-            QCOMPARE(FakeLogind->Live(), 0);
+            QTRY_COMPARE(FakeLogind->Live(), 0);
     }
     if (FakePortal) {
         QStringList Expected{PortalInhibit};

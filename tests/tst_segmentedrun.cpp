@@ -130,7 +130,9 @@ bool ProcessGone(qint64 Pid)
 // A converter that acts as the real one, but in one phase of a file in parts (look, video,
 // audio, join, or single for a whole run) does what Act says: "fail" writes a little of its
 // output, says why and fails; "hang" writes a little and waits; "lose" deletes the input after
-// acting as the real one.
+// acting as the real one. After a progress line, "killed" writes a little and is killed,
+// "silent" writes a little and fails, "empty" leaves an empty output, "none" no output, and
+// both exit with 0.
 QString WritePhaseConverter(const QString& Folder, const QString& Phase, const QByteArray& Act)
 {
     WriteFile(Folder + QStringLiteral("act"), Act);
@@ -145,6 +147,13 @@ QString WritePhaseConverter(const QString& Folder, const QString& Phase, const Q
         "  fail) printf 'part' > \"$Last\"; echo \"$P: No space left on device\" >&2; exit 1;;\n"
         "  hang) printf 'part' > \"$Last\"; exec sleep 120;;\n"
         "  lose) " + ShellQuoted(LauncherPath()) + " \"$@\"; R=$?; for A; do case $Prev in -i) rm -f \"$A\";; esac; Prev=$A; done; exit $R;;\n"
+        "  killed|silent|empty|none) echo 'frame=    1 fps=0.0 q=4.0 size=       0kB time=00:00:00.04 bitrate=N/A speed=1x'\n"
+        "    case $A in\n"
+        "    killed) printf 'part' > \"$Last\"; kill -9 $$;;\n"
+        "    silent) printf 'part' > \"$Last\"; exit 1;;\n"
+        "    empty) : > \"$Last\"; exit 0;;\n"
+        "    none) rm -f \"$Last\"; exit 0;;\n"
+        "    esac;;\n"
         "  esac\n"
         "fi\n"
         "exec " + ShellQuoted(LauncherPath()) + " \"$@\"\n";
@@ -167,9 +176,12 @@ private slots:
     void OnlyALongFileIsLookedAt_data();
     void OnlyALongFileIsLookedAt();
     void PauseHoldsEveryPart();
+    void HiddenNamesAvoidEveryFileOfTheirStem();
     void BatchSplitsOnlyIntoIdleCores_data();
     void BatchSplitsOnlyIntoIdleCores();
     void BatchRowFailsWithItsPartsReason();
+    void BatchRowInPartsFailsAsASingleRun_data();
+    void BatchRowInPartsFailsAsASingleRun();
     void BatchPauseHoldsEveryPhase();
     void BatchStopEndsEveryPart_data();
     void BatchStopEndsEveryPart();
@@ -462,6 +474,29 @@ void TSegmentedRunTest::PauseHoldsEveryPart()
     QVERIFY2(Run.Succeeded(), qPrintable(Run.FailureReason()));
 }
 
+// Files that a stem's run could write over, of any of its suffixes: a run takes a stem that no
+// file of the folder has, and leaves them as they were.
+void TSegmentedRunTest::HiddenNamesAvoidEveryFileOfTheirStem()
+{
+    QTemporaryDir Out;
+    QStringList Planted;
+    for (int Number = 1; Number <= 300; ++Number)
+        Planted << WriteFile(Out.filePath(TSegmentedRun::HiddenStem(::getpid()) + QString::number(Number) +
+                                          QStringLiteral(".v2.asf")),
+                             "planted");
+    TSegmentedRun Run(LauncherPath(), Clip(QStringLiteral("constant.mov")), Out.filePath(QStringLiteral("o.wmv")), 2,
+                      TestLimits());
+    QVERIFY(Run.Start());
+    QVERIFY(RunToEnd(Run));
+    QVERIFY2(Run.Succeeded(), qPrintable(Run.FailureReason()));
+    QCOMPARE(Run.VideoPartCount(), 2);
+    for (const QString& File : std::as_const(Planted)) {
+        QFile Kept(File);
+        QVERIFY2(Kept.open(QIODevice::ReadOnly), qPrintable(File));
+        QCOMPARE(Kept.readAll(), QByteArray("planted"));
+    }
+}
+
 void TSegmentedRunTest::BatchSplitsOnlyIntoIdleCores_data()
 {
     QTest::addColumn<int>("Files");
@@ -538,17 +573,18 @@ void TSegmentedRunTest::BatchSplitsOnlyIntoIdleCores()
 }
 
 namespace {
-// A batch of one long file on two cores through Converter, into OutputFolder.
+// A batch of one long file on two cores through Converter, into OutputFolder; in parts unless
+// told not to.
 struct TOneFileBatch {
     TVideoListModel List{TDirection::MovToWmv};
     std::unique_ptr<TBatchRun> Batch;
-    TOneFileBatch(const QString& Converter, const QString& Input, const QString& OutputFolder)
+    TOneFileBatch(const QString& Converter, const QString& Input, const QString& OutputFolder, bool InParts = true)
     {
         List.Append(Input, QString());
         TBatchOptions Options;
         Options.MaxRuns = 2;
         Options.PollInterval = 50;
-        Options.SplitLongFiles = true;
+        Options.SplitLongFiles = InParts;
         Options.SegmentLimits = TestLimits();
         Batch = std::make_unique<TBatchRun>(Converter, List, OutputFolder, Options);
     }
@@ -567,6 +603,50 @@ void TSegmentedRunTest::BatchRowFailsWithItsPartsReason()
     QCOMPARE(One.List.Row(0).State, TVideoRowState::Failed);
     QCOMPARE(One.List.Row(0).FailureReason, QStringLiteral("Can't decode file.\nvideo: No space left on device"));
     QCOMPARE(One.List.Row(0).LastLines, QStringList{"video: No space left on device"});
+    QCOMPARE(FolderEntries(Folders.OutputDir), QStringList());
+}
+
+void TSegmentedRunTest::BatchRowInPartsFailsAsASingleRun_data()
+{
+    QTest::addColumn<QString>("Phase");
+    QTest::addColumn<QString>("Act");
+    QTest::addColumn<QString>("Reason");
+    QTest::newRow("a video part killed") << "video" << "killed" << "Ended by signal 9 (SIGKILL)";
+    QTest::newRow("the join killed") << "join" << "killed" << "Ended by signal 9 (SIGKILL)";
+    QTest::newRow("the audio fails without a word") << "audio" << "silent" << "The converter ended with an error.";
+    QTest::newRow("the join makes an empty file") << "join" << "empty" << "The converter made an empty file.";
+    QTest::newRow("the join makes no file") << "join" << "none" << "The converter made no file.";
+}
+
+// A row in parts tells its failure as the same run's failure alone tells it: the reason, and
+// the failing run's last lines.
+void TSegmentedRunTest::BatchRowInPartsFailsAsASingleRun()
+{
+    QFETCH(QString, Phase);
+    QFETCH(QString, Act);
+    QFETCH(QString, Reason);
+    const QString Input = Clip(QStringLiteral("constant.mov"));
+    TBatchFolders Single;
+    TOneFileBatch Alone(WritePhaseConverter(Single.ConverterDir, QStringLiteral("single"), Act.toUtf8()), Input,
+                        Single.OutputDir, false);
+    QVERIFY(Alone.Batch->Start());
+    QVERIFY(FinishBatch(*Alone.Batch, RunTimeoutMs));
+    TBatchFolders Folders;
+    TOneFileBatch InParts(WritePhaseConverter(Folders.ConverterDir, Phase, Act.toUtf8()), Input, Folders.OutputDir);
+    int MostRuns = 0;
+    QVERIFY(InParts.Batch->Start());
+    QVERIFY(WaitUntil([&] {
+        MostRuns = std::max(MostRuns, int(InParts.Batch->RunningProcessIds().size()));
+        return !InParts.Batch->IsBusy();
+    }, RunTimeoutMs));
+    QVERIFY2(MostRuns >= 2, "the file was not cut");
+
+    const TVideoRow& Told = InParts.List.Row(0);
+    QCOMPARE(Told.State, TVideoRowState::Failed);
+    QCOMPARE(Told.FailureReason, QStringLiteral("Can't decode file.\n") + Reason);
+    QCOMPARE(Told.FailureReason, Alone.List.Row(0).FailureReason);
+    QVERIFY(!Told.LastLines.isEmpty());
+    QCOMPARE(Told.LastLines, Alone.List.Row(0).LastLines);
     QCOMPARE(FolderEntries(Folders.OutputDir), QStringList());
 }
 

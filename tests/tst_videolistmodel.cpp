@@ -75,6 +75,8 @@ private slots:
         QTest::newRow("failed") << "failed"
                                 << QStringList{"", "Can't decode file.", "Can't decode file.", ""};
         QTest::newRow("stopped") << "stopped" << QStringList{"", "", "", ""};
+        // Converted again: no bar of the run before until the new one tells.
+        QTest::newRow("running again after a failure at 42.9 %") << "again" << QStringList{"", "", "", ""};
     }
     void TheOutputCell()
     {
@@ -84,8 +86,12 @@ private slots:
         Rows.Append("/v/a.mov", "1 KB");
         if (Step != "waiting")
             Rows.SetRunning(0);
-        if (Step == "42")
+        if (Step == "42" || Step == "again")
             Rows.SetProgress(0, 0.429);
+        if (Step == "again") {
+            Rows.SetFailed(0, "Can't decode file.");
+            Rows.SetRunning(0);
+        }
         if (Step == "over")
             Rows.SetProgress(0, 1.7);
         if (Step == "made")

@@ -11,6 +11,18 @@
         <source>Ended by signal %1</source>
         <translation>Durch Signal %1 beendet</translation>
     </message>
+    <message>
+        <source>The converter ended with an error.</source>
+        <translation>Der Konverter endete mit einem Fehler.</translation>
+    </message>
+    <message>
+        <source>The converter made an empty file.</source>
+        <translation>Der Konverter hat eine leere Datei erzeugt.</translation>
+    </message>
+    <message>
+        <source>The converter made no file.</source>
+        <translation>Der Konverter hat keine Datei erzeugt.</translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>
@@ -83,18 +95,6 @@
     <message>
         <source>No free name for the output in %1</source>
         <translation>Kein freier Name für die Ausgabe in %1</translation>
-    </message>
-    <message>
-        <source>The converter ended with an error.</source>
-        <translation>Der Konverter endete mit einem Fehler.</translation>
-    </message>
-    <message>
-        <source>The converter made an empty file.</source>
-        <translation>Der Konverter hat eine leere Datei erzeugt.</translation>
-    </message>
-    <message>
-        <source>The converter made no file.</source>
-        <translation>Der Konverter hat keine Datei erzeugt.</translation>
     </message>
 </context>
 <context>
@@ -410,11 +410,7 @@
 <context>
     <name>TSegmentedRun</name>
     <message>
-        <source>the converter failed</source>
-        <translation>der Konverter ist fehlgeschlagen</translation>
-    </message>
-    <message>
-        <source>cannot write %1: %2</source>
+        <source>Cannot write %1: %2</source>
         <translation>%1 kann nicht geschrieben werden: %2</translation>
     </message>
 </context>
