@@ -4,7 +4,7 @@
 #include "BuildSettings.h"
 #include "app/CaptionFont.h"
 #include "app/FontConfiguration.h"
-#include "app/Messages.h"
+#include "batch/Messages.h"
 #include "app/SvgIcon.h"
 #include "app/VideoRowDelegate.h"
 #include "batch/VideoListModel.h"

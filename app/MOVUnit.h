@@ -1,7 +1,7 @@
 #pragma once
-#include "app/DesktopBus.h"
+#include "desktop/DesktopBus.h"
 #include "app/Dialogs.h"
-#include "app/SleepInhibitor.h"
+#include "desktop/SleepInhibitor.h"
 #include "app/StatusBar.h"
 #include "batch/BatchRun.h"
 #include "batch/Direction.h"

@@ -3,7 +3,7 @@
 #include "app/MOVUnit.h"
 
 #include "BuildSettings.h"
-#include "app/Messages.h"
+#include "batch/Messages.h"
 #include "app/VideoListRows.h"
 #include "batch/ConverterCheck.h"
 #include "converter/ConverterCommand.h"

@@ -1,6 +1,6 @@
 // tavrelo --convert: the batch without a window, with the fake converters of the tests; in the
 // suite itself, and as the built program a shell starts (beside a fake converter of its own).
-#include "app/ConvertCommand.h"
+#include "commands/ConvertCommand.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>

@@ -2,9 +2,9 @@
 // one started for the suite in place of the session's, to listeners and a fake notification
 // server on it. Without a server or a bus nothing fails and nothing waits.
 #include "BuildSettings.h"
-#include "app/DesktopBus.h"
+#include "desktop/DesktopBus.h"
 #include "app/MOVUnit.h"
-#include "app/SleepInhibitor.h"
+#include "desktop/SleepInhibitor.h"
 #include "tests/support/WindowSupport.h"
 
 #include <QAbstractButton>

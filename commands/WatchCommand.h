@@ -1,5 +1,5 @@
 #pragma once
-#include "app/CommandLines.h"
+#include "commands/CommandLines.h"
 #include "batch/BatchRun.h"
 #include "batch/BatchTracker.h"
 #include "batch/FolderWatch.h"

@@ -1,7 +1,7 @@
-#include "app/WatchCommand.h"
+#include "commands/WatchCommand.h"
 
-#include "app/Messages.h"
-#include "app/SleepInhibitor.h"
+#include "batch/Messages.h"
+#include "desktop/SleepInhibitor.h"
 #include "batch/BatchProgress.h"
 #include "batch/ConverterCheck.h"
 #include "converter/ConverterCommand.h"

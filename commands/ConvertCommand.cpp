@@ -1,6 +1,6 @@
-#include "app/ConvertCommand.h"
+#include "commands/ConvertCommand.h"
 
-#include "app/Messages.h"
+#include "batch/Messages.h"
 #include "batch/BatchProgress.h"
 #include "batch/ConverterCheck.h"
 #include "batch/SizeText.h"

@@ -1,4 +1,4 @@
-#include "app/CommandLines.h"
+#include "commands/CommandLines.h"
 
 #include <cerrno>
 #include <unistd.h>
