@@ -119,6 +119,7 @@ int RunConvert(int argc, char* argv[])
         Command.SetFfmpegFile(QString::fromUtf8(BuildSettings::FfmpegPath));
         Command.SetBatchOptions(ProgramBatchOptions(QThread::idealThreadCount()));
         Command.SetWatchOptions(ProgramWatchOptions());
+        Command.SetKeepsAwake(true);
         Command.SetErrorOutput(STDERR_FILENO, isatty(STDERR_FILENO) == 1);
         Command.SetStopSignals(StopSignals);
         return Command.Run();
@@ -129,6 +130,7 @@ int RunConvert(int argc, char* argv[])
     Command.SetProgramFolder(ExecutableFolder());
     Command.SetFfmpegFile(QString::fromUtf8(BuildSettings::FfmpegPath));
     Command.SetBatchOptions(ProgramBatchOptions(QThread::idealThreadCount()));
+    Command.SetKeepsAwake(true);
     Command.SetErrorOutput(STDERR_FILENO, isatty(STDERR_FILENO) == 1);
     Command.SetStopSignals(StopSignals);
     return Command.Run();

@@ -4,6 +4,7 @@
 #include "batch/BatchProgress.h"
 #include "batch/ConverterCheck.h"
 #include "batch/SizeText.h"
+#include "desktop/SleepInhibitor.h"
 #include "converter/ConverterCommand.h"
 #include "platform/Files.h"
 
@@ -124,6 +125,8 @@ int TConvertCommand::Run()
         if (Group->List->Append(FileName, FormatFileSize(FindEntrySize(FileName).value_or(0))) >= 0)
             ++Total;
     }
+    if (KeepsAwake)
+        SleepInhibitor = std::make_unique<TSleepInhibitor>();
     QEventLoop Running;
     Loop = &Running;
     QMetaObject::invokeMethod(this, &TConvertCommand::StartNextGroup, Qt::QueuedConnection);
@@ -157,6 +160,8 @@ void TConvertCommand::ReadStopSignal()
 void TConvertCommand::StartNextGroup()
 {
     if (StopSignal || NextGroup >= Groups.size()) {
+        if (SleepInhibitor)
+            SleepInhibitor->Release();
         Loop->quit();
         return;
     }
@@ -171,6 +176,9 @@ void TConvertCommand::StartNextGroup()
     connect(Run, &TBatchRun::RowMade, this, &TConvertCommand::BatchRowMade);
     connect(Run, &TBatchRun::RowFailed, this, &TConvertCommand::BatchRowFailed);
     connect(Run, &TBatchRun::Ended, this, &TConvertCommand::BatchEnded);
+    // Awake from the first converter's start; let go once the last group is over.
+    if (SleepInhibitor)
+        connect(Run, &TBatchRun::RowStarted, SleepInhibitor.get(), &TSleepInhibitor::Take);
     Run->AddTracker(this);
     if (Run->Start())
         return;

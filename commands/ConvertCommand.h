@@ -11,6 +11,7 @@
 
 class QEventLoop;
 class QSocketNotifier;
+class TSleepInhibitor;
 
 // Exit statuses of tavrelo --convert.
 enum TConvertStatus {
@@ -36,6 +37,8 @@ public:
     void SetProgramFolder(const QString& Folder) { AppDir = Folder; }
     void SetFfmpegFile(const QString& File) { FfmpegFile = File; }
     void SetBatchOptions(const TBatchOptions& Options) { BatchOptions = Options; }
+    // Whether the machine is kept awake while converters run (the program's own; not tests).
+    void SetKeepsAwake(bool Keeps) { KeepsAwake = Keeps; }
     // Where the lines go, and whether it is a terminal that shows the live line.
     void SetErrorOutput(int Fd, bool Terminal);
     // Stop signals arrive as their numbers, one byte each, on this descriptor.
@@ -86,6 +89,8 @@ private:
     QString LiveLine;        // shown on the terminal now
     QEventLoop* Loop = nullptr;
     QSocketNotifier* SignalWatch = nullptr;
+    bool KeepsAwake = false;
+    std::unique_ptr<TSleepInhibitor> SleepInhibitor;
 };
 
 // Before anything else of a --convert start: standard input, output and error that were

@@ -33,7 +33,7 @@ public:
     void SetWatchOptions(const TWatchOptions& Options) { WatchOptions = Options; }
     // Where the records are kept; the program's state folder by default.
     void SetStateFolder(const QString& Folder) { StateFolder = Folder; }
-    // Whether the machine is kept awake while converters run (not in tests).
+    // Whether the machine is kept awake while converters run (the program's own; not tests).
     void SetKeepsAwake(bool Keeps) { KeepsAwake = Keeps; }
     void SetErrorOutput(int Fd, bool Terminal) { Lines.SetOutput(Fd, Terminal); }
     // Stop signals arrive as their numbers, one byte each, on this descriptor.
@@ -66,7 +66,7 @@ private:
     QString StateFolder;
     TBatchOptions BatchOptions;
     TWatchOptions WatchOptions;
-    bool KeepsAwake = true;
+    bool KeepsAwake = false;
     TCommandLines Lines;
     int SignalFd = -1;
     int StopSignal = 0;

@@ -239,6 +239,8 @@ void TEndToEndTest::ConvertsWithoutADisplay()
     QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
     for (const char* Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         Environment.remove(QString::fromLatin1(Name));
+    // The lines alone: no bus here keeps the machine awake, which the log would say.
+    Environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tavrelo.desktop.warning=false"));
     const TRunResult Run = RunProgram(BuiltProgramDir() + QStringLiteral("tavrelo"),
                                       {QStringLiteral("--convert"), QStringLiteral("--output-dir"), Out,
                                        In + QStringLiteral("/take one.mov"), In + QStringLiteral("/broken.mov"),
