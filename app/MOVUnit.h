@@ -195,6 +195,9 @@ private:
     // A batch over Rows of the list (all when empty) into OutputDir, the folder already checked;
     // a watch's, open for the files that arrive in WatchFolder, when that is given.
     void StartBatch(TDirection Direction, const QList<int>& Rows, const QString& WatchFolder = QString());
+    // A folder chosen in the folder dialog, into Folder; false, with a box when it does not
+    // exist, or when cancelled.
+    bool AskFolder(const QString& Title, QString& Folder);
     // The watch of Folder feeding the batch just made.
     void StartWatch(const QString& Folder);
     // What the batch tells, shown in the window.
@@ -226,7 +229,7 @@ private:
     // A watch feeding the batch, and the outputs of every watch of the program.
     std::unique_ptr<TWatchBatch> Watching;
     std::unique_ptr<TWatchOutputs> WatchOutputs;
-    TWatchOptions WatchOptions;
+    TWatchOptions WatchOptions = ProgramWatchOptions();
     QString StateFolder;
     QString WatchDir; // the folder the watch dialog opens at
     bool Closing = false; // the window is closing: no batch starts

@@ -28,18 +28,22 @@ void TMOVForm::ConvertClick(TDirection Direction)
         ShowInformation(Traits(Direction).NoFileText, TMessageIcon::Information);
         return;
     }
-    if (!CheckCodec())
+    if (!CheckCodec() || !AskFolder(Traits(Direction).FolderTitle, OutputDir))
         return;
-    if (!SelectFolder(Dialogs, this, Traits(Direction).FolderTitle, OutputDir))
-        return;
-    if (!FolderExists(OutputDir)) {
-        ShowError(Messages::FolderMissing(OutputDir));
-        return;
-    }
     if (Closing || IsBusy())
         return;
     List.ClearResults();
     StartBatch(Direction, {});
+}
+
+bool TMOVForm::AskFolder(const QString& Title, QString& Folder)
+{
+    if (!SelectFolder(Dialogs, this, Title, Folder))
+        return false;
+    if (FolderExists(Folder))
+        return true;
+    ShowError(Messages::FolderMissing(Folder));
+    return false;
 }
 
 void TMOVForm::WatchClick(TDirection Direction)
@@ -48,23 +52,11 @@ void TMOVForm::WatchClick(TDirection Direction)
         return;
     if (WatchDir.isEmpty())
         WatchDir = OutputDir;
-    QString Folder = WatchDir;
-    if (!SelectFolder(Dialogs, this, Traits(Direction).WatchTitle, Folder))
+    if (!AskFolder(Traits(Direction).WatchTitle, WatchDir) || !AskFolder(Traits(Direction).FolderTitle, OutputDir))
         return;
-    if (!FolderExists(Folder)) {
-        ShowError(Messages::FolderMissing(Folder));
-        return;
-    }
-    WatchDir = Folder;
-    if (!SelectFolder(Dialogs, this, Traits(Direction).FolderTitle, OutputDir))
-        return;
-    if (!FolderExists(OutputDir)) {
-        ShowError(Messages::FolderMissing(OutputDir));
-        return;
-    }
     if (Closing || IsBusy())
         return;
-    StartBatch(Direction, {}, AbsoluteFileName(Folder));
+    StartBatch(Direction, {}, AbsoluteFileName(WatchDir));
 }
 
 void TMOVForm::ConvertFailedAgain(TDirection Direction)

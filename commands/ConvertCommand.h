@@ -1,5 +1,6 @@
 #pragma once
 #include "batch/BatchTracker.h"
+#include "commands/CommandLines.h"
 #include "batch/BatchRun.h"
 #include "batch/VideoListModel.h"
 
@@ -66,7 +67,6 @@ private:
     void Say(const QString& Line);
     // A line "failed FILE: reason".
     void SayFailed(const QString& File, const QString& Reason);
-    void WriteText(const QByteArray& Text);
     void ReadStopSignal();
 
     QStringList Files;
@@ -74,8 +74,7 @@ private:
     QString AppDir;
     QString FfmpegFile;
     TBatchOptions BatchOptions;
-    int ErrorFd = 2;
-    bool Terminal = false;
+    TCommandLines Lines;
     int SignalFd = -1;
 
     std::vector<TGroup> Groups;
@@ -86,7 +85,6 @@ private:
     int DoneBefore = 0;      // files of the groups before the current one
     bool AnyFailed = false;
     int StopSignal = 0;
-    QString LiveLine;        // shown on the terminal now
     QEventLoop* Loop = nullptr;
     QSocketNotifier* SignalWatch = nullptr;
     bool KeepsAwake = false;

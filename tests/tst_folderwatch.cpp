@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QRegularExpression>
 #include <QTest>
 #include <cstdio>
 #include <deque>
@@ -138,6 +139,24 @@ private slots:
         QVERIFY(QFile::rename(Watch.Path("b.mov.part"), Watch.Path("b.mov")));
         QTRY_COMPARE_WITH_TIMEOUT(Watch.Arrived, (QStringList{"a.mov", "link.mov", "b.mov"}), 5000);
         QVERIFY(Watch.NothingMoreArrives());
+    }
+
+    // A name with a newline arrives as it is; one whose bytes the system's encoding cannot
+    // carry (not UTF-8 here) could not be handed to the converter: passed over, said once.
+    void NamesWithNewlinesAndForeignBytes()
+    {
+        TWatchFixture Watch;
+        WriteFile(Watch.Path("two\nlines.mov"), "n");
+        const QByteArray Foreign = QFile::encodeName(Watch.Folder) + "/caf\xe9.mov";
+        QFile Raw;
+        FILE* Made = std::fopen(Foreign.constData(), "w");
+        QVERIFY(Made);
+        std::fclose(Made);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("caf%E9.mov: a name in .* is not in the system's encoding"));
+        Watch.Start();
+        QTRY_COMPARE_WITH_TIMEOUT(Watch.Arrived, QStringList{"two\nlines.mov"}, 5000);
+        QVERIFY(Watch.NothingMoreArrives());
+        Watch.Watch->Scan(); // said once only
     }
 
     // A slow writer, with pauses shorter than the quiet time, is taken only once it is done,
