@@ -286,6 +286,50 @@ private slots:
         QCOMPARE(Watch.Arrived, Names);
     }
 
+    // An open batch alone: the rows listed before it are not its own; rows added, even while a
+    // result is being told, join at the end and are told in list order; it waits, caught up,
+    // until stopped, and forgets its rows only once caught up.
+    void AnOpenBatchTakesRowsAsTheyCome()
+    {
+        TBatchFolders Folders;
+        const QString Converter = WriteBehavingConverter(Folders.ConverterDir);
+        TVideoListModel List(TDirection::MovToWmv);
+        List.Append(Folders.Input("before.mov"), QString());
+        TBatchOptions Options{2, 50};
+        Options.StaysOpen = true;
+        TBatchRun Batch(Converter, List, Folders.OutputDir, Options);
+        QStringList Told;
+        QObject::connect(&Batch, &TBatchRun::RowMade, [&](int, const QString& Output) {
+            Told << ExtractFileName(Output);
+            // While this result is told, many more come.
+            if (Told.size() == 1)
+                for (int Index = 0; Index < 40; ++Index)
+                    Batch.AddRow(List.Append(Folders.Input(QString::asprintf("c%02d.mov", Index)), QString()));
+        });
+        QSignalSpy CaughtUp(&Batch, &TBatchRun::CaughtUp);
+        QSignalSpy Ended(&Batch, &TBatchRun::Ended);
+        QVERIFY(Batch.Start());
+        QCOMPARE(CaughtUp.size(), 1);
+        QCOMPARE(Batch.RowCount(), 0);
+        QVERIFY(!Batch.ForgetRows() || Batch.RowCount() == 0);
+        Batch.AddRow(List.Append(Folders.Input("b.mov"), QString()));
+        QVERIFY(!Batch.ForgetRows()); // at work
+        QTRY_COMPARE_WITH_TIMEOUT(CaughtUp.size(), 2, 20000);
+        QStringList Expected{"b.wmv"};
+        for (int Index = 0; Index < 40; ++Index)
+            Expected << QString::asprintf("c%02d.wmv", Index);
+        QCOMPARE(Told, Expected);
+        QCOMPARE(List.Row(0).State, TVideoRowState::Waiting);
+        QVERIFY(Batch.IsBusy());
+        QCOMPARE(Ended.size(), 0);
+        QVERIFY(Batch.ForgetRows());
+        QCOMPARE(Batch.RowCount(), 0);
+        Batch.AddRow(List.Append(Folders.Input("d.mov"), QString()));
+        QTRY_COMPARE_WITH_TIMEOUT(Told.last(), QStringLiteral("d.wmv"), 10000);
+        Batch.Stop();
+        QCOMPARE(Ended.size(), 1);
+    }
+
     // Rows that arrive while others convert join the open batch and run once a converter is
     // free; results are told in list order; the batch waits for more.
     void RowsJoinTheOpenBatch()
