@@ -19,14 +19,16 @@ bool MessagesUntranslated()
     return true;
 }
 
-void Install(const QString& Name, const QString& Folder)
+// The first translation of Name in Folder for Locale's languages, in their order; a region the
+// program has no file for falls back to its language (fr_CA to fr), never to a sibling region
+// (pt_PT is not pt_BR, zh_TW not zh_CN).
+QTranslator* Install(const QLocale& Locale, const QString& Name, const QString& Folder)
 {
     auto* Translator = new QTranslator(QCoreApplication::instance());
-    // QLocale reads the environment itself: no generated system locale is needed.
-    if (Translator->load(QLocale::system(), Name, QStringLiteral("_"), Folder))
-        QCoreApplication::installTranslator(Translator);
-    else
-        delete Translator;
+    if (Translator->load(Locale, Name, QStringLiteral("_"), Folder) && QCoreApplication::installTranslator(Translator))
+        return Translator;
+    delete Translator;
+    return nullptr;
 }
 }
 
@@ -34,7 +36,11 @@ void InstallTranslations()
 {
     if (MessagesUntranslated())
         return;
-    // Qt's own where the system has them (qt6-translations-l10n); the program's are built in.
-    Install(QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-    Install(QStringLiteral("tavrelo"), QStringLiteral(":/i18n"));
+    // QLocale reads the environment itself (LANGUAGE's list first): no generated system locale
+    // is needed. The program's translations are built in.
+    const QTranslator* Own = Install(QLocale::system(), QStringLiteral("tavrelo"), QStringLiteral(":/i18n"));
+    if (!Own)
+        return; // English, Qt's texts too: no window half in one language and half in another
+    // Qt's own in the same language, where the system has them (qt6-translations-l10n).
+    Install(QLocale(Own->language()), QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }

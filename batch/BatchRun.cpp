@@ -158,11 +158,7 @@ bool TBatchRun::Resume()
         return false;
     Paused = false;
     PausedMs += Clock.elapsed() - PausedAt;
-    for (TRow& Item : Rows)
-        if (Item.Run)
-            Item.Run->Process.Continue();
-        else if (Item.Segmented)
-            Item.Segmented->Resume();
+    ContinueRuns();
     emit PausedChanged(false);
     TellTrackers();
     // Places that opened meanwhile are taken now.
@@ -478,8 +474,21 @@ void TBatchRun::ReadConverterOutput(int Row)
         emit StatusTextChanged(Item.StatusText);
 }
 
+void TBatchRun::ContinueRuns()
+{
+    for (TRow& Item : Rows)
+        if (Item.Run)
+            Item.Run->Process.Continue();
+        else if (Item.Segmented)
+            Item.Segmented->Resume();
+}
+
 void TBatchRun::TimerTimer()
 {
+    // A child that a converter was forking as Pause and Resume came at once takes both
+    // signals from the fork, the stop last, and would stay stopped: each look lets it go.
+    if (Busy && !Paused)
+        ContinueRuns();
     for (int Row = 0; Row < RowCount(); ++Row) {
         TRow& Item = Rows[size_t(Row)];
         if (Item.Segmented) {

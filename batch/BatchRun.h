@@ -200,6 +200,8 @@ private:
     };
 
     void StartRuns();
+    // SIGCONT to every converter at work and whatever it started.
+    void ContinueRuns();
     void StartConversion(int Row);
     bool StartSegmented(int Row, int Cores);
     // What the status line says of a row that starts.

@@ -58,6 +58,7 @@ for Command in run test; do
   Check "$Command configures again a folder whose cache lacks something of the program's" Configured
 done
 Check "test runs ctest" grep -q "^CTEST --test-dir build" <<<"$Output"
+Check "test runs as many suites at once as the process has cores" grep -q "^CTEST .* -j$(nproc)\$" <<<"$Output"
 
 # Nothing installed: each command asks apt-get for the same packages.
 printf '#!/bin/sh\nexit 1\n' > "$Scratch/path/dpkg-query"
@@ -83,6 +84,14 @@ Check "without sudo the script fails (exit $Status)" test "$Status" != 0
 Check "without sudo the script says to install as root" grep -q "as root" <<<"$Output"
 Check "without sudo the script names the packages" grep -q "apt-get install .*qt6-base-private-dev" <<<"$Output"
 Check "without sudo nothing is tried" eval '! grep -q "not found" <<<"$Output" && [ ! -e "$Scratch/apt-calls" ]'
+
+# No X server: screenshots says what to install, and builds nothing.
+rm -f "$Scratch/cmake-calls"
+Output=$(cd "$Scratch/start" && PATH="$Scratch/path:$Scratch/tools" "$Scratch/tree/scripts/tavrelo" screenshots 2>&1)
+Status=$?
+Check "screenshots without an X server fails (exit $Status)" test "$Status" != 0
+Check "screenshots without an X server says what to install" grep -q "apt-get install .*xvfb" <<<"$Output"
+Check "screenshots without an X server builds nothing" test ! -e "$Scratch/cmake-calls"
 
 rm "$Scratch/tree/build/CMakeCache.txt"
 rm "$Scratch/path/dpkg-query" "$Scratch/path/apt-get" "$Scratch/path/id"

@@ -914,6 +914,17 @@ private slots:
         QCOMPARE(Fixture.Results(), (QStringList{"made 0", "made 1", "made 2", "completed", "end finished"}));
     }
 
+    // A converter's child left stopped while the batch runs, as when Pause and Resume come at
+    // once while the converter forks (the child takes both signals from its fork, the stop
+    // last), is let go at the next look, and its row is made.
+    void AChildLeftStoppedGoesOn()
+    {
+        TFixture Fixture;
+        QVERIFY(Fixture.Start({"stoppedchild.mov"}, 1, 100));
+        QVERIFY2(WaitUntil([&] { return !Fixture.Batch->IsBusy(); }), qPrintable(Fixture.ConverterStates()));
+        QCOMPARE(Fixture.Results(), (QStringList{"made 0", "completed", "end finished"}));
+    }
+
     // Stopped or let go of while paused: every converter and what it started is gone, none
     // left stopped, and no cut-off file stays.
     void StopWhilePaused_data()

@@ -788,5 +788,10 @@ void TSegmentedRunTest::ProgressAddsThePartsTimes()
     QCOMPARE(FolderEntries(Folders.OutputDir), QStringList());
 }
 
-QTEST_MAIN(TSegmentedRunTest)
+int main(int argc, char* argv[])
+{
+    QCoreApplication Application(argc, argv);
+    TSegmentedRunTest Test;
+    return RunSuite(Test, argc, argv);
+}
 #include "tst_segmentedrun.moc"

@@ -9,10 +9,6 @@
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QImage>
-#include <QPainter>
-#include <QStyle>
-#include <QStyleOptionToolButton>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QTabWidget>
@@ -25,58 +21,6 @@ QList<QToolButton*> ToolButtons(const TMOVForm& Form)
 {
     return {Parts(Form).MOVAddToolButton, Parts(Form).MOVDelToolButton, Parts(Form).MOVConvertToolButton,
             Parts(Form).WMVAddToolButton, Parts(Form).WMVDelToolButton, Parts(Form).WMVtoMOVToolButton};
-}
-
-// The rectangle the button's style draws its caption in: the button less its frame.
-QRect CaptionRect(QToolButton* Button)
-{
-    struct TOpen : QToolButton {
-        using QToolButton::initStyleOption;
-    };
-    QStyleOptionToolButton Option;
-    (Button->*&TOpen::initStyleOption)(&Option);
-    const int Frame = Button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &Option, Button);
-    return Button->style()
-        ->subControlRect(QStyle::CC_ToolButton, &Option, QStyle::SC_ToolButton, Button)
-        .adjusted(Frame, Frame, -Frame, -Frame);
-}
-
-// The pixels the caption changes: the button drawn with and without it.
-QRect DrawnCaption(QToolButton* Button)
-{
-    const QImage With = Button->grab().toImage();
-    const QString Caption = Button->text();
-    Button->setText(QString());
-    const QImage Without = Button->grab().toImage();
-    Button->setText(Caption);
-    QRect Drawn;
-    for (int Y = 0; Y < With.height(); ++Y)
-        for (int X = 0; X < With.width(); ++X)
-            if (With.pixel(X, Y) != Without.pixel(X, Y))
-                Drawn |= QRect(X, Y, 1, 1);
-    // In widget pixels, whatever the device pixel ratio.
-    const qreal Ratio = With.devicePixelRatio();
-    return QRect(QPoint(int(Drawn.left() / Ratio), int(Drawn.top() / Ratio)),
-                 QPoint(int(Drawn.right() / Ratio), int(Drawn.bottom() / Ratio)));
-}
-
-// The pixels Text covers drawn alone in Font: what the whole caption looks like.
-QRect InkOf(const QString& Text, const QFont& Font)
-{
-    const QFontMetrics Metrics(Font);
-    QImage Image(Metrics.horizontalAdvance(Text) + 2 * Metrics.height(), 3 * Metrics.height(), QImage::Format_RGB32);
-    Image.fill(Qt::white);
-    QPainter Painter(&Image);
-    Painter.setFont(Font);
-    Painter.setPen(Qt::black);
-    Painter.drawText(Metrics.height(), 2 * Metrics.height(), Text);
-    Painter.end();
-    QRect Ink;
-    for (int Y = 0; Y < Image.height(); ++Y)
-        for (int X = 0; X < Image.width(); ++X)
-            if (Image.pixel(X, Y) != qRgb(255, 255, 255))
-                Ink |= QRect(X, Y, 1, 1);
-    return Ink;
 }
 
 // The widest of Captions on a button as the window shows them, at Font.
@@ -93,31 +37,6 @@ int WidestButton(const QFont& Font, const QStringList& Captions)
         Widest = qMax(Widest, Probe.sizeHint().width());
     }
     return Widest;
-}
-
-QString RectText(const QRect& Rect)
-{
-    return QStringLiteral("%1x%2 at %3,%4").arg(Rect.width()).arg(Rect.height()).arg(Rect.x()).arg(Rect.y());
-}
-
-// Why Button's caption is not drawn whole at its font, or nothing when it is.
-QString CaptionCut(QToolButton* Button)
-{
-    const QRect Room = CaptionRect(Button);
-    const int Needed = QFontMetrics(Button->font()).horizontalAdvance(Button->text());
-    if (Needed > Room.width())
-        return QStringLiteral("'%1' needs %2 pixels, has %3").arg(Button->text()).arg(Needed).arg(Room.width());
-    // Drawn inside the button's frame, and as wide and high as the whole text drawn alone: a
-    // caption shortened or cut by the button's edges is smaller.
-    const QRect Drawn = DrawnCaption(Button);
-    const QRect Whole = InkOf(Button->text(), Button->font());
-    if (Drawn.isEmpty() || !Room.contains(Drawn) || qAbs(Drawn.width() - Whole.width()) > 1 ||
-        qAbs(Drawn.height() - Whole.height()) > 1)
-        return QStringLiteral("'%1' drawn as %2 in %3; whole it is %4x%5")
-            .arg(Button->text(), RectText(Drawn), RectText(Room))
-            .arg(Whole.width())
-            .arg(Whole.height());
-    return {};
 }
 }
 

@@ -44,6 +44,25 @@ QString Expected(const QString& English, const QString& InGerman)
     return German() ? InGerman : English;
 }
 
+// The translation of Source in the file of Language, as it stands there.
+QString TranslationIn(const QString& Language, const QString& Source)
+{
+    QFile File(QStringLiteral(TAVRELO_TRANSLATIONS_FOLDER "tavrelo_%1.ts").arg(Language));
+    if (!File.open(QIODevice::ReadOnly))
+        return QString();
+    QXmlStreamReader Reader(&File);
+    bool Found = false;
+    while (!Reader.atEnd()) {
+        if (Reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (Reader.name() == u"source")
+            Found = Reader.readElementText() == Source;
+        else if (Reader.name() == u"translation" && Found)
+            return Reader.readElementText();
+    }
+    return QString();
+}
+
 using TShownText = std::function<QString(const TMOVForm&)>;
 }
 Q_DECLARE_METATYPE(TShownText)
@@ -253,10 +272,63 @@ private slots:
         QVERIFY2(Pattern.match(Result.Output).hasMatch(), qPrintable(Result.Output));
     }
 
+    // The language follows the locale of messages as gettext has it, whatever the suite's own:
+    // a region without a file of its own takes its language's, a sibling region's never
+    // (pt_PT is not Brazilian, zh_TW not Simplified Chinese), and LANGUAGE's list is tried in
+    // its order. Qt's own lines of --help come in the same language: English where the
+    // program has none, though Qt has Korean and Traditional Chinese.
+    void languageFromLocale_data()
+    {
+        QTest::addColumn<QStringList>("Variables");
+        QTest::addColumn<QString>("Language"); // the translation expected, "en" for none
+        QTest::newRow("a region without a file") << QStringList{"LANG=fr_CA.UTF-8"} << "fr";
+        QTest::newRow("es_MX") << QStringList{"LANG=es_MX.UTF-8"} << "es";
+        QTest::newRow("it_CH") << QStringList{"LANG=it_CH.UTF-8"} << "it";
+        QTest::newRow("pt_BR") << QStringList{"LANG=pt_BR.UTF-8"} << "pt_BR";
+        QTest::newRow("pt_PT") << QStringList{"LANG=pt_PT.UTF-8"} << "en";
+        QTest::newRow("pt_PT, then pt_BR in LANGUAGE") << QStringList{"LANG=pt_PT.UTF-8", "LANGUAGE=pt_PT:pt_BR"} << "pt_BR";
+        QTest::newRow("zh_CN") << QStringList{"LANG=zh_CN.UTF-8"} << "zh_CN";
+        QTest::newRow("zh_TW") << QStringList{"LANG=zh_TW.UTF-8"} << "en";
+        QTest::newRow("ja_JP") << QStringList{"LANG=ja_JP.UTF-8"} << "ja";
+        QTest::newRow("ko_KR") << QStringList{"LANG=ko_KR.UTF-8"} << "en";
+        QTest::newRow("LC_ALL before LANG") << QStringList{"LC_ALL=ru_RU.UTF-8", "LANG=de_DE.UTF-8"} << "ru";
+        QTest::newRow("LC_MESSAGES before LANG") << QStringList{"LC_MESSAGES=pl_PL.UTF-8", "LANG=en_US.UTF-8"} << "pl";
+        QTest::newRow("LANGUAGE's first with a file") << QStringList{"LANG=en_US.UTF-8", "LANGUAGE=sv:it:fr"} << "it";
+    }
+
+    void languageFromLocale()
+    {
+        QFETCH(QStringList, Variables);
+        QFETCH(QString, Language);
+        QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+        for (const char* Name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE", "DISPLAY", "WAYLAND_DISPLAY"})
+            Environment.remove(QLatin1String(Name));
+        for (const QString& Variable : Variables)
+            Environment.insert(Variable.section(u'=', 0, 0), Variable.section(u'=', 1));
+        const TRunResult Result = RunProgram(BuiltProgramDir() + QStringLiteral("tavrelo"), {"--help"}, Environment);
+        QCOMPARE(Result.ExitCode, 0);
+        const QString Summary = QStringLiteral("Converts QuickTime MOV videos to WMV, and WMV or ASF videos to MOV, in batches.");
+        const QString Expected = Language == u"en" ? Summary : TranslationIn(Language, Summary);
+        QVERIFY(!Expected.isEmpty());
+        QVERIFY2(Result.Output.contains(Expected + u'\n'), qPrintable(Result.Output));
+        // Qt's "Usage:" line, which each of Qt's translations has.
+        const bool QtEnglish = Result.Output.contains(QStringLiteral("Usage: "));
+        QVERIFY2(QtEnglish == (Language == u"en"), qPrintable(Result.Output));
+    }
+
     // Every translation keeps its source's placeholders: a lost %1 would lose a file's name.
+    void placeholders_data()
+    {
+        QTest::addColumn<QString>("TsFile");
+        for (const QString& Language : QStringLiteral(TAVRELO_LANGUAGES).split(u' '))
+            QTest::newRow(qPrintable(Language))
+                << QStringLiteral(TAVRELO_TRANSLATIONS_FOLDER "tavrelo_%1.ts").arg(Language);
+    }
+
     void placeholders()
     {
-        QFile File(QStringLiteral(TAVRELO_TRANSLATION_FILE));
+        QFETCH(QString, TsFile);
+        QFile File(TsFile);
         QVERIFY2(File.open(QIODevice::ReadOnly), qPrintable(File.fileName()));
         QXmlStreamReader Reader(&File);
         const QRegularExpression Placeholder(QStringLiteral("%(?:L?n|[0-9]+)"));

@@ -24,7 +24,7 @@ private slots:
     {
         TScriptedDialogs Dialogs;
         TMOVForm Form(Dialogs);
-        QCOMPARE(Form.windowTitle(), QStringLiteral("Tavrelo 1.1"));
+        QCOMPARE(Form.windowTitle(), QStringLiteral("Tavrelo 1.2"));
         QCOMPARE(Form.size(), QSize(522, 366));
         QCOMPARE(Parts(Form).PageControl->currentIndex(), 0);
         QCOMPARE(Parts(Form).PageControl->count(), 2);

@@ -86,7 +86,7 @@
     </message>
     <message>
         <source>%1: decoding video %2</source>
-        <translation>%1: Video wird dekodiert, %2</translation>
+        <translation>%1: wird dekodiert, %2</translation>
     </message>
     <message>
         <source>Can&apos;t decode file.</source>

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QFile>
+#include <QMetaMethod>
 #include <csignal>
 #include <cstdio>
 #include <linux/capability.h>
@@ -61,9 +62,9 @@ namespace {
 // adds a byte to its output and a progress line 0.1 s further every 50 ms until the file
 // "end" appears or it reaches the end; "chatty*" writes 50 MB of progress, then "No space left
 // on device", and exits with 1; "foreign*" writes an output owned by another user;
-// "takesinput*" writes an output and deletes its input; "halfgate*" writes half an output,
-// waits as "gate*" does, then writes it whole; any other writes a progress line and
-// a small output.
+// "takesinput*" writes an output and deletes its input; "stoppedchild*" waits for a child that
+// stops itself, then writes an output; "halfgate*" writes half an output, waits as "gate*"
+// does, then writes it whole; any other writes a progress line and a small output.
 const QByteArray Behaviour =
     "S=$(dirname \"$0\")/..\nfor Last; do :; done\nout() { printf video > \"$Last\"; }\n"
     "Name=$(basename \"$2\")\n"
@@ -93,6 +94,7 @@ const QByteArray Behaviour =
     "  echo 'Error writing trailer: No space left on device'; echo 'Conversion failed!'; exit 1;;\n"
     "foreign*) out; chown 65534:65534 \"$Last\";;\n"
     "takesinput*) out; rm -f \"$2\";;\n"
+    "stoppedchild*) sh -c 'kill -STOP $$'; out;;\n"
     "halfgate*) printf half > \"$Last\"; while [ ! -e \"$S/open-$Name\" ]; do sleep 0.01; done; out;;\n"
     "ticking*) echo '  Duration: 00:00:20.00, start: 0.000000, bitrate: 8 kb/s'; I=0\n"
     "  while [ ! -e $S/end ] && [ $I -lt 200 ]; do I=$((I+1)); printf x >> \"$Last\"\n"
@@ -446,4 +448,34 @@ std::optional<TProbe> Probe(const QString& File, QString& Error)
             Result.Audio = Stream;
     }
     return Result;
+}
+
+int RunSuite(QObject& Suite, int argc, char* argv[])
+{
+    const QStringList Apart = qEnvironmentVariable("TAVRELO_TEST_APART").split(u' ', Qt::SkipEmptyParts);
+    if (Apart.isEmpty())
+        return QTest::qExec(&Suite, argc, argv);
+    // Qt Test runs the suite's private slots without arguments, less its set-up and clean-up.
+    const QStringList SetUp{QStringLiteral("initTestCase"), QStringLiteral("cleanupTestCase"), QStringLiteral("init"),
+                            QStringLiteral("cleanup")};
+    QStringList Rest;
+    const QMetaObject* Meta = Suite.metaObject();
+    for (int Index = Meta->methodOffset(); Index < Meta->methodCount(); ++Index) {
+        const QMetaMethod Method = Meta->method(Index);
+        const QString Name = QString::fromLatin1(Method.name());
+        if (Method.methodType() == QMetaMethod::Slot && Method.access() == QMetaMethod::Private
+            && Method.parameterCount() == 0 && !Name.endsWith(QLatin1String("_data")) && !SetUp.contains(Name))
+            Rest << Name;
+    }
+    for (const QString& Name : Apart) {
+        if (!Rest.removeOne(Name)) {
+            std::fprintf(stderr, "%s: TAVRELO_TEST_APART names %s, which is no test function of the suite\n",
+                         Meta->className(), qPrintable(Name));
+            return 1;
+        }
+    }
+    QStringList Arguments;
+    for (int Index = 0; Index < argc; ++Index)
+        Arguments << QString::fromLocal8Bit(argv[Index]);
+    return QTest::qExec(&Suite, Arguments + Rest);
 }

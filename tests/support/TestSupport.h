@@ -171,3 +171,9 @@ struct TProbe {
 
 // Nothing when ffprobe cannot read the file; Error then says why.
 std::optional<TProbe> Probe(const QString& File, QString& Error);
+
+class QObject;
+// Runs the suite as QTest::qExec does, less the test functions that TAVRELO_TEST_APART names
+// (separated by spaces), which CTest runs as suites of their own beside it; a name the suite
+// lacks fails it, so that a renamed function is not left out.
+int RunSuite(QObject& Suite, int argc, char* argv[]);

@@ -17,6 +17,8 @@
 #include <optional>
 #include <vector>
 
+class QToolButton;
+
 // A message the window showed.
 struct TShownMessage {
     QString Text;
@@ -84,6 +86,10 @@ QStringList ListedVideos(const QTableView* List);
 // "{in}" in a text stands for Folder.
 QString InFolder(QString Text, const QString& Folder);
 QStringList InFolder(QStringList Texts, const QString& Folder);
+
+// Why Button's caption is not drawn whole at its font (shortened, or cut by the button's
+// edges), or nothing when it is.
+QString CaptionCut(QToolButton* Button);
 
 // Ticks the window's batch until it is over or the time runs out; returns whether it ended.
 bool RunBatch(TMOVForm& Form, int TimeoutMs = 20000);

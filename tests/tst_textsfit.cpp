@@ -1,0 +1,188 @@
+// Every text of the window fits where it is shown, at the window's default size, in the
+// language of the suite's locale: CTest runs it once in English and once per translation
+// (TAVRELO_TEST_LANGUAGE names it). The tool-button captions fit their buttons, the tab titles
+// their tabs, the column titles their columns, and during a batch the status line and the
+// progress text fit beside Pause and Stop, which fit their own words; each text is drawn with
+// the glyphs of a font, none as an empty box. TAVRELO_TEST_SHOTS names a folder for a picture
+// of the window in each state of the batch, LANGUAGE-STATE.png, to look at.
+#include "app/MOVUnit.h"
+#include "app/StatusBar.h"
+#include "app/Translations.h"
+#include "batch/BatchProgress.h"
+#include "batch/Progress.h"
+#include "batch/SizeText.h"
+#include "tests/support/WindowSupport.h"
+
+#include <QDir>
+#include <QGlyphRun>
+#include <QHeaderView>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTextLayout>
+#include <QToolButton>
+
+namespace {
+QString Language()
+{
+    return qEnvironmentVariable("TAVRELO_TEST_LANGUAGE");
+}
+
+// How many of Text's glyphs Font and its fallbacks lack: each is drawn as a box.
+int MissingGlyphs(const QString& Text, const QFont& Font)
+{
+    QTextLayout Layout(Text, Font);
+    Layout.beginLayout();
+    Layout.createLine();
+    Layout.endLayout();
+    int Missing = 0;
+    for (const QGlyphRun& Run : Layout.glyphRuns())
+        Missing += int(Run.glyphIndexes().count(0)); // a font's .notdef
+    return Missing;
+}
+
+#define VERIFY_GLYPHS(Text, Font)                                                                  \
+    QVERIFY2(MissingGlyphs(Text, Font) == 0, qPrintable(QStringLiteral("no glyph for some of \"%1\"").arg(Text)))
+
+// A phone's file name, as most batches show it.
+const QString Clip = QStringLiteral("IMG_0042.MOV");
+}
+
+class TTextsFitTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        InstallTranslations();
+        const QString Add = QCoreApplication::translate("TDirection", "Add MOV Video");
+        if (Language() == u"en")
+            QCOMPARE(Add, QStringLiteral("Add MOV Video"));
+        else
+            QVERIFY2(!Language().isEmpty() && Add != u"Add MOV Video",
+                     qPrintable(QStringLiteral("no translation loaded for \"%1\"").arg(Language())));
+    }
+
+    void captionsFitTheirButtons()
+    {
+        TScriptedDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        Form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Form));
+        for (const TPageParts& Page : Parts(Form).Pages)
+            for (QToolButton* Button : {Page.AddToolButton, Page.DelToolButton, Page.ConvertToolButton}) {
+                const QString Cut = CaptionCut(Button);
+                QVERIFY2(Cut.isEmpty(), qPrintable(Cut + QStringLiteral(" at %1 pt").arg(Button->font().pointSizeF())));
+                VERIFY_GLYPHS(Button->text(), Button->font());
+            }
+    }
+
+    void tabTitlesFitTheirTabs()
+    {
+        TScriptedDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        Form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Form));
+        QTabBar* Bar = Parts(Form).PageControl->tabBar();
+        // A bar narrower than its tabs would shorten their titles or scroll them.
+        QVERIFY2(Bar->sizeHint().width() <= Bar->width(),
+                 qPrintable(QStringLiteral("the tabs need %1 of %2").arg(Bar->sizeHint().width()).arg(Bar->width())));
+        for (int Index = 0; Index < Bar->count(); ++Index) {
+            QVERIFY(Bar->tabRect(Index).right() < Bar->width());
+            if (Index > 0)
+                QVERIFY(Bar->tabRect(Index - 1).right() < Bar->tabRect(Index).left());
+            VERIFY_GLYPHS(Bar->tabText(Index), Bar->font());
+        }
+    }
+
+    void columnTitlesFitTheirColumns()
+    {
+        TScriptedDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        Form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Form));
+        for (const TPageParts& Page : Parts(Form).Pages) {
+            QHeaderView* Header = Page.ListView->horizontalHeader();
+            for (int Column = 0; Column < Header->count(); ++Column) {
+                const QString Title = Header->model()->headerData(Column, Qt::Horizontal).toString();
+                QVERIFY2(Header->sectionSizeHint(Column) <= Header->sectionSize(Column),
+                         qPrintable(QStringLiteral("\"%1\" needs %2 of %3")
+                                        .arg(Title)
+                                        .arg(Header->sectionSizeHint(Column))
+                                        .arg(Header->sectionSize(Column))));
+                VERIFY_GLYPHS(Title, Header->font());
+            }
+        }
+    }
+
+    // A batch in progress, Pause and Stop shown: the status line as the batch writes it and the
+    // progress text beside it.
+    void statusTextsFitBesidePauseAndStop_data()
+    {
+        QTest::addColumn<QString>("Status");
+        QTest::addColumn<TBatchFigures>("Figures");
+        const QString Decoding = SizeStatusText(Clip, FormatFileSize(245'370'000));
+        QTest::newRow("starting") << QCoreApplication::translate("TBatchRun", "%1: start to decode video ...").arg(Clip)
+                                  << TBatchFigures{.File = 1, .FileCount = 3, .TimeLeftMs = std::nullopt};
+        QTest::newRow("seconds left") << Decoding << TBatchFigures{.File = 2, .FileCount = 3, .TimeLeftMs = 40'000};
+        QTest::newRow("hours left") << Decoding
+                                    << TBatchFigures{.File = 12, .FileCount = 240, .TimeLeftMs = 4'980'000};
+        QTest::newRow("paused") << Decoding
+                                << TBatchFigures{.File = 12, .FileCount = 240, .TimeLeftMs = 60'000, .Paused = true};
+    }
+
+    void statusTextsFitBesidePauseAndStop()
+    {
+        QFETCH(QString, Status);
+        QFETCH(TBatchFigures, Figures);
+        TWindowFixture Fixture;
+        WriteBehavingConverter(Fixture.ConverterDir);
+        TMOVForm& Form = *Fixture.Form;
+        Form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Form));
+        for (const QString& Name : QStringList{"ticking-a.mov", "ticking-b.mov", "ticking-c.mov"})
+            Form.AddMOVFile(Fixture.Input(Name), true);
+        Fixture.Dialogs.FolderAnswers = {Fixture.OutputDir};
+        Parts(Form).MOVConvertToolButton->click();
+        QVERIFY(Form.IsBusy());
+        if (Figures.Paused)
+            Parts(Form).PauseToolButton->click();
+        TStatusBar* Bar = Parts(Form).StatusBar;
+        Form.SetStatusText(Status);
+        Bar->BatchProgressed(Figures);
+        QToolButton* Pause = Parts(Form).PauseToolButton;
+        QToolButton* Stop = Parts(Form).StopToolButton;
+        QVERIFY(QTest::qWaitFor([&] { return Pause->isVisible() && Pause->width() >= Pause->sizeHint().width(); }));
+        QVERIFY2(Stop->width() >= Stop->sizeHint().width(), qPrintable(Stop->text()));
+        QVERIFY2(Pause->geometry().right() < Stop->x(), "Pause overlaps Stop");
+        QVERIFY2(Stop->geometry().right() < Parts(Form).WebPanel->x(), "Stop overlaps the link");
+        for (QToolButton* Button : {Pause, Stop})
+            VERIFY_GLYPHS(Button->text(), Button->font());
+
+        // The status line whole; beside it the progress text whole, or where the panel has no
+        // room for all of it, its last part: the time left, or that the batch is paused. All
+        // of it clear of Pause.
+        const QString Progress = FiguresText(Figures);
+        const QString Drawn = Bar->DrawnProgressText();
+        QCOMPARE(Bar->DrawnText(0), Status);
+        QVERIFY2(Drawn == Progress || Drawn == Progress.section(QStringLiteral(" \u00B7 "), -1),
+                 qPrintable(QStringLiteral("\"%1\" shows as \"%2\" beside \"%3\"").arg(Progress, Drawn, Status)));
+        const QFontMetrics Metrics = Bar->fontMetrics();
+        const int Left = Bar->PanelRect(0).Left;
+        QVERIFY2(Left + Metrics.horizontalAdvance(Status + QStringLiteral("  ") + Drawn) < Pause->x(),
+                 qPrintable(Status + QStringLiteral(" | ") + Drawn));
+        VERIFY_GLYPHS(Status, Bar->font());
+        VERIFY_GLYPHS(Drawn, Bar->font());
+
+        const QString Shots = qEnvironmentVariable("TAVRELO_TEST_SHOTS");
+        if (!Shots.isEmpty()) {
+            const QString Name = Language() + u'-' + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+            QVERIFY(Form.grab().save(QDir(Shots).filePath(Name + QStringLiteral(".png"))));
+        }
+        WriteFile(Fixture.Root.filePath("end"));
+    }
+};
+
+QTEST_MAIN(TTextsFitTest)
+#include "tst_textsfit.moc"

@@ -1,0 +1,381 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="pt_BR">
+<context>
+    <name>FailureReason</name>
+    <message>
+        <source>Ended by signal %1 (SIG%2)</source>
+        <translation>Encerrado pelo sinal %1 (SIG%2)</translation>
+    </message>
+    <message>
+        <source>Ended by signal %1</source>
+        <translation>Encerrado pelo sinal %1</translation>
+    </message>
+    <message>
+        <source>The converter ended with an error.</source>
+        <translation>O conversor terminou com um erro.</translation>
+    </message>
+    <message>
+        <source>The converter made an empty file.</source>
+        <translation>O conversor criou um arquivo vazio.</translation>
+    </message>
+    <message>
+        <source>The converter made no file.</source>
+        <translation>O conversor não criou nenhum arquivo.</translation>
+    </message>
+</context>
+<context>
+    <name>Messages</name>
+    <message>
+        <source>Can&apos;t start to deocde video.</source>
+        <translation>Não é possível começar a decodificar o vídeo.</translation>
+    </message>
+    <message>
+        <source>Video Codec error, please reinstall.</source>
+        <translation>Erro no codec de vídeo, reinstale-o.</translation>
+    </message>
+    <message>
+        <source>Success conversion, Output files save in the output folder.</source>
+        <translation>Conversão concluída, os arquivos de saída estão na pasta de saída.</translation>
+    </message>
+    <message>
+        <source>Directory &quot;%1&quot; don&apos;t exists.</source>
+        <translation>A pasta “%1” não existe.</translation>
+    </message>
+    <message>
+        <source>INFORMATION</source>
+        <translation>INFORMAÇÃO</translation>
+    </message>
+    <message>
+        <source>ERROR</source>
+        <translation>ERRO</translation>
+    </message>
+</context>
+<context>
+    <name>TBatchProgress</name>
+    <message>
+        <source>about %1 s left</source>
+        <translation>faltam aprox. %1 s</translation>
+    </message>
+    <message>
+        <source>about %1 min left</source>
+        <translation>faltam aprox. %1 min</translation>
+    </message>
+    <message>
+        <source>about %1 h left</source>
+        <translation>faltam aprox. %1 h</translation>
+    </message>
+    <message>
+        <source>about %1 h %2 min left</source>
+        <translation>faltam aprox. %1 h %2 min</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 de %2</translation>
+    </message>
+    <message>
+        <source>paused</source>
+        <translation>pausado</translation>
+    </message>
+</context>
+<context>
+    <name>TBatchRun</name>
+    <message>
+        <source>%1: start to decode video ...</source>
+        <translation>%1: iniciando a decodificação ...</translation>
+    </message>
+    <message>
+        <source>%1: decoding video %2</source>
+        <translation>%1: decodificando %2</translation>
+    </message>
+    <message>
+        <source>Can&apos;t decode file.</source>
+        <translation>Não é possível decodificar o arquivo.</translation>
+    </message>
+    <message>
+        <source>No free name for the output in %1</source>
+        <translation>Nenhum nome livre para a saída em %1</translation>
+    </message>
+</context>
+<context>
+    <name>TCommandLine</name>
+    <message>
+        <source>Convert the files without a window: MOV to WMV, WMV or ASF to MOV.</source>
+        <translation>Converte os arquivos sem janela: MOV para WMV, WMV ou ASF para MOV.</translation>
+    </message>
+    <message>
+        <source>With --convert: put the outputs into DIR, not beside each input.</source>
+        <translation>Com --convert: salva as saídas em PASTA, e não ao lado de cada entrada.</translation>
+    </message>
+    <message>
+        <source>DIR</source>
+        <translation>PASTA</translation>
+    </message>
+    <message>
+        <source>Converts QuickTime MOV videos to WMV, and WMV or ASF videos to MOV, in batches.</source>
+        <translation>Converte em lote vídeos QuickTime MOV para WMV, e vídeos WMV ou ASF para MOV.</translation>
+    </message>
+    <message>
+        <source>files</source>
+        <translation>arquivos</translation>
+    </message>
+    <message>
+        <source>MOV, WMV or ASF videos to add to the list of their kind.</source>
+        <translation>Vídeos MOV, WMV ou ASF para adicionar à lista do seu tipo.</translation>
+    </message>
+    <message>
+        <source>[FILE...]</source>
+        <translation>[ARQUIVO...]</translation>
+    </message>
+    <message>
+        <source>--output-dir works with --convert</source>
+        <translation>--output-dir só funciona com --convert</translation>
+    </message>
+    <message>
+        <source>no display found (DISPLAY and WAYLAND_DISPLAY are unset); start it in a desktop session, or headless as: xvfb-run -a %1</source>
+        <translation>nenhuma tela encontrada (DISPLAY e WAYLAND_DISPLAY não estão definidas); inicie-o em uma sessão gráfica, ou sem tela assim: xvfb-run -a %1</translation>
+    </message>
+</context>
+<context>
+    <name>TConvertCommand</name>
+    <message>
+        <source>--convert needs the files to convert</source>
+        <translation>--convert precisa dos arquivos a converter</translation>
+    </message>
+    <message>
+        <source>Not found</source>
+        <translation>Não encontrado</translation>
+    </message>
+    <message>
+        <source>Not a MOV, WMV or ASF video</source>
+        <translation>Não é um vídeo MOV, WMV ou ASF</translation>
+    </message>
+    <message>
+        <source>%1 of %2 · %3%</source>
+        <translation>%1 de %2 · %3%</translation>
+    </message>
+</context>
+<context>
+    <name>TDesktopNotifier</name>
+    <message>
+        <source>Conversion stopped: the converter could not start</source>
+        <translation>Conversão interrompida: não foi possível iniciar o conversor</translation>
+    </message>
+    <message>
+        <source>Conversion stopped</source>
+        <translation>Conversão interrompida</translation>
+    </message>
+    <message>
+        <source>Conversion finished</source>
+        <translation>Conversão concluída</translation>
+    </message>
+    <message>
+        <source>Conversion failed</source>
+        <translation>A conversão falhou</translation>
+    </message>
+    <message>
+        <source>Conversion finished with errors</source>
+        <translation>Conversão concluída com erros</translation>
+    </message>
+    <message>
+        <source>No files converted</source>
+        <translation>Nenhum arquivo convertido</translation>
+    </message>
+    <message>
+        <source>1 file converted</source>
+        <translation>1 arquivo convertido</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files converted</source>
+        <translation>
+            <numerusform>%n arquivo convertido</numerusform>
+            <numerusform>%n arquivos convertidos</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>, %n failed</source>
+        <translation>
+            <numerusform>, %n com falha</numerusform>
+            <numerusform>, %n com falha</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>, %n not converted</source>
+        <translation>
+            <numerusform>, %n não convertido</numerusform>
+            <numerusform>, %n não convertidos</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Open Folder</source>
+        <translation>Abrir pasta</translation>
+    </message>
+</context>
+<context>
+    <name>TDirection</name>
+    <message>
+        <source> MOV to WMV</source>
+        <translation> MOV para WMV</translation>
+    </message>
+    <message>
+        <source>Add MOV Video</source>
+        <translation>Adicionar vídeo MOV</translation>
+    </message>
+    <message>
+        <source>Delete MOV Video</source>
+        <translation>Remover vídeo MOV</translation>
+    </message>
+    <message>
+        <source>Convert MOV to WMV</source>
+        <translation>Converter MOV para WMV</translation>
+    </message>
+    <message>
+        <source>MOV Video</source>
+        <translation>Vídeo MOV</translation>
+    </message>
+    <message>
+        <source>File Size</source>
+        <translation>Tamanho</translation>
+    </message>
+    <message>
+        <source>Output WMV Video</source>
+        <translation>Vídeo WMV de saída</translation>
+    </message>
+    <message>
+        <source>Please select one MOV file.</source>
+        <translation>Selecione um arquivo MOV.</translation>
+    </message>
+    <message>
+        <source>Select folder to save WMV files.</source>
+        <translation>Selecione a pasta onde salvar os arquivos WMV.</translation>
+    </message>
+    <message>
+        <source>WMV to MOV</source>
+        <translation>WMV para MOV</translation>
+    </message>
+    <message>
+        <source>Add WMV Video</source>
+        <translation>Adicionar vídeo WMV</translation>
+    </message>
+    <message>
+        <source>Delete WMV Video</source>
+        <translation>Remover vídeo WMV</translation>
+    </message>
+    <message>
+        <source>Convert WMV to MOV</source>
+        <translation>Converter WMV para MOV</translation>
+    </message>
+    <message>
+        <source>WMV Video</source>
+        <translation>Vídeo WMV</translation>
+    </message>
+    <message>
+        <source>Output MOV Video</source>
+        <translation>Vídeo MOV de saída</translation>
+    </message>
+    <message>
+        <source>Please select one WMV file.</source>
+        <translation>Selecione um arquivo WMV.</translation>
+    </message>
+    <message>
+        <source>Select folder to save MOV files.</source>
+        <translation>Selecione a pasta onde salvar os arquivos MOV.</translation>
+    </message>
+</context>
+<context>
+    <name>TMOVForm</name>
+    <message>
+        <source>%1 videos</source>
+        <translation>Vídeos %1</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Parar</translation>
+    </message>
+    <message>
+        <source>Stop the conversion (Esc)</source>
+        <translation>Parar a conversão (Esc)</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Retomar</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausar</translation>
+    </message>
+    <message>
+        <source>Let the conversion go on</source>
+        <translation>Continua a conversão</translation>
+    </message>
+    <message>
+        <source>Hold the conversion; Stop still ends it</source>
+        <translation>Pausa a conversão; Parar ainda a encerra</translation>
+    </message>
+    <message>
+        <source>Open Folder</source>
+        <translation>Abrir pasta</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>e mais %n</numerusform>
+            <numerusform>e mais %n</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Not found:</source>
+        <translation>Não encontrados:</translation>
+    </message>
+    <message>
+        <source>Not a MOV, WMV or ASF video:</source>
+        <translation>Não são vídeos MOV, WMV ou ASF:</translation>
+    </message>
+    <message>
+        <source>Some files were not added.</source>
+        <translation>Alguns arquivos não foram adicionados.</translation>
+    </message>
+    <message>
+        <source>Video list actions</source>
+        <translation>Ações da lista de vídeos</translation>
+    </message>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Mostrar na pasta</translation>
+    </message>
+    <message>
+        <source>Copy Error Message</source>
+        <translation>Copiar mensagem de erro</translation>
+    </message>
+    <message>
+        <source>Convert Failed Again</source>
+        <translation>Reconverter os que falharam</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Remover</translation>
+    </message>
+    <message>
+        <source>%1 Files (*.%2)</source>
+        <translation>Arquivos %1 (*.%2)</translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation>Todos os arquivos (*)</translation>
+    </message>
+</context>
+<context>
+    <name>TSegmentedRun</name>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>Não é possível gravar %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TSleepInhibitor</name>
+    <message>
+        <source>Converting videos</source>
+        <translation>Convertendo vídeos</translation>
+    </message>
+</context>
+</TS>
