@@ -39,6 +39,18 @@ bool TQtDialogs::AskMessage(QWidget* Owner, const QString& Text, const QString& 
     return Box.clickedButton() == ActionButton;
 }
 
+bool TQtDialogs::AskChoice(QWidget* Owner, const QString& Text, const QString& Caption, const QString& Yes,
+                           const QString& No)
+{
+    QMessageBox Box(QMessageBox::Information, Caption, Text, QMessageBox::NoButton, Owner);
+    QPushButton* YesButton = Box.addButton(Yes, QMessageBox::AcceptRole);
+    QPushButton* NoButton = Box.addButton(No, QMessageBox::RejectRole);
+    Box.setDefaultButton(YesButton);
+    Box.setEscapeButton(NoButton);
+    Box.exec();
+    return Box.clickedButton() == YesButton;
+}
+
 // Qt's own dialogs rather than the desktop's: they behave alike everywhere, typed paths included.
 QStringList TQtDialogs::OpenFiles(QWidget* Owner, const TOpenFileOptions& Options)
 {

@@ -31,6 +31,16 @@ public:
         (void)Action;
         return false;
     }
+    // A modal question with two buttons, Yes first and the default; true when Yes was chosen.
+    // Esc and the box's close button answer No.
+    virtual bool AskChoice(QWidget* Owner, const QString& Text, const QString& Caption, const QString& Yes,
+                           const QString& No)
+    {
+        ShowMessage(Owner, Text, Caption, TMessageIcon::Information);
+        (void)Yes;
+        (void)No;
+        return false;
+    }
     // The files picked, in order: several chosen in the list, or one typed name, which need not
     // exist. Empty when cancelled.
     virtual QStringList OpenFiles(QWidget* Owner, const TOpenFileOptions& Options) = 0;
@@ -46,6 +56,8 @@ public:
                     const QString& Action) override;
     void ShowMessage(QWidget* Owner, const QString& Text, const QString& Caption, TMessageIcon Icon,
                      const QString& Details = QString()) override;
+    bool AskChoice(QWidget* Owner, const QString& Text, const QString& Caption, const QString& Yes,
+                   const QString& No) override;
     QStringList OpenFiles(QWidget* Owner, const TOpenFileOptions& Options) override;
     bool BrowseFolder(QWidget* Owner, const QString& Title, const QString& Folder, QString& Chosen) override;
     void OpenUrl(const QUrl& Address) override;

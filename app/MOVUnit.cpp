@@ -2,6 +2,7 @@
 #include "app/MOVUnit.h"
 
 #include "BuildSettings.h"
+#include "batch/BatchJournal.h"
 #include "app/CaptionFont.h"
 #include "app/FontConfiguration.h"
 #include "batch/Messages.h"
@@ -294,6 +295,7 @@ void TMOVForm::FormCreate()
     FfmpegFile = QString::fromUtf8(BuildSettings::FfmpegPath);
     // One converter per core this process may use.
     BatchOptions = ProgramBatchOptions(QThread::idealThreadCount());
+    BatchOptions.JournalFolder = BatchJournalFolder();
     PageControl->setCurrentIndex(0);
     StatusBar->SetPanelOwnerDraw(1, true);
     // The link has no frame to clear: TLinkPanel draws none.

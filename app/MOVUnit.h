@@ -163,6 +163,14 @@ public:
     // The direction of the active page, the one a batch works on, and its list.
     TDirection ActiveDirection() const;
 
+    // At the start: a batch of an earlier start that did not reach its end (a crash, a power
+    // cut) is shown in its list, and one box asks whether to continue it into its folder or
+    // to discard it; either way the outputs its converters had cut off go.
+    void OfferCutOffBatch();
+    // The program ends before its batch (a logout, a quit signal): the batch is left to the
+    // next start to take up.
+    void LeaveBatchForNextStart();
+
 protected:
     void closeEvent(QCloseEvent* Event) override;
     void dragEnterEvent(QDragEnterEvent* Event) override;
@@ -207,6 +215,7 @@ private:
     void BatchCompleted();
     void BatchWorkDone(TBatchEnd End, const TBatchTally& Tally);
     void BatchEnded(TBatchEnd End);
+    void BatchDiskFull();
     // The files made, selected in the file manager, or their folder.
     void ShowInFolder(const QString& Folder, const QStringList& Files);
     void ShowInformation(const QString& Text, TMessageIcon Icon);

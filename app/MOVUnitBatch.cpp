@@ -5,6 +5,8 @@
 #include "BuildSettings.h"
 #include "batch/Messages.h"
 #include "app/VideoListRows.h"
+#include "batch/BatchJournal.h"
+#include "batch/BatchRecovery.h"
 #include "batch/ConverterCheck.h"
 #include "converter/ConverterCommand.h"
 #include "converter/ConverterLog.h"
@@ -119,6 +121,8 @@ void TMOVForm::StartBatch(TDirection Direction, const QList<int>& Rows, const QS
     connect(Run, &TBatchRun::Completed, this, &TMOVForm::BatchCompleted);
     connect(Run, &TBatchRun::WorkDone, this, &TMOVForm::BatchWorkDone);
     connect(Run, &TBatchRun::Ended, this, &TMOVForm::BatchEnded);
+    // Told after the step that met the full disk, so that no box opens inside it.
+    connect(Run, &TBatchRun::DiskFull, this, &TMOVForm::BatchDiskFull, Qt::QueuedConnection);
     // The status bar and the task bar follow the batch's figures.
     Run->AddTracker(StatusBar);
     Run->AddTracker(LauncherEntry.get());
@@ -225,4 +229,60 @@ void TMOVForm::BatchEnded(TBatchEnd End)
     SetControlsEnabled(true);
     if (End == TBatchEnd::StartFailed)
         ShowError(Messages::CantStartConverter());
+}
+
+void TMOVForm::BatchDiskFull()
+{
+    if (!IsBusy() || !BatchRun->IsWaitingForSpace())
+        return;
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+        Notifier->NotifyDiskFull(Messages::DiskFull());
+    ShowInformation(Messages::DiskFull(), TMessageIcon::Information);
+}
+
+void TMOVForm::LeaveBatchForNextStart()
+{
+    if (IsBusy())
+        BatchRun->LeaveJournal();
+}
+
+void TMOVForm::OfferCutOffBatch()
+{
+    if (BatchOptions.JournalFolder.isEmpty() || IsBusy())
+        return;
+    std::optional<TFoundJournal> Found = FindRecoverableJournal(BatchOptions.JournalFolder);
+    if (!Found)
+        return;
+    const TJournalContents& Contents = Found->Contents;
+    const TDirection Direction = Contents.Direction;
+    // The lists as the batch left them, shown under the box.
+    TVideoListModel& List = ListModel(Direction);
+    const QList<int> Rows = RestoreJournalRows(Contents, List);
+    PageControl->setCurrentIndex(Traits(Direction).PageIndex);
+    const bool Continue =
+        Dialogs.AskChoice(this,
+                          tr("The last conversion did not finish: %1 of %2 files were converted. Continue it?")
+                              .arg(Contents.MadeCount())
+                              .arg(Contents.Rows.size()),
+                          Messages::Information(), tr("Continue"), tr("Discard"));
+    DeleteCutOffOutputs(*Found);
+    if (!Continue) {
+        Found->Close();
+        for (int Row = List.RowCount() - 1; Row >= 0; --Row)
+            List.Remove(Row);
+        return;
+    }
+    // Into the folder it was converting to, as Convert Failed Again does; a folder gone since
+    // is asked for at Convert.
+    if (!FolderExists(Contents.OutputFolder)) {
+        Found->Close();
+        ShowError(Messages::FolderMissing(Contents.OutputFolder));
+        return;
+    }
+    OutputDir = Contents.OutputFolder;
+    Page(Direction).BatchFolder = OutputDir;
+    if (!Rows.isEmpty() && CheckCodec())
+        StartBatch(Direction, Rows);
+    // Its rows are in the new batch's journal by now.
+    Found->Close();
 }

@@ -57,6 +57,7 @@ void CloseOnQuitSignals(TMOVForm& Form)
 {
     auto* Signals = new TQuitSignals(&Form);
     QObject::connect(Signals, &TQuitSignals::Received, &Form, [&Form] {
+        Form.LeaveBatchForNextStart();
         Form.close();
         QCoreApplication::exit(0);
     });

@@ -22,5 +22,6 @@ private:
 };
 
 // Such a signal ends the program as closing its window does: the converters at work are ended
-// and their cut-off outputs deleted, then the event loop, any box's included, quits.
+// and their cut-off outputs deleted, then the event loop, any box's included, quits. Its batch
+// is left for the next start to take up.
 void CloseOnQuitSignals(TMOVForm& Form);

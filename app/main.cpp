@@ -182,6 +182,9 @@ int main(int argc, char* argv[])
         CloseOnQuitSignals(Form);
         OneWindow.Serve(Form);
         Form.show();
+        // A batch cut off at the last start is answered first; files named now join the lists
+        // after the answer.
+        Form.OfferCutOffBatch();
         // After show, so that a message about files left out sits over the window.
         Form.AddFilesFromCommandLine(CommandLine.Parser.positionalArguments());
         Status = QApplication::exec();

@@ -1,5 +1,6 @@
 #include "batch/BatchRun.h"
 
+#include "batch/BatchJournal.h"
 #include "batch/OutputName.h"
 #include "batch/Progress.h"
 #include "batch/SegmentedRun.h"
@@ -10,12 +11,35 @@
 #include "converter/OutputParser.h"
 #include "platform/Files.h"
 
+#include <QDir>
 #include <QSocketNotifier>
 #include <algorithm>
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 constexpr quint32 ReadBufSize = 1024;
+
+// What the journal keeps of an input: its size and modification time, -1 when unknown.
+void StampInput(TJournalRow& Row)
+{
+    struct stat Status {};
+    if (::stat(QFile::encodeName(Row.InputFile).constData(), &Status) != 0)
+        return;
+    Row.Size = Status.st_size;
+    Row.ModifiedMs = qint64(Status.st_mtim.tv_sec) * 1000 + Status.st_mtim.tv_nsec / 1000000;
+}
+
+QString JournalEndWord(TBatchEnd End)
+{
+    switch (End) {
+    case TBatchEnd::Finished: return QStringLiteral("finished");
+    case TBatchEnd::StartFailed: return QStringLiteral("start failed");
+    case TBatchEnd::Stopped: return QStringLiteral("stopped");
+    case TBatchEnd::Closed: return QStringLiteral("closed");
+    }
+    return {};
+}
 }
 
 // One converter at work for a row: its process, its output and its exit watch.
@@ -56,10 +80,15 @@ TBatchRun::TBatchRun(const QString& Converter, TVideoListModel& List, const QStr
       Progress(int(Rows.size())), Store(&List)
 {
     Options.MaxRuns = std::max(1, Options.MaxRuns);
+    // A watch keeps its own record of what it finished, and finds the rest again at its next
+    // start: an open batch keeps no journal to be taken up.
+    if (Options.StaysOpen)
+        Options.JournalFolder.clear();
     for (size_t Row = 0; Row < Rows.size(); ++Row) {
         const int Place = OnlyRows.isEmpty() ? int(Row) : OnlyRows.at(qsizetype(Row));
         Rows[Row].InputFile = List.Row(Place).InputFile;
         Rows[Row].Place = QPersistentModelIndex(List.index(Place, 0));
+        Rows[Row].JournalRow = Place;
     }
     Timer.setInterval(Options.PollInterval);
     connect(&Timer, &QTimer::timeout, this, &TBatchRun::TimerTimer);
@@ -69,6 +98,8 @@ TBatchRun::~TBatchRun()
 {
     for (int Row = 0; Row < RowCount(); ++Row)
         EndRun(Row);
+    if (Journal)
+        Journal->End(JournalEndWord(TBatchEnd::Closed));
 }
 
 bool TBatchRun::Start()
@@ -84,6 +115,7 @@ bool TBatchRun::Start()
     Busy = true;
     Clock.start();
     Timer.start();
+    OpenJournal();
     StartRuns();
     TellTrackers();
     ShowResults();
@@ -156,7 +188,17 @@ bool TBatchRun::Resume()
 {
     if (!Paused)
         return false;
+    if (WaitingForSpace) {
+        if (DiskSpaceLow()) {
+            emit DiskFull();
+            return false;
+        }
+        WaitingForSpace = false;
+    }
     Paused = false;
+    // Time held is no time spent writing nothing.
+    for (TRow& Item : Rows)
+        Item.LastOutputMs = Clock.elapsed();
     PausedMs += Clock.elapsed() - PausedAt;
     ContinueRuns();
     emit PausedChanged(false);
@@ -299,8 +341,20 @@ int TBatchRun::FreeCores() const
 
 void TBatchRun::StartRuns()
 {
-    while (!Paused && !StartBroken && NextStart < RowCount() && FreeCores() > 0)
-        StartConversion(NextStart++);
+    while (!Paused && !StartBroken && (!PutBackRows.empty() || NextStart < RowCount()) &&
+           FreeCores() > 0) {
+        if (DiskSpaceLow()) {
+            PauseForDiskFull();
+            break;
+        }
+        if (PutBackRows.empty()) {
+            StartConversion(NextStart++);
+        } else {
+            const int Row = PutBackRows.front();
+            PutBackRows.erase(PutBackRows.begin());
+            StartConversion(Row);
+        }
+    }
     CheckWorkDone();
 }
 
@@ -322,6 +376,81 @@ void TBatchRun::TakeFreeCores()
     ShowResults();
 }
 
+void TBatchRun::OpenJournal()
+{
+    if (Options.JournalFolder.isEmpty() || !Store)
+        return;
+    // Every row of the list, as it stands: the rows of this batch wait, the others keep what
+    // an earlier batch made of them.
+    const QString Folder = QDir::cleanPath(OutputDir);
+    std::vector<TJournalRow> Listed(size_t(Store->RowCount()));
+    for (int Place = 0; Place < Store->RowCount(); ++Place) {
+        const TVideoRow& Item = Store->Row(Place);
+        TJournalRow& Row = Listed[size_t(Place)];
+        Row.InputFile = Item.InputFile;
+        StampInput(Row);
+        if (Item.State == TVideoRowState::Made && ExtractFileFolder(Item.OutputFile) == Folder) {
+            Row.State = TJournalRowState::Made;
+            Row.OutputFile = Item.OutputFile;
+        } else if (Item.State == TVideoRowState::Failed) {
+            Row.State = TJournalRowState::Failed;
+            Row.Reason = Item.FailureReason;
+        }
+    }
+    for (const TRow& Item : Rows)
+        Listed[size_t(Item.JournalRow)].State = TJournalRowState::Waiting;
+    QString Error;
+    Journal = TBatchJournal::Create(Options.JournalFolder, BatchDirection, Folder, Listed, &Error);
+    if (!Journal)
+        qCWarning(ConverterLog, "no batch journal in %s (%s): this batch cannot be taken up after a crash",
+                  qPrintable(Options.JournalFolder), qPrintable(Error));
+}
+
+void TBatchRun::EndJournal(TBatchEnd End)
+{
+    if (Journal)
+        Journal->End(JournalEndWord(End));
+    Journal.reset();
+}
+
+void TBatchRun::LeaveJournal()
+{
+    Journal.reset();
+}
+
+bool TBatchRun::DiskSpaceLow() const
+{
+    const std::optional<TDiskSpace> Space = DiskSpaceOf(OutputDir);
+    if (!Space)
+        return false;
+    const qint64 Least = Options.MinFreeBytes >= 0 ? Options.MinFreeBytes : std::min<qint64>(qint64(1) << 30, Space->Total / 50);
+    return Space->Free < Least;
+}
+
+void TBatchRun::PauseForDiskFull()
+{
+    Pause();
+    if (WaitingForSpace)
+        return;
+    WaitingForSpace = true;
+    emit DiskFull();
+}
+
+void TBatchRun::PutBack(int Row)
+{
+    TRow& Item = Rows[size_t(Row)];
+    Item.State = TRowState::Waiting;
+    Item.OutputFile.clear();
+    Item.Reason.clear();
+    Item.LastLines.clear();
+    Progress.RowFigures(Row, std::nullopt, 0);
+    if (Store)
+        Store->SetWaiting(StoreRow(Row));
+    if (Journal)
+        Journal->RowWaiting(Item.JournalRow);
+    PutBackRows.insert(std::lower_bound(PutBackRows.begin(), PutBackRows.end(), Row), Row);
+}
+
 TBatchTally TBatchRun::Tally() const
 {
     TBatchTally Counts;
@@ -338,7 +467,8 @@ TBatchTally TBatchRun::Tally() const
 
 void TBatchRun::CheckWorkDone()
 {
-    if (WorkOver || !Busy || RunningCount() > 0 || (!StartBroken && (NextStart < RowCount() || Options.StaysOpen)))
+    if (WorkOver || !Busy || RunningCount() > 0 ||
+        (!StartBroken && (NextStart < RowCount() || !PutBackRows.empty() || Options.StaysOpen)))
         return;
     WorkOver = true;
     emit WorkDone(StartBroken ? TBatchEnd::StartFailed : TBatchEnd::Finished, Tally());
@@ -354,6 +484,8 @@ void TBatchRun::StartConversion(int Row)
         Item.Reason = FileExists(Item.InputFile) ? tr("No free name for the output in %1").arg(OutputDir)
                                                  : Item.InputFile + QStringLiteral(": ") + qt_error_string(ENOENT);
         Progress.RowFinished(Row, false);
+        if (Journal)
+            Journal->RowFailed(Item.JournalRow, FailureText(Row));
         return;
     }
     // Cores that no row after this one will take would stay idle: a long file takes them.
@@ -374,11 +506,7 @@ void TBatchRun::StartConversion(int Row)
         StartBroken = true;
         return;
     }
-    Item.State = TRowState::Running;
-    Progress.RowStarted(Row);
-    if (Store)
-        Store->SetRunning(StoreRow(Row));
-    Item.StatusText = StartingText(Item.InputFile);
+    RowRunning(Row);
     Item.Run = std::make_unique<TConverterRun>();
     Item.Run->Process = std::move(Started.Process);
     Item.Run->Output = std::move(Started.Output);
@@ -390,6 +518,19 @@ void TBatchRun::StartConversion(int Row)
     emit RowStarted(Row);
     if (Row == Front)
         emit StatusTextChanged(Item.StatusText);
+}
+
+void TBatchRun::RowRunning(int Row)
+{
+    TRow& Item = Rows[size_t(Row)];
+    Item.State = TRowState::Running;
+    Item.LastOutputMs = Clock.elapsed();
+    Progress.RowStarted(Row);
+    if (Store)
+        Store->SetRunning(StoreRow(Row));
+    if (Journal)
+        Journal->RowStarted(Item.JournalRow, JoinPath(QDir::cleanPath(OutputDir), ExtractFileName(Item.OutputFile)));
+    Item.StatusText = StartingText(Item.InputFile);
 }
 
 QString TBatchRun::StartingText(const QString& InputFile)
@@ -416,11 +557,7 @@ bool TBatchRun::StartSegmented(int Row, int Cores)
         StartBroken = true;
         return false;
     }
-    Item.State = TRowState::Running;
-    Progress.RowStarted(Row);
-    if (Store)
-        Store->SetRunning(StoreRow(Row));
-    Item.StatusText = StartingText(Item.InputFile);
+    RowRunning(Row);
     emit RowStarted(Row);
     if (Row == Front)
         emit StatusTextChanged(Item.StatusText);
@@ -454,6 +591,7 @@ void TBatchRun::ReadConverterOutput(int Row)
 {
     TRow& Item = Rows[size_t(Row)];
     TOutputParser& Parser = Item.Run->Parser;
+    Item.LastOutputMs = Clock.elapsed();
     if (!Parser.ReadFrom(*Item.Run->Output, ReadBufSize))
         return;
     Progress.RowFigures(Row, Parser.Duration(), Parser.Time());
@@ -494,19 +632,48 @@ void TBatchRun::TimerTimer()
         if (Item.Segmented) {
             Item.Segmented->Poll();
             SegmentedChanged(Row);
+            if (Item.Segmented && SegmentedHung(Item)) {
+                Item.Hung = true;
+                Item.Segmented->Terminate();
+                FinishRow(Row);
+                continue;
+            }
         }
         if (!Item.Run)
             continue;
         // What came is shown; the end is noticed by a look that reads nothing, or by the
         // converter's exit watch.
-        if (Item.Run->Output->WaitingBytes() > 0)
+        if (Item.Run->Output->WaitingBytes() > 0) {
             ReadConverterOutput(Row);
-        else if (!Item.Run->Process.IsRunning())
+        } else if (!Item.Run->Process.IsRunning()) {
             FinishRow(Row);
+        } else if (!Paused && Clock.elapsed() - Item.LastOutputMs >= Options.HangTimeoutMs) {
+            // Hung (a dead share, a decoder stuck on a damaged file): ended as Stop ends one.
+            Item.Hung = true;
+            Item.Run->Process.Terminate();
+            FinishRow(Row);
+        }
     }
-    // The time left moves on by itself.
+    // The time left moves on by itself; the journal's clock with it.
     if (Busy)
         TellTrackers();
+    if (Journal)
+        Journal->Touch();
+}
+
+bool TBatchRun::SegmentedHung(TRow& Item)
+{
+    // Its parts tell no lines to the batch: what they have written, how far they are and their
+    // phase are its signs of life, the join's output among them.
+    const TSegmentedRun& Run = *Item.Segmented;
+    const qint64 Mark = Run.WrittenBytes() + Run.PositionMs() + qint64(Run.Phase()) +
+                        (Run.Phase() == TSegmentedRun::TPhase::Join ? FileSizeOf(Item.OutputFile).value_or(0) : 0);
+    if (Mark != Item.ActivityMark) {
+        Item.ActivityMark = Mark;
+        Item.LastOutputMs = Clock.elapsed();
+        return false;
+    }
+    return !Paused && Clock.elapsed() - Item.LastOutputMs >= Options.HangTimeoutMs;
 }
 
 void TBatchRun::ConverterWatchActivated(int Row)
@@ -530,8 +697,10 @@ void TBatchRun::FinishRow(int Row)
     // as not empty.
     bool Made = false;
     if (Item.Run) {
-        const TRunEnd End{Item.Run->Process.Failed(), Item.Run->Process.EndSignal(),
-                          FileSizeOf(Item.OutputFile).value_or(-1) == 0, Item.Run->Parser.LastLines()};
+        const QStringList Said = Item.Run->Parser.LastLines();
+        // A converter that says its output could not be written made none, whatever its status.
+        const TRunEnd End{Item.Run->Process.Failed() || SaysOutputNotWritten(Said), Item.Run->Process.EndSignal(),
+                          FileSizeOf(Item.OutputFile).value_or(-1) == 0, Said};
         Item.Run.reset();
         if (FileExists(Item.OutputFile) && (End.Failed || !RegularFileExists(Item.OutputFile) || End.Empty))
             DeleteFile(Item.OutputFile);
@@ -539,13 +708,29 @@ void TBatchRun::FinishRow(int Row)
         Made = !End.Failed && !End.Empty && RegularFileExists(Item.OutputFile);
         Item.LastLines = End.LastLines;
         if (!Made)
-            Item.Reason = RunFailureReason(End);
+            Item.Reason = Item.Hung ? HungReason() : RunFailureReason(End);
     } else {
         // A file in parts fails as the run that failed it would alone; it has cleared its files.
         Made = Item.Segmented->Succeeded();
         Item.LastLines = Item.Segmented->FailureLines();
-        Item.Reason = Item.Segmented->FailureReason();
+        Item.Reason = Item.Hung ? HungReason() : Item.Segmented->FailureReason();
         Item.Segmented.reset();
+    }
+    if (!Made && !Item.Hung && SaysDiskFull(Item.LastLines)) {
+        // Not the row's fault: it waits for space, and the batch with it. A converter held
+        // while the disk was full may tell it only after space was freed: its row is tried
+        // once more first (the look at the free space before it starts pauses the batch when
+        // the disk is still full).
+        PutBack(Row);
+        emit RowEnded(Row);
+        TellTrackers();
+        if (++Item.DiskFullEnds > 1) {
+            PauseForDiskFull();
+            return;
+        }
+        StartRuns();
+        ShowResults();
+        return;
     }
     Item.State = Made ? TRowState::Made : TRowState::Failed;
     // The output is dated as its input, so that a folder of clips keeps its order by date.
@@ -554,6 +739,12 @@ void TBatchRun::FinishRow(int Row)
             qCWarning(ConverterLog, "%s keeps today's date: %s", qPrintable(Item.OutputFile),
                       qPrintable(qt_error_string(Error)));
     Progress.RowFinished(Row, Made);
+    if (Journal) {
+        if (Made)
+            Journal->RowMade(Item.JournalRow, JoinPath(QDir::cleanPath(OutputDir), ExtractFileName(Item.OutputFile)));
+        else
+            Journal->RowFailed(Item.JournalRow, FailureText(Row));
+    }
     emit RowEnded(Row);
     TellTrackers();
     StartRuns();
@@ -645,6 +836,7 @@ void TBatchRun::EndBatch(TBatchEnd End)
     Busy = false;
     EndedBy = End;
     Timer.stop();
+    EndJournal(End);
     for (TBatchTracker* Tracker : Trackers)
         Tracker->BatchFinished();
     emit Ended(End);

@@ -20,6 +20,7 @@
 #include <functional>
 #include <optional>
 
+class TBatchJournal;
 class TConverterRun;
 class TSegmentedRun;
 
@@ -33,6 +34,8 @@ enum class TBatchEnd {
 
 // What a row without output shows and tells.
 inline QString CantDecodeReason() { return QCoreApplication::translate("TBatchRun", "Can't decode file."); }
+// Why a converter that wrote nothing for too long was ended.
+inline QString HungReason() { return QCoreApplication::translate("TBatchRun", "The converter stopped responding"); }
 
 struct TBatchOptions {
     int MaxRuns = 1;           // converters at once
@@ -49,6 +52,14 @@ struct TBatchOptions {
     bool StaysOpen = false;
     // Cores that converters of other batches take now, when batches share the machine.
     std::function<int()> CoresElsewhere{};
+    // Where the batch keeps its journal, so that it can be taken up after a crash; none when
+    // empty.
+    QString JournalFolder{};
+    // A running converter that writes nothing on its output for so long is ended as hung.
+    qint64 HangTimeoutMs = 5 * 60 * 1000;
+    // Below this free space in the output folder's file system a row does not start and the
+    // batch pauses; -1: 1 GiB, or 2 % of the file system when that is less.
+    qint64 MinFreeBytes = -1;
 };
 
 // How the program runs its batches, in the window and on the command line alike: one
@@ -94,7 +105,8 @@ public:
     // new one; the time left stands still. A converter that ends meanwhile is finished as
     // ever. False when there is nothing to pause (not busy, or paused already).
     bool Pause();
-    // Lets them go on (SIGCONT) and starts rows again; false when not paused.
+    // Lets them go on (SIGCONT) and starts rows again; false when not paused. Paused by a full
+    // disk that still has too little space, it stays paused and tells DiskFull again.
     bool Resume();
     bool IsPaused() const { return Paused; }
     // A batch that stays open takes the list's row ListRow as its last row; it starts once a
@@ -109,6 +121,11 @@ public:
     void TakeFreeCores();
     // The cores its converters take now: one each, a file in parts one per part.
     int BusyCores() const;
+    // Paused by a full disk, until Resume finds space again.
+    bool IsWaitingForSpace() const { return WaitingForSpace; }
+    // The program is ending before its batch (a logout, a quit signal): its journal is left
+    // as a cut-off batch's, for the next start to take up, whatever ends the batch next.
+    void LeaveJournal();
 
     bool IsBusy() const { return Busy; }
     TDirection Direction() const { return BatchDirection; }
@@ -170,6 +187,8 @@ signals:
     void RowEnded(int Row);
     // Paused or resumed.
     void PausedChanged(bool Paused);
+    // The output folder's disk is full: the batch has paused, the row that met it waits again.
+    void DiskFull();
     // In list order: a row made its output; or it made none (its run failed, its output was
     // empty, or it could not be started at all).
     void RowMade(int Row, const QString& OutputFile);
@@ -197,18 +216,35 @@ private:
         std::unique_ptr<TConverterRun> Run;
         std::unique_ptr<TSegmentedRun> Segmented; // in place of Run: a file in parts
         QPersistentModelIndex Place; // the row in the store, invalid once removed from it
+        int JournalRow = -1;         // its row in the journal: its row in the store at the start
+        qint64 LastOutputMs = 0;     // the start clock when its converter last wrote
+        bool Hung = false;           // ended for writing nothing too long
+        int DiskFullEnds = 0;        // runs of it that ended for a full disk
+        qint64 ActivityMark = -1;    // a file in parts: its signs of life at the last look
     };
 
     void StartRuns();
     // SIGCONT to every converter at work and whatever it started.
     void ContinueRuns();
+    void OpenJournal();
+    void EndJournal(TBatchEnd End);
+    // The output's disk has too little space for a row to start.
+    bool DiskSpaceLow() const;
+    // Pauses for a full disk and tells it, once until the next Resume.
+    void PauseForDiskFull();
+    // The row goes back to waiting, its output deleted, to start first once the batch goes on.
+    void PutBack(int Row);
     void StartConversion(int Row);
     bool StartSegmented(int Row, int Cores);
+    // The row's converter is at work: in the store, the progress and the journal.
+    void RowRunning(int Row);
     // What the status line says of a row that starts.
     static QString StartingText(const QString& InputFile);
     void SegmentedChanged(int Row);
     // The cores free for this batch now.
     int FreeCores() const;
+    // A file in parts that has shown no sign of life for too long, not paused.
+    bool SegmentedHung(TRow& Item);
     void ReadConverterOutput(int Row);
     void ConverterWatchActivated(int Row);
     void FinishRow(int Row);
@@ -247,4 +283,7 @@ private:
     bool WorkOver = false;     // WorkDone has been told
     TBatchEnd EndedBy = TBatchEnd::Finished;
     QList<TBatchTracker*> Trackers;
+    std::unique_ptr<TBatchJournal> Journal;
+    std::vector<int> PutBackRows; // put back by a full disk, in list order: they start first
+    bool WaitingForSpace = false;
 };

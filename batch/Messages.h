@@ -18,6 +18,10 @@ inline QString FolderMissing(const QString& Folder)
 {
     return QCoreApplication::translate("Messages", "Directory \"%1\" don't exists.").arg(Folder);
 }
+inline QString DiskFull()
+{
+    return QCoreApplication::translate("Messages", "The output folder's disk is full. Free some space, then press Resume.");
+}
 inline QString Information() { return QCoreApplication::translate("Messages", "INFORMATION"); }
 inline QString Error() { return QCoreApplication::translate("Messages", "ERROR"); }
 }

@@ -108,6 +108,17 @@ void TVideoListModel::SetFailed(int Row, const QString& Reason, const QStringLis
     RowChanged(Row, OutputColumn);
 }
 
+void TVideoListModel::SetWaiting(int Row)
+{
+    if (!IsRow(Row))
+        return;
+    TVideoRow& Item = Rows[size_t(Row)];
+    Item.State = TVideoRowState::Waiting;
+    Item.OutputFile.clear();
+    Item.Progress.reset();
+    RowChanged(Row, OutputColumn);
+}
+
 void TVideoListModel::SetStopped(int Row)
 {
     if (!IsRow(Row))

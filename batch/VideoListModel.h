@@ -57,6 +57,8 @@ public:
     void SetMade(int Row, const QString& OutputFile);
     void SetFailed(int Row, const QString& Reason, const QStringList& LastLines = {});
     void SetStopped(int Row);
+    // Back to waiting, as before its batch began: put back to be converted again.
+    void SetWaiting(int Row);
 
     // The percentage a running row shows, "42 %"; empty when it has none.
     static QString PercentText(std::optional<double> Progress);

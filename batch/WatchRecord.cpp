@@ -1,5 +1,6 @@
 #include "batch/WatchRecord.h"
 
+#include "batch/BatchJournal.h"
 #include "converter/ConverterLog.h"
 #include "platform/Files.h"
 
@@ -45,14 +46,12 @@ std::optional<TFileStamp> StampField(const QByteArrayList& Fields)
 
 QString ProgramStateFolder()
 {
-    QString Base = qEnvironmentVariable("XDG_STATE_HOME");
-    // A relative value is to be ignored, as the base directory rules say.
-    if (Base.isEmpty() || !Base.startsWith(u'/'))
-        Base = QDir::homePath() + QStringLiteral("/.local/state");
-    if (!QDir().mkpath(Base))
+    // The batch journal's folder, made as the journal makes it.
+    const QString Folder = BatchJournalFolder();
+    if (!QDir().mkpath(Folder))
         return {};
-    const QString Folder = JoinPath(Base, QStringLiteral("tavrelo"));
-    return MakePrivateFolder(Folder) ? Folder : QString();
+    ::chmod(QFile::encodeName(Folder).constData(), 0700);
+    return Folder;
 }
 
 QByteArray EncodedPath(const QString& Path)

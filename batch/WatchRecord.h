@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <optional>
 
-// The program's state folder, $XDG_STATE_HOME/tavrelo (~/.local/state/tavrelo when unset);
-// empty when it cannot be made (mode 0700).
+// The program's state folder, the batch journal's (BatchJournalFolder), made with mode 0700;
+// empty when it cannot be made.
 QString ProgramStateFolder();
 
 // An append-only file of records, one a line, each written whole and flushed to the disk:

@@ -154,7 +154,7 @@ void TConvertCommand::ReadStopSignal()
 
 void TConvertCommand::StartNextGroup()
 {
-    if (StopSignal || NextGroup >= Groups.size()) {
+    if (StopSignal || DiskFull || NextGroup >= Groups.size()) {
         if (SleepInhibitor)
             SleepInhibitor->Release();
         Loop->quit();
@@ -174,6 +174,7 @@ void TConvertCommand::StartNextGroup()
     // Awake from the first converter's start; let go once the last group is over.
     if (SleepInhibitor)
         connect(Run, &TBatchRun::RowStarted, SleepInhibitor.get(), &TSleepInhibitor::Take);
+    connect(Run, &TBatchRun::DiskFull, this, &TConvertCommand::BatchDiskFull, Qt::QueuedConnection);
     Run->AddTracker(this);
     if (Run->Start())
         return;
@@ -218,6 +219,26 @@ void TConvertCommand::BatchEnded(TBatchEnd End)
             SayFailed(BatchList->Row(Row).InputFile, Messages::CantStartConverter());
     }
     QMetaObject::invokeMethod(this, &TConvertCommand::StartNextGroup, Qt::QueuedConnection);
+}
+
+void TConvertCommand::BatchDiskFull()
+{
+    if (DiskFull || !Batch || !Batch->IsBusy())
+        return;
+    DiskFull = true;
+    AnyFailed = true;
+    const int From = std::max(Batch->CurrentIndex(), 0);
+    Batch->Stop(TBatchEnd::Stopped);
+    // The rows it made are told; every other one fails for the full disk, and so do the files
+    // of the groups not begun.
+    for (int Row = From; Row < BatchList->RowCount(); ++Row)
+        if (BatchList->Row(Row).State == TVideoRowState::Failed)
+            BatchRowFailed(Row); // failed on its own, not yet told
+        else if (BatchList->Row(Row).State != TVideoRowState::Made)
+            SayFailed(BatchList->Row(Row).InputFile, qt_error_string(ENOSPC));
+    for (size_t Group = NextGroup; Group < Groups.size(); ++Group)
+        for (int Row = 0; Row < Groups[Group].List->RowCount(); ++Row)
+            SayFailed(Groups[Group].List->Row(Row).InputFile, qt_error_string(ENOSPC));
 }
 
 void TConvertCommand::BatchProgressed(const TBatchFigures& Figures)

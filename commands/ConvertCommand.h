@@ -61,6 +61,8 @@ private:
     void BatchRowMade(int Row, const QString& OutputFile);
     void BatchRowFailed(int Row);
     void BatchEnded(TBatchEnd End);
+    // No one is there to free space: the batch ends as Stop ends it, the files left failed.
+    void BatchDiskFull();
     // The live line follows the batch's figures.
     void BatchProgressed(const TBatchFigures& Figures) override;
     void BatchFinished() override {}
@@ -85,6 +87,7 @@ private:
     int DoneBefore = 0;      // files of the groups before the current one
     bool AnyFailed = false;
     int StopSignal = 0;
+    bool DiskFull = false; // the output's disk was full: nothing more is converted
     QEventLoop* Loop = nullptr;
     QSocketNotifier* SignalWatch = nullptr;
     bool KeepsAwake = false;

@@ -80,3 +80,22 @@ QString RunFailureReason(const TRunEnd& End)
            : End.Empty ? QCoreApplication::translate("FailureReason", "The converter made an empty file.")
                        : QCoreApplication::translate("FailureReason", "The converter made no file.");
 }
+
+namespace {
+bool AnyLineSays(const QStringList& Lines, std::initializer_list<const char*> Words)
+{
+    return std::any_of(Lines.begin(), Lines.end(), [&](const QString& Line) {
+        return std::any_of(Words.begin(), Words.end(), [&](const char* Word) { return Line.contains(QLatin1String(Word)); });
+    });
+}
+}
+
+bool SaysDiskFull(const QStringList& Lines)
+{
+    return AnyLineSays(Lines, {"No space left on device", "Disk quota exceeded"});
+}
+
+bool SaysOutputNotWritten(const QStringList& Lines)
+{
+    return SaysDiskFull(Lines) || AnyLineSays(Lines, {"File too large", "Error closing file", "Error writing trailer"});
+}

@@ -23,3 +23,12 @@ struct TRunEnd {
 // Why such a run made no output, in a line: the signal that ended it, else its most telling
 // line, else what became of it (an error, an empty file, no file).
 QString RunFailureReason(const TRunEnd& End);
+
+// The converter said its output's file system is full: no space left, or over quota; space
+// freed lets it go on. A file that may grow no further (FAT's 4 GiB, a size limit) is not: no
+// space freed would help it.
+bool SaysDiskFull(const QStringList& Lines);
+// The converter said its output could not be written whole: the disk full, the file at its
+// size limit, or closing the file or writing its end failed. FFmpeg may exit with 0 after
+// saying so, its output cut off.
+bool SaysOutputNotWritten(const QStringList& Lines);

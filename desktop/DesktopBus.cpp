@@ -367,6 +367,17 @@ void TDesktopNotifier::Notify(QDBusConnection& Connection, TBatchEnd End, const 
             });
 }
 
+void TDesktopNotifier::NotifyDiskFull(const QString& Text)
+{
+    Bus.Use([=](QDBusConnection& Connection) {
+        QDBusMessage Notify = QDBusMessage::createMethodCall(NotificationsService, NotificationsPath,
+                                                             NotificationsService, QStringLiteral("Notify"));
+        Notify << QCoreApplication::applicationName() << uint(0) << DesktopId() << QCoreApplication::applicationName()
+               << Text << QStringList() << QVariantMap{{QStringLiteral("desktop-entry"), DesktopId()}} << -1;
+        Connection.asyncCall(Notify, NotifyTimeout);
+    });
+}
+
 void TDesktopNotifier::ActionInvoked(uint Id, const QString& ActionKey, const QDBusMessage& Message)
 {
     const auto Found = Shown.constFind(Id);

@@ -118,6 +118,9 @@ public:
     void NotifyBatchEnded(TBatchEnd End, const TBatchTally& Tally, const QString& OutputFolder,
                           const QStringList& Made = {});
 
+    // Says that the batch waits for space on the output folder's disk.
+    void NotifyDiskFull(const QString& Text);
+
 signals:
     // The user chose the notification or its Open Folder action.
     void OpenFolderRequested(const QString& Folder, const QStringList& Made);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -119,4 +120,12 @@ int CopyModificationTime(const QString& From, const QString& To)
     if (::utimensat(AT_FDCWD, Native(To).constData(), Times, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
     return 0;
+}
+
+std::optional<TDiskSpace> DiskSpaceOf(const QString& Path)
+{
+    struct statvfs Status {};
+    if (::statvfs(QFile::encodeName(Path).constData(), &Status) != 0)
+        return std::nullopt;
+    return TDiskSpace{qint64(Status.f_bavail) * qint64(Status.f_frsize), qint64(Status.f_blocks) * qint64(Status.f_frsize)};
 }

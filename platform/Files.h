@@ -44,3 +44,11 @@ bool DeleteFile(const QString& Path);
 // Gives To the modification time of From (to the nanosecond; its access time becomes now).
 // 0, or the system's error number when From cannot be looked up or To's file system refuses.
 int CopyModificationTime(const QString& From, const QString& To);
+
+// The space free for this user and the whole size of the file system holding Path, in bytes;
+// nothing when it cannot be looked up.
+struct TDiskSpace {
+    qint64 Free = 0;
+    qint64 Total = 0;
+};
+std::optional<TDiskSpace> DiskSpaceOf(const QString& Path);

@@ -276,14 +276,14 @@ private slots:
         QTest::newRow("output written, then exit 1")
             << QStringList{"exit1.mov", "b.mov"} << QStringList{"", "b.wmv"}
             << QStringList{"failed 0", "made 1", "completed", "end finished"}
-            << QStringList{"No space left on device", ""};
+            << QStringList{"Input/output error", ""};
         QTest::newRow("output written, then killed")
             << QStringList{"killed.mov", "b.mov"} << QStringList{"", "b.wmv"}
             << QStringList{"failed 0", "made 1", "completed", "end finished"}
             << QStringList{"Ended by signal 9 (SIGKILL)", ""};
         QTest::newRow("the last row's output written, then exit 1")
             << QStringList{"a.mov", "exit1.mov"} << QStringList{"a.wmv", ""}
-            << QStringList{"made 0", "failed 1", "end finished"} << QStringList{"", "No space left on device"};
+            << QStringList{"made 0", "failed 1", "end finished"} << QStringList{"", "Input/output error"};
         QTest::newRow("a dangling link as output")
             << QStringList{"dangling.mov", "b.mov"} << QStringList{"", "b.wmv"}
             << QStringList{"failed 0", "made 1", "completed", "end finished"}
@@ -323,7 +323,7 @@ private slots:
         QTest::addColumn<QStringList>("Lines");
         QTest::newRow("an error and no output") << "fail.mov"
                                                 << QStringList{"clip.mov: Invalid data found when processing input"};
-        QTest::newRow("an output, then exit 1") << "exit1.mov" << QStringList{"No space left on device"};
+        QTest::newRow("an output, then exit 1") << "exit1.mov" << QStringList{"Input/output error"};
         QTest::newRow("made") << "a.mov" << QStringList();
     }
     void AFailedRowKeepsTheConvertersLastLines()
@@ -554,8 +554,8 @@ private slots:
         QVERIFY(Fixture.Finish(60000));
         QCOMPARE(Fixture.Results(), (QStringList{"failed 0", "end finished"}));
         const QString Lines = Fixture.Batch->LastLines(0);
-        QCOMPARE(Fixture.Batch->FailureReason(0), "Error writing trailer: No space left on device");
-        QVERIFY2(Lines.endsWith("No space left on device\nConversion failed!"), qPrintable(Lines.right(200)));
+        QCOMPARE(Fixture.Batch->FailureReason(0), "Error writing trailer: Input/output error");
+        QVERIFY2(Lines.endsWith("Input/output error\nConversion failed!"), qPrintable(Lines.right(200)));
         QCOMPARE_LE(Lines.toUtf8().size(), TOutputParser::TailLimit);
         QCOMPARE_LT(MemoryFigure("VmHWM") - Before, 8 * 1024);
     }

@@ -115,6 +115,16 @@ private slots:
                            "made {out}/a.wmv",
                            "failed {in}/empty.mov: Can't decode file. The converter made an empty file."}
             << 1;
+        // No one is there to free space: the batch ends, the file that met the full disk, the
+        // one still at work and those not begun fail for it, and none is said made.
+        QTest::newRow("a full disk")
+            << QStringList{"{in}/full.mov", "{in}/gate-b.mov", "{in}/a.mov", "{in}/sub/b.WMV"} << "{out}"
+            << QStringList{"failed {in}/full.mov: No space left on device", "failed {in}/gate-b.mov: No space left on device",
+                           "failed {in}/a.mov: No space left on device", "failed {in}/sub/b.WMV: No space left on device"}
+            << 1;
+        QTest::newRow("a full disk, the converter saying so with 0")
+            << QStringList{"{in}/fullzero.mov"} << "{out}" << QStringList{"failed {in}/fullzero.mov: No space left on device"}
+            << 1;
     }
     void ConvertsEachFileByItsExtension()
     {
@@ -127,7 +137,7 @@ private slots:
         QVERIFY(QDir(Folders.InputDir).mkpath(QStringLiteral("sub")));
         QVERIFY(QDir(Folders.InputDir).mkpath(QStringLiteral("folder.mov")));
         for (const char* Name : {"a.mov", "sub/b.WMV", "c.asf", "notes.txt", "fail.mov", "empty.mov", "taken.mov",
-                                 "taken.wmv", "sub/taken.mov"})
+                                 "taken.wmv", "sub/taken.mov", "full.mov", "fullzero.mov", "gate-b.mov"})
             Folders.Input(QString::fromLatin1(Name));
         const QString StartFolder = QDir::currentPath();
         QDir::setCurrent(Folders.InputDir);
@@ -138,6 +148,8 @@ private slots:
         for (const QString& Line : Lines)
             if (Line.startsWith(QLatin1String("made ")))
                 QVERIFY2(QFileInfo(Placed(Line.mid(5), Folders)).size() > 0, qPrintable(Line));
+        if (QString(QTest::currentDataTag()).startsWith("a full disk"))
+            QCOMPARE(FilesIn(Folders.OutputDir), QStringList{}); // no cut-off file left
     }
 
     // Usage errors and a converter that fails its check end with 2 before anything is made.

@@ -103,7 +103,7 @@ private slots:
     {
         QTest::addColumn<QString>("Input");
         QTest::addColumn<QString>("Why");
-        QTest::newRow("disk full") << "exit1.mov" << "No space left on device";
+        QTest::newRow("disk full") << "exit1.mov" << "Input/output error";
         QTest::newRow("broken input") << "fail.mov" << "clip.mov: Invalid data found when processing input";
         QTest::newRow("killed") << "killed.mov" << "Ended by signal 9 (SIGKILL)";
     }
@@ -186,7 +186,7 @@ private slots:
         QVERIFY(Fixture.Convert());
         QVERIFY(Fixture.Choose(1, "Copy Error Message"));
         QCOMPARE(QApplication::clipboard()->text(),
-                 CantDecode + "\nNo space left on device\n\nNo space left on device");
+                 CantDecode + "\nInput/output error\n\nInput/output error");
         // No file manager on this suite's bus: the folder opens.
         QVERIFY(Fixture.Choose(0, "Show in Folder"));
         QTRY_COMPARE(Fixture.Dialogs.Urls.size(), size_t(1));

@@ -88,6 +88,38 @@ private slots:
         QFETCH(QString, Text);
         QCOMPARE(::SignalText(Signal), Text);
     }
+
+    // What a converter says of its output: a full disk (space freed lets it go on), and an
+    // output not written whole, whatever its exit status.
+    void WhatTheOutputCameTo_data()
+    {
+        QTest::addColumn<QStringList>("Lines");
+        QTest::addColumn<bool>("DiskFull");
+        QTest::addColumn<bool>("NotWritten");
+        const QString Progress = "frame=  300 fps=0.0 q=15.8 Lsize=     710kB time=00:00:11.98 bitrate= 485.7kbits/s";
+        QTest::newRow("made") << QStringList{Progress, "video:486kB audio:188kB"} << false << false;
+        QTest::newRow("no space") << QStringList{"av_interleaved_write_frame(): No space left on device",
+                                                 "Error writing trailer of /out/a.wmv: No space left on device",
+                                                 "Conversion failed!"}
+                                  << true << true;
+        QTest::newRow("FFmpeg 5.1's exit with 0")
+            << QStringList{Progress, "Error closing file /out/a.wmv: No space left on device"} << true << true;
+        QTest::newRow("over quota") << QStringList{"[asf @ 0x55] Disk quota exceeded"} << true << true;
+        QTest::newRow("at the file size limit") << QStringList{"av_interleaved_write_frame(): File too large"} << false
+                                                << true;
+        QTest::newRow("closing failed otherwise") << QStringList{"Error closing file /out/a.wmv: Input/output error"}
+                                                  << false << true;
+        QTest::newRow("the input's fault") << QStringList{"clip.mov: Invalid data found when processing input"} << false
+                                           << false;
+    }
+    void WhatTheOutputCameTo()
+    {
+        QFETCH(QStringList, Lines);
+        QFETCH(bool, DiskFull);
+        QFETCH(bool, NotWritten);
+        QCOMPARE(SaysDiskFull(Lines), DiskFull);
+        QCOMPARE(SaysOutputNotWritten(Lines), NotWritten);
+    }
 };
 
 QTEST_GUILESS_MAIN(TFailureReason)

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -144,7 +145,7 @@ QString WritePhaseConverter(const QString& Folder, const QString& Phase, const Q
         "A=$(cat " + ActFile + " 2>/dev/null)\n"
         "if [ \"$P\" = " + Phase.toUtf8() + " ]; then\n"
         "  case $A in\n"
-        "  fail) printf 'part' > \"$Last\"; echo \"$P: No space left on device\" >&2; exit 1;;\n"
+        "  fail) printf 'part' > \"$Last\"; echo \"$P: Input/output error\" >&2; exit 1;;\n"
         "  hang) printf 'part' > \"$Last\"; exec sleep 120;;\n"
         "  lose) " + ShellQuoted(LauncherPath()) + " \"$@\"; R=$?; for A; do case $Prev in -i) rm -f \"$A\";; esac; Prev=$A; done; exit $R;;\n"
         "  killed|silent|empty|none) echo 'frame=    1 fps=0.0 q=4.0 size=       0kB time=00:00:00.04 bitrate=N/A speed=1x'\n"
@@ -180,6 +181,7 @@ private slots:
     void BatchSplitsOnlyIntoIdleCores_data();
     void BatchSplitsOnlyIntoIdleCores();
     void BatchRowFailsWithItsPartsReason();
+    void BatchRowWithAHungPart();
     void BatchRowInPartsFailsAsASingleRun_data();
     void BatchRowInPartsFailsAsASingleRun();
     void BatchPauseHoldsEveryPhase();
@@ -371,7 +373,7 @@ void TSegmentedRunTest::FailingPhaseFailsTheFile()
     // The reason is the failing run's own last line; nothing is left on disk.
     QVERIFY(!Run.FailureReason().isEmpty());
     if (Act == QLatin1String("fail"))
-        QCOMPARE(Run.FailureReason(), Phase + QStringLiteral(": No space left on device"));
+        QCOMPARE(Run.FailureReason(), Phase + QStringLiteral(": Input/output error"));
     else
         QVERIFY2(Run.FailureReason().contains(QLatin1String("No such file")), qPrintable(Run.FailureReason()));
     QCOMPARE(FolderEntries(Folders.OutputDir), QStringList());
@@ -578,7 +580,8 @@ namespace {
 struct TOneFileBatch {
     TVideoListModel List{TDirection::MovToWmv};
     std::unique_ptr<TBatchRun> Batch;
-    TOneFileBatch(const QString& Converter, const QString& Input, const QString& OutputFolder, bool InParts = true)
+    TOneFileBatch(const QString& Converter, const QString& Input, const QString& OutputFolder, bool InParts = true,
+                  qint64 HangTimeoutMs = TBatchOptions{}.HangTimeoutMs)
     {
         List.Append(Input, QString());
         TBatchOptions Options;
@@ -586,9 +589,27 @@ struct TOneFileBatch {
         Options.PollInterval = 50;
         Options.SplitLongFiles = InParts;
         Options.SegmentLimits = TestLimits();
+        Options.HangTimeoutMs = HangTimeoutMs;
         Batch = std::make_unique<TBatchRun>(Converter, List, OutputFolder, Options);
     }
 };
+}
+
+// A part that hangs: the row is ended as a hung converter is, every part and file gone.
+void TSegmentedRunTest::BatchRowWithAHungPart()
+{
+    TBatchFolders Folders;
+    const QString Converter = WritePhaseConverter(Folders.ConverterDir, QStringLiteral("video"), "hang");
+    TOneFileBatch One(Converter, Clip(QStringLiteral("constant.mov")), Folders.OutputDir, true, 1500);
+    QElapsedTimer Clock;
+    Clock.start();
+    QVERIFY(One.Batch->Start());
+    QVERIFY(FinishBatch(*One.Batch, RunTimeoutMs));
+    QVERIFY2(Clock.elapsed() < 60000, qPrintable(QString::number(Clock.elapsed())));
+    QCOMPARE(One.List.Row(0).State, TVideoRowState::Failed);
+    QCOMPARE(One.List.Row(0).FailureReason, QStringLiteral("Can't decode file.\nThe converter stopped responding"));
+    QCOMPARE(FolderEntries(Folders.OutputDir), QStringList{});
+    QCOMPARE(One.Batch->RunningCount(), 0);
 }
 
 void TSegmentedRunTest::BatchRowFailsWithItsPartsReason()
@@ -601,8 +622,8 @@ void TSegmentedRunTest::BatchRowFailsWithItsPartsReason()
     QVERIFY(FinishBatch(*One.Batch, RunTimeoutMs));
     QCOMPARE(Failed.count(), 1);
     QCOMPARE(One.List.Row(0).State, TVideoRowState::Failed);
-    QCOMPARE(One.List.Row(0).FailureReason, QStringLiteral("Can't decode file.\nvideo: No space left on device"));
-    QCOMPARE(One.List.Row(0).LastLines, QStringList{"video: No space left on device"});
+    QCOMPARE(One.List.Row(0).FailureReason, QStringLiteral("Can't decode file.\nvideo: Input/output error"));
+    QCOMPARE(One.List.Row(0).LastLines, QStringList{"video: Input/output error"});
     QCOMPARE(FolderEntries(Folders.OutputDir), QStringList());
 }
 

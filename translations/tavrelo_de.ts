@@ -50,6 +50,10 @@
         <source>ERROR</source>
         <translation>FEHLER</translation>
     </message>
+    <message>
+        <source>The output folder&apos;s disk is full. Free some space, then press Resume.</source>
+        <translation>Der Datenträger des Ausgabeordners ist voll. Geben Sie Speicherplatz frei und klicken Sie dann auf Fortsetzen.</translation>
+    </message>
 </context>
 <context>
     <name>TBatchProgress</name>
@@ -95,6 +99,14 @@
     <message>
         <source>No free name for the output in %1</source>
         <translation>Kein freier Name für die Ausgabe in %1</translation>
+    </message>
+    <message>
+        <source>%1 has changed since the batch began</source>
+        <translation>%1 wurde geändert, seit die Umwandlung begann</translation>
+    </message>
+    <message>
+        <source>The converter stopped responding</source>
+        <translation>Der Konverter reagiert nicht mehr</translation>
     </message>
 </context>
 <context>
@@ -405,6 +417,18 @@
     <message>
         <source>Watch a folder for %1 files</source>
         <translation>Einen Ordner auf %1-Dateien beobachten</translation>
+    </message>
+    <message>
+        <source>The last conversion did not finish: %1 of %2 files were converted. Continue it?</source>
+        <translation>Die letzte Umwandlung wurde nicht beendet: %1 von %2 Dateien wurden umgewandelt. Fortsetzen?</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Fortsetzen</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Verwerfen</translation>
     </message>
 </context>
 <context>

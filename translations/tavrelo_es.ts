@@ -50,6 +50,10 @@
         <source>ERROR</source>
         <translation>ERROR</translation>
     </message>
+    <message>
+        <source>The output folder&apos;s disk is full. Free some space, then press Resume.</source>
+        <translation>El disco de la carpeta de salida está lleno. Libere espacio y pulse Reanudar.</translation>
+    </message>
 </context>
 <context>
     <name>TBatchProgress</name>
@@ -95,6 +99,14 @@
     <message>
         <source>No free name for the output in %1</source>
         <translation>No queda ningún nombre libre para la salida en %1</translation>
+    </message>
+    <message>
+        <source>%1 has changed since the batch began</source>
+        <translation>%1 ha cambiado desde que empezó la conversión</translation>
+    </message>
+    <message>
+        <source>The converter stopped responding</source>
+        <translation>El conversor dejó de responder</translation>
     </message>
 </context>
 <context>
@@ -405,6 +417,18 @@
     <message>
         <source>Watch a folder for %1 files</source>
         <translation>Vigilar una carpeta en busca de archivos %1</translation>
+    </message>
+    <message>
+        <source>The last conversion did not finish: %1 of %2 files were converted. Continue it?</source>
+        <translation>La última conversión no terminó: se convirtieron %1 de %2 archivos. ¿Continuarla?</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Continuar</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Descartar</translation>
     </message>
 </context>
 <context>

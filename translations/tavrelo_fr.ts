@@ -50,6 +50,10 @@
         <source>ERROR</source>
         <translation>ERREUR</translation>
     </message>
+    <message>
+        <source>The output folder&apos;s disk is full. Free some space, then press Resume.</source>
+        <translation>Le disque du dossier de sortie est plein. Libérez de l’espace, puis cliquez sur Reprendre.</translation>
+    </message>
 </context>
 <context>
     <name>TBatchProgress</name>
@@ -95,6 +99,14 @@
     <message>
         <source>No free name for the output in %1</source>
         <translation>Aucun nom libre pour la sortie dans %1</translation>
+    </message>
+    <message>
+        <source>%1 has changed since the batch began</source>
+        <translation>%1 a changé depuis le début de la conversion</translation>
+    </message>
+    <message>
+        <source>The converter stopped responding</source>
+        <translation>Le convertisseur ne répond plus</translation>
     </message>
 </context>
 <context>
@@ -405,6 +417,18 @@
     <message>
         <source>Watch a folder for %1 files</source>
         <translation>Surveiller un dossier pour les fichiers %1</translation>
+    </message>
+    <message>
+        <source>The last conversion did not finish: %1 of %2 files were converted. Continue it?</source>
+        <translation>La dernière conversion ne s’est pas terminée : %1 fichiers sur %2 ont été convertis. La poursuivre ?</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Poursuivre</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Abandonner</translation>
     </message>
 </context>
 <context>

@@ -50,6 +50,10 @@
         <source>ERROR</source>
         <translation>ERRORE</translation>
     </message>
+    <message>
+        <source>The output folder&apos;s disk is full. Free some space, then press Resume.</source>
+        <translation>Il disco della cartella di destinazione è pieno. Liberare spazio, poi premere Riprendi.</translation>
+    </message>
 </context>
 <context>
     <name>TBatchProgress</name>
@@ -95,6 +99,14 @@
     <message>
         <source>No free name for the output in %1</source>
         <translation>Nessun nome libero per il file in uscita in %1</translation>
+    </message>
+    <message>
+        <source>%1 has changed since the batch began</source>
+        <translation>%1 è cambiato dall’inizio della conversione</translation>
+    </message>
+    <message>
+        <source>The converter stopped responding</source>
+        <translation>Il convertitore non risponde più</translation>
     </message>
 </context>
 <context>
@@ -405,6 +417,18 @@
     <message>
         <source>Watch a folder for %1 files</source>
         <translation>Sorveglia una cartella per i file %1</translation>
+    </message>
+    <message>
+        <source>The last conversion did not finish: %1 of %2 files were converted. Continue it?</source>
+        <translation>L’ultima conversione non è terminata: sono stati convertiti %1 file su %2. Continuarla?</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Continua</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Scarta</translation>
     </message>
 </context>
 <context>

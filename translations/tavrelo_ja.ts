@@ -50,6 +50,10 @@
         <source>ERROR</source>
         <translation>エラー</translation>
     </message>
+    <message>
+        <source>The output folder&apos;s disk is full. Free some space, then press Resume.</source>
+        <translation>出力フォルダーのディスクがいっぱいです。空き容量を確保してから「再開」を押してください。</translation>
+    </message>
 </context>
 <context>
     <name>TBatchProgress</name>
@@ -95,6 +99,14 @@
     <message>
         <source>No free name for the output in %1</source>
         <translation>%1 に出力ファイル用の空いている名前がありません</translation>
+    </message>
+    <message>
+        <source>%1 has changed since the batch began</source>
+        <translation>%1 は変換の開始後に変更されました</translation>
+    </message>
+    <message>
+        <source>The converter stopped responding</source>
+        <translation>変換プログラムが応答しなくなりました</translation>
     </message>
 </context>
 <context>
@@ -401,6 +413,18 @@
     <message>
         <source>Watch a folder for %1 files</source>
         <translation>%1 ファイルのフォルダーを監視</translation>
+    </message>
+    <message>
+        <source>The last conversion did not finish: %1 of %2 files were converted. Continue it?</source>
+        <translation>前回の変換は完了していません: %2 個中 %1 個のファイルが変換されました。続行しますか?</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>続行</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>破棄</translation>
     </message>
 </context>
 <context>

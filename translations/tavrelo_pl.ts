@@ -50,6 +50,10 @@
         <source>ERROR</source>
         <translation>BŁĄD</translation>
     </message>
+    <message>
+        <source>The output folder&apos;s disk is full. Free some space, then press Resume.</source>
+        <translation>Dysk folderu wyjściowego jest pełny. Zwolnij miejsce, a następnie naciśnij Wznów.</translation>
+    </message>
 </context>
 <context>
     <name>TBatchProgress</name>
@@ -95,6 +99,14 @@
     <message>
         <source>No free name for the output in %1</source>
         <translation>Brak wolnej nazwy dla pliku wynikowego w %1</translation>
+    </message>
+    <message>
+        <source>%1 has changed since the batch began</source>
+        <translation>%1 zmienił się od rozpoczęcia konwersji</translation>
+    </message>
+    <message>
+        <source>The converter stopped responding</source>
+        <translation>Konwerter przestał odpowiadać</translation>
     </message>
 </context>
 <context>
@@ -409,6 +421,18 @@
     <message>
         <source>Watch a folder for %1 files</source>
         <translation>Obserwuj katalog pod kątem plików %1</translation>
+    </message>
+    <message>
+        <source>The last conversion did not finish: %1 of %2 files were converted. Continue it?</source>
+        <translation>Ostatnia konwersja nie została ukończona: przekonwertowano %1 z %2 plików. Kontynuować?</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Kontynuuj</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Odrzuć</translation>
     </message>
 </context>
 <context>

@@ -50,6 +50,10 @@
         <source>ERROR</source>
         <translation>ERRO</translation>
     </message>
+    <message>
+        <source>The output folder&apos;s disk is full. Free some space, then press Resume.</source>
+        <translation>O disco da pasta de saída está cheio. Libere espaço e clique em Retomar.</translation>
+    </message>
 </context>
 <context>
     <name>TBatchProgress</name>
@@ -95,6 +99,14 @@
     <message>
         <source>No free name for the output in %1</source>
         <translation>Nenhum nome livre para a saída em %1</translation>
+    </message>
+    <message>
+        <source>%1 has changed since the batch began</source>
+        <translation>%1 foi alterado desde o início da conversão</translation>
+    </message>
+    <message>
+        <source>The converter stopped responding</source>
+        <translation>O conversor parou de responder</translation>
     </message>
 </context>
 <context>
@@ -405,6 +417,18 @@
     <message>
         <source>Watch a folder for %1 files</source>
         <translation>Vigiar uma pasta em busca de arquivos %1</translation>
+    </message>
+    <message>
+        <source>The last conversion did not finish: %1 of %2 files were converted. Continue it?</source>
+        <translation>A última conversão não terminou: %1 de %2 arquivos foram convertidos. Continuar?</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Continuar</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Descartar</translation>
     </message>
 </context>
 <context>

@@ -50,6 +50,10 @@
         <source>ERROR</source>
         <translation>ОШИБКА</translation>
     </message>
+    <message>
+        <source>The output folder&apos;s disk is full. Free some space, then press Resume.</source>
+        <translation>Диск папки вывода заполнен. Освободите место и нажмите «Продолжить».</translation>
+    </message>
 </context>
 <context>
     <name>TBatchProgress</name>
@@ -95,6 +99,14 @@
     <message>
         <source>No free name for the output in %1</source>
         <translation>Нет свободного имени для готового файла в %1</translation>
+    </message>
+    <message>
+        <source>%1 has changed since the batch began</source>
+        <translation>%1 изменён с начала преобразования</translation>
+    </message>
+    <message>
+        <source>The converter stopped responding</source>
+        <translation>Конвертер перестал отвечать</translation>
     </message>
 </context>
 <context>
@@ -409,6 +421,18 @@
     <message>
         <source>Watch a folder for %1 files</source>
         <translation>Следить за папкой с файлами %1</translation>
+    </message>
+    <message>
+        <source>The last conversion did not finish: %1 of %2 files were converted. Continue it?</source>
+        <translation>Последнее преобразование не завершено: преобразовано файлов: %1 из %2. Продолжить его?</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Продолжить</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Отменить</translation>
     </message>
 </context>
 <context>

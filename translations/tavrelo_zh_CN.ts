@@ -50,6 +50,10 @@
         <source>ERROR</source>
         <translation>错误</translation>
     </message>
+    <message>
+        <source>The output folder&apos;s disk is full. Free some space, then press Resume.</source>
+        <translation>输出文件夹所在的磁盘已满。请释放一些空间，然后点击“继续”。</translation>
+    </message>
 </context>
 <context>
     <name>TBatchProgress</name>
@@ -95,6 +99,14 @@
     <message>
         <source>No free name for the output in %1</source>
         <translation>%1 中没有可用的输出文件名</translation>
+    </message>
+    <message>
+        <source>%1 has changed since the batch began</source>
+        <translation>%1 在转换开始后已被更改</translation>
+    </message>
+    <message>
+        <source>The converter stopped responding</source>
+        <translation>转换程序已停止响应</translation>
     </message>
 </context>
 <context>
@@ -401,6 +413,18 @@
     <message>
         <source>Watch a folder for %1 files</source>
         <translation>监视文件夹中的 %1 文件</translation>
+    </message>
+    <message>
+        <source>The last conversion did not finish: %1 of %2 files were converted. Continue it?</source>
+        <translation>上次转换没有完成：已转换 %2 个文件中的 %1 个。是否继续？</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>放弃</translation>
     </message>
 </context>
 <context>

@@ -60,11 +60,14 @@ namespace {
 // on; "forked*" leaves a child of its own holding the output pipe when it exits; "long*"
 // writes half an output and works for a minute; "ticking*" tells a duration of 20 s, then
 // adds a byte to its output and a progress line 0.1 s further every 50 ms until the file
-// "end" appears or it reaches the end; "chatty*" writes 50 MB of progress, then "No space left
-// on device", and exits with 1; "foreign*" writes an output owned by another user;
-// "takesinput*" writes an output and deletes its input; "stoppedchild*" waits for a child that
-// stops itself, then writes an output; "halfgate*" writes half an output, waits as "gate*"
-// does, then writes it whole; any other writes a progress line and a small output.
+// "end" appears or it reaches the end; "chatty*" writes 50 MB of progress, then "Input/output
+// error", and exits with 1; "full*" writes half an output, says the disk is full and exits with
+// 1, "fullzero*" the same as FFmpeg 5.1 does it (with 0), until the file "space" appears, then
+// each converts as any other; "fullonce*" says the disk is full at its first run only;
+// "foreign*" writes an output owned by another user; "takesinput*" writes an output and
+// deletes its input; "stoppedchild*" waits for a child that stops itself, then writes an
+// output; "halfgate*" writes half an output, waits as "gate*" does, then writes it whole; any
+// other writes a progress line and a small output.
 const QByteArray Behaviour =
     "S=$(dirname \"$0\")/..\nfor Last; do :; done\nout() { printf video > \"$Last\"; }\n"
     "Name=$(basename \"$2\")\n"
@@ -81,7 +84,7 @@ const QByteArray Behaviour =
     "  out;;\n"
     "gate*) while [ ! -e \"$S/open-$Name\" ]; do sleep 0.01; done\n"
     "  echo \"frame=  1 fps=0.0 q=2.0 size=      5kB time=00:00:00.10 bitrate= 9.8kbits/s\"; out;;\n"
-    "exit1*) out; echo 'No space left on device'; exit 1;;\n"
+    "exit1*) out; echo 'Input/output error'; exit 1;;\n"
     "killed*) out; kill -9 $$;;\n"
     "dangling*) ln -s /nonexistent/tavrelo-target \"$Last\";;\n"
     "locked*) out; chmod 000 \"$Last\";;\n"
@@ -91,9 +94,16 @@ const QByteArray Behaviour =
     "forked*) sleep 5 & out;;\n"
     "long*) out; sleep 60;;\n"
     "chatty*) yes 'frame=  100 fps= 25 q=2.0 size=    1234kB time=00:00:04.00 bitrate=2527.6kbits/s' | head -c 50000000; echo\n"
-    "  echo 'Error writing trailer: No space left on device'; echo 'Conversion failed!'; exit 1;;\n"
+    "  echo 'Error writing trailer: Input/output error'; echo 'Conversion failed!'; exit 1;;\n"
     "foreign*) out; chown 65534:65534 \"$Last\";;\n"
     "takesinput*) out; rm -f \"$2\";;\n"
+    "fullonce*) if [ ! -e \"$S/met-$Name\" ]; then : > \"$S/met-$Name\"; printf vi > \"$Last\"\n"
+    "    echo 'av_interleaved_write_frame(): No space left on device'; exit 1; fi; out;;\n"
+    "full*) if [ ! -e $S/space ]; then printf vi > \"$Last\"; Status=1; case \"$Name\" in fullzero*) Status=0;; esac\n"
+    "    if [ $Status = 0 ]; then echo \"Error closing file $Last: No space left on device\"\n"
+    "    else echo \"[asf @ 0x5581] Error writing trailer of $Last: No space left on device\"; echo 'Conversion failed!'; fi\n"
+    "    exit $Status; fi\n"
+    "  echo 'frame=  1 fps=0.0 q=2.0 size=      12kB time=00:00:00.10 bitrate= 9.8kbits/s'; out;;\n"
     "stoppedchild*) sh -c 'kill -STOP $$'; out;;\n"
     "halfgate*) printf half > \"$Last\"; while [ ! -e \"$S/open-$Name\" ]; do sleep 0.01; done; out;;\n"
     "ticking*) echo '  Duration: 00:00:20.00, start: 0.000000, bitrate: 8 kb/s'; I=0\n"

@@ -35,6 +35,12 @@ bool TScriptedDialogs::AskMessage(QWidget* Owner, const QString& Text, const QSt
     return Chosen;
 }
 
+bool TScriptedDialogs::AskChoice(QWidget* Owner, const QString& Text, const QString& Caption, const QString& Yes,
+                                 const QString&)
+{
+    return AskMessage(Owner, Text, Caption, TMessageIcon::Information, Yes);
+}
+
 QStringList TScriptedDialogs::OpenFiles(QWidget*, const TOpenFileOptions& Options)
 {
     OpenRequests.push_back(Options);

@@ -51,6 +51,9 @@ public:
                      const QString& Details = QString()) override;
     bool AskMessage(QWidget* Owner, const QString& Text, const QString& Caption, TMessageIcon Icon,
                     const QString& Action) override;
+    // Recorded as a message with its Yes button offered as an action; answered as one.
+    bool AskChoice(QWidget* Owner, const QString& Text, const QString& Caption, const QString& Yes,
+                   const QString& No) override;
     QStringList OpenFiles(QWidget* Owner, const TOpenFileOptions& Options) override;
     bool BrowseFolder(QWidget* Owner, const QString& Title, const QString& Folder, QString& Chosen) override;
     void OpenUrl(const QUrl& Address) override;

@@ -1,0 +1,310 @@
+// The journal of a batch: its records, reading them back as far as they are whole, the lock
+// that keeps a live batch's journal from being taken up, and finding the one to take up.
+#include "batch/BatchJournal.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+std::vector<TJournalRow> SomeRows(int Count)
+{
+    std::vector<TJournalRow> Rows;
+    for (int Row = 0; Row < Count; ++Row)
+        Rows.push_back({QStringLiteral("/in/clip %1.mov").arg(Row), 1000 + Row, 1700000000000 + Row, {}, {}, {}, {}});
+    return Rows;
+}
+
+QByteArray ReadBytes(const QString& Path)
+{
+    QFile File(Path);
+    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+}
+
+// A journal of three rows, row 0 made, row 1 failed, row 2 at work.
+QByteArray ThreeRowJournal()
+{
+    return "{\"journal\":\"tavrelo-batch\",\"version\":1,\"direction\":\"mov-to-wmv\",\"output\":\"/out\",\"rows\":3}\n"
+           "{\"row\":0,\"input\":\"/in/a.mov\",\"size\":5,\"mtime\":1000}\n"
+           "{\"row\":1,\"input\":\"/in/b.mov\",\"size\":6,\"mtime\":2000}\n"
+           "{\"row\":2,\"input\":\"/in/c.mov\",\"size\":7,\"mtime\":3000}\n"
+           "{\"started\":0,\"output\":\"/out/a.wmv\"}\n"
+           "{\"started\":1,\"output\":\"/out/b.wmv\"}\n"
+           "{\"made\":0,\"output\":\"/out/a.wmv\"}\n"
+           "{\"failed\":1,\"reason\":\"Invalid data found when processing input\"}\n"
+           "{\"started\":2,\"output\":\"/out/c.wmv\"}\n";
+}
+
+int ModeOf(const QString& Path)
+{
+    struct stat Status {};
+    return ::stat(QFile::encodeName(Path).constData(), &Status) == 0 ? int(Status.st_mode & 07777) : -1;
+}
+}
+
+class TBatchJournalTest : public QObject {
+    Q_OBJECT
+private slots:
+    void WrittenAndReadBack()
+    {
+        QTemporaryDir Root;
+        const QString Folder = Root.filePath("state/tavrelo");
+        std::vector<TJournalRow> Rows = SomeRows(4);
+        Rows[3].State = TJournalRowState::Failed; // failed in an earlier batch
+        Rows[3].Reason = "an earlier reason";
+        auto Journal = TBatchJournal::Create(Folder, TDirection::WmvToMov, "/out", Rows);
+        QVERIFY(Journal);
+        QCOMPARE(ModeOf(Folder), 0700);
+        QCOMPARE(ModeOf(Journal->Path()), 0600);
+        Journal->RowStarted(0, "/out/clip 0.mov");
+        Journal->RowStarted(1, "/out/clip 1.mov");
+        Journal->RowMade(1, "/out/clip 1.mov");
+        Journal->RowStarted(2, "/out/clip 2.mov");
+        Journal->RowFailed(2, QString::fromUtf8("Größe: No space left on device"));
+        Journal->RowStarted(2, "/out/clip 2(1).mov");
+        Journal->RowWaiting(2);
+        QString Error;
+        const std::optional<TJournalContents> Read = ReadBatchJournal(ReadBytes(Journal->Path()), &Error);
+        QVERIFY2(Read, qPrintable(Error));
+        QCOMPARE(Read->Direction, TDirection::WmvToMov);
+        QCOMPARE(Read->OutputFolder, QStringLiteral("/out"));
+        QVERIFY(!Read->Ended);
+        QCOMPARE(Read->Rows.size(), size_t(4));
+        QCOMPARE(Read->Rows[0].InputFile, QStringLiteral("/in/clip 0.mov"));
+        QCOMPARE(Read->Rows[0].Size, 1000);
+        QCOMPARE(Read->Rows[0].ModifiedMs, 1700000000000);
+        QCOMPARE(Read->Rows[0].State, TJournalRowState::Waiting);
+        QCOMPARE(Read->Rows[0].AtWork, QStringLiteral("/out/clip 0.mov"));
+        QCOMPARE(Read->Rows[1].State, TJournalRowState::Made);
+        QCOMPARE(Read->Rows[1].OutputFile, QStringLiteral("/out/clip 1.mov"));
+        QVERIFY(Read->Rows[1].AtWork.isEmpty());
+        QCOMPARE(Read->Rows[2].State, TJournalRowState::Waiting); // put back after its failure
+        QVERIFY(Read->Rows[2].AtWork.isEmpty());
+        QCOMPARE(Read->Rows[3].State, TJournalRowState::Failed);
+        QCOMPARE(Read->Rows[3].Reason, QStringLiteral("an earlier reason"));
+        QCOMPARE(Read->MadeCount(), 1);
+        // Its end removes it: nothing is left to take up.
+        const QString Path = Journal->Path();
+        Journal->End("finished");
+        QVERIFY(!QFile::exists(Path));
+    }
+
+    // A power cut while the last record is written leaves any first part of it: the journal
+    // reads as it stood before that record, whatever byte it was cut at.
+    void CutOffAtEveryByteOfTheLastRecord()
+    {
+        const QByteArray Whole = ThreeRowJournal();
+        const qsizetype LastStart = Whole.lastIndexOf('\n', Whole.size() - 2) + 1;
+        const std::optional<TJournalContents> Before = ReadBatchJournal(Whole.left(LastStart));
+        QVERIFY(Before);
+        QVERIFY(Before->Rows[2].AtWork.isEmpty());
+        for (qsizetype Cut = LastStart; Cut < Whole.size(); ++Cut) {
+            const std::optional<TJournalContents> Read = ReadBatchJournal(Whole.left(Cut));
+            QVERIFY2(Read, qPrintable(QString("cut at %1").arg(Cut)));
+            QVERIFY2(Read->Rows == Before->Rows, qPrintable(QString("cut at %1").arg(Cut)));
+        }
+        const std::optional<TJournalContents> Read = ReadBatchJournal(Whole);
+        QVERIFY(Read);
+        QCOMPARE(Read->Rows[2].AtWork, QStringLiteral("/out/c.wmv"));
+        QCOMPARE(Read->Rows[0].State, TJournalRowState::Made);
+        QCOMPARE(Read->Rows[1].Reason, QStringLiteral("Invalid data found when processing input"));
+    }
+
+    // A damaged record ends what is read: nothing after it counts, and nothing before is lost.
+    void ReadAsFarAsItIsWhole_data()
+    {
+        QTest::addColumn<QByteArray>("Damaged");
+        QTest::newRow("garbled") << QByteArray("{\"made\":2,\"outp\x01ut");
+        QTest::newRow("not UTF-8") << QByteArray("{\"failed\":2,\"reason\":\"\xff\xfe\"}");
+        QTest::newRow("not JSON") << QByteArray("made 2 /out/c.wmv");
+        QTest::newRow("unknown record") << QByteArray("{\"exploded\":2}");
+        QTest::newRow("row out of range") << QByteArray("{\"made\":3,\"output\":\"/out/c.wmv\"}");
+        QTest::newRow("negative row") << QByteArray("{\"made\":-1,\"output\":\"/out/c.wmv\"}");
+        QTest::newRow("fractional row") << QByteArray("{\"made\":1.5,\"output\":\"/out/c.wmv\"}");
+        QTest::newRow("output elsewhere") << QByteArray("{\"started\":2,\"output\":\"/home/me/.bashrc\"}");
+        QTest::newRow("output up and out") << QByteArray("{\"started\":2,\"output\":\"/out/../etc/passwd\"}");
+        QTest::newRow("output in a subfolder") << QByteArray("{\"started\":2,\"output\":\"/out/sub/c.wmv\"}");
+        QTest::newRow("output is the folder") << QByteArray("{\"started\":2,\"output\":\"/out/\"}");
+        QTest::newRow("relative output") << QByteArray("{\"made\":2,\"output\":\"c.wmv\"}");
+        QTest::newRow("reason not text") << QByteArray("{\"failed\":2,\"reason\":7}");
+    }
+    void ReadAsFarAsItIsWhole()
+    {
+        QFETCH(QByteArray, Damaged);
+        const QByteArray Before = ThreeRowJournal();
+        const QByteArray Journal = Before + Damaged + "\n{\"made\":2,\"output\":\"/out/c.wmv\"}\n{\"end\":\"finished\"}\n";
+        const std::optional<TJournalContents> Read = ReadBatchJournal(Journal);
+        QVERIFY(Read);
+        QVERIFY(Read->Rows == ReadBatchJournal(Before)->Rows);
+        QCOMPARE(Read->Rows[2].State, TJournalRowState::Waiting);
+        QVERIFY(!Read->Ended); // the end after the damage is not read
+    }
+
+    // A journal whose head or rows are not whole is no journal at all.
+    void NoJournal_data()
+    {
+        QTest::addColumn<QByteArray>("Bytes");
+        const QByteArray Rows = "{\"row\":0,\"input\":\"/in/a.mov\",\"size\":5,\"mtime\":1}\n";
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("head cut off") << QByteArray("{\"journal\":\"tavrelo-batch\",\"vers");
+        QTest::newRow("another program's")
+            << QByteArray("{\"journal\":\"other\",\"version\":1,\"direction\":\"mov-to-wmv\",\"output\":\"/out\",\"rows\":1}\n") + Rows;
+        QTest::newRow("a later version")
+            << QByteArray("{\"journal\":\"tavrelo-batch\",\"version\":2,\"direction\":\"mov-to-wmv\",\"output\":\"/out\",\"rows\":1}\n") + Rows;
+        QTest::newRow("unknown direction")
+            << QByteArray("{\"journal\":\"tavrelo-batch\",\"version\":1,\"direction\":\"avi-to-mkv\",\"output\":\"/out\",\"rows\":1}\n") + Rows;
+        QTest::newRow("relative output folder")
+            << QByteArray("{\"journal\":\"tavrelo-batch\",\"version\":1,\"direction\":\"mov-to-wmv\",\"output\":\"out\",\"rows\":1}\n") + Rows;
+        QTest::newRow("rows cut off")
+            << QByteArray("{\"journal\":\"tavrelo-batch\",\"version\":1,\"direction\":\"mov-to-wmv\",\"output\":\"/out\",\"rows\":2}\n") + Rows;
+        QTest::newRow("rows out of order")
+            << QByteArray("{\"journal\":\"tavrelo-batch\",\"version\":1,\"direction\":\"mov-to-wmv\",\"output\":\"/out\",\"rows\":1}\n"
+                          "{\"row\":1,\"input\":\"/in/a.mov\",\"size\":5,\"mtime\":1}\n");
+        QTest::newRow("relative input")
+            << QByteArray("{\"journal\":\"tavrelo-batch\",\"version\":1,\"direction\":\"mov-to-wmv\",\"output\":\"/out\",\"rows\":1}\n"
+                          "{\"row\":0,\"input\":\"a.mov\",\"size\":5,\"mtime\":1}\n");
+    }
+    void NoJournal()
+    {
+        QFETCH(QByteArray, Bytes);
+        QString Error;
+        QVERIFY(!ReadBatchJournal(Bytes, &Error));
+        QVERIFY(!Error.isEmpty());
+    }
+
+    void ManyRows()
+    {
+        QTemporaryDir Root;
+        auto Journal = TBatchJournal::Create(Root.path(), TDirection::MovToWmv, "/out", SomeRows(20000));
+        QVERIFY(Journal);
+        for (int Row = 0; Row < 20000; Row += 2)
+            Journal->RowMade(Row, QStringLiteral("/out/clip %1.wmv").arg(Row));
+        const std::optional<TJournalContents> Read = ReadBatchJournal(ReadBytes(Journal->Path()));
+        QVERIFY(Read);
+        QCOMPARE(Read->Rows.size(), size_t(20000));
+        QCOMPARE(Read->MadeCount(), 10000);
+        QCOMPARE(Read->Rows[19999].InputFile, QStringLiteral("/in/clip 19999.mov"));
+    }
+
+    // A live batch's journal is locked: a second start never takes it up, the first one's end
+    // lets it go; an ended journal is removed, a damaged one set aside, nothing else touched.
+    void FindingTheJournalToTakeUp()
+    {
+        QTemporaryDir Root;
+        auto Live = TBatchJournal::Create(Root.path(), TDirection::MovToWmv, "/out", SomeRows(2));
+        QVERIFY(Live);
+        QVERIFY(!FindRecoverableJournal(Root.path()));
+        QVERIFY(QFile::exists(Live->Path()));
+        // Cut off: the program ended without its end (its lock goes with it).
+        const QString Crashed = Live->Path();
+        Live.reset();
+        WriteFile(Root.filePath("batch-1-0.journal"), "garbage\n");
+        WriteFile(Root.filePath("notes.txt"), "mine");
+        std::optional<TFoundJournal> Found = FindRecoverableJournal(Root.path());
+        QVERIFY(Found);
+        QCOMPARE(Found->Path, Crashed);
+        QCOMPARE(Found->Contents.Rows.size(), size_t(2));
+        QVERIFY(QFile::exists(Root.filePath("batch-1-0.journal.damaged")));
+        QVERIFY(QFile::exists(Root.filePath("notes.txt")));
+        // While this start holds it, another start finds nothing.
+        QVERIFY(!FindRecoverableJournal(Root.path()));
+        Found->Close();
+        QVERIFY(!QFile::exists(Crashed));
+        QVERIFY(!FindRecoverableJournal(Root.path()));
+        QVERIFY(QFile::exists(Root.filePath("batch-1-0.journal.damaged")));
+    }
+
+    // Of several cut-off journals, the last written is taken up; the others stay for later.
+    void TheLatestIsTakenUp()
+    {
+        QTemporaryDir Root;
+        QString Paths[2];
+        for (int Index = 0; Index < 2; ++Index) {
+            auto Journal = TBatchJournal::Create(Root.path(), TDirection::MovToWmv, "/out", SomeRows(Index + 1));
+            QVERIFY(Journal);
+            Paths[Index] = Journal->Path();
+        }
+        const timespec Old[2] = {{1000, 0}, {1000, 0}};
+        ::utimensat(AT_FDCWD, QFile::encodeName(Paths[1]).constData(), Old, 0);
+        std::optional<TFoundJournal> Found = FindRecoverableJournal(Root.path());
+        QVERIFY(Found);
+        QCOMPARE(Found->Path, Paths[0]);
+        QVERIFY(QFile::exists(Paths[1]));
+    }
+
+    void AFolderThatCannotBeWritten()
+    {
+        QTemporaryDir Root;
+        QVERIFY(QDir().mkpath(Root.filePath("state")));
+        ::chmod(QFile::encodeName(Root.filePath("state")).constData(), 0500);
+        TWithoutFileOverride AsAUser;
+        QString Error;
+        QVERIFY(!TBatchJournal::Create(Root.filePath("state/tavrelo"), TDirection::MovToWmv, "/out", SomeRows(1), &Error));
+        QVERIFY(!Error.isEmpty());
+        QVERIFY(!FindRecoverableJournal(Root.filePath("state/tavrelo")));
+    }
+
+    // Only what was being written when the journal was cut off goes, and only when no one
+    // wrote it since.
+    void CutOffOutputs()
+    {
+        QTemporaryDir Root;
+        const QString Out = Root.filePath("out");
+        QDir().mkpath(Out);
+        std::vector<TJournalRow> Rows = SomeRows(4);
+        auto Journal = TBatchJournal::Create(Root.filePath("state"), TDirection::MovToWmv, Out, Rows);
+        QVERIFY(Journal);
+        const QString Made = WriteFile(Out + "/made.wmv", "made");
+        const QString CutOff = WriteFile(Out + "/cut.wmv", "cut");
+        const QString WrittenSince = WriteFile(Out + "/since.wmv", "someone's");
+        const QString Link = Out + "/link.wmv";
+        QVERIFY(QFile::link(Made, Link));
+        Journal->RowStarted(0, Made);
+        Journal->RowMade(0, Made);
+        Journal->RowStarted(1, CutOff);
+        Journal->RowStarted(2, WrittenSince);
+        Journal->RowStarted(3, Link);
+        Journal.reset();
+        const timespec Later[2] = {{0, UTIME_NOW}, {::time(nullptr) + 3600, 0}};
+        ::utimensat(AT_FDCWD, QFile::encodeName(WrittenSince).constData(), Later, 0);
+        std::optional<TFoundJournal> Found = FindRecoverableJournal(Root.filePath("state"));
+        QVERIFY(Found);
+        DeleteCutOffOutputs(*Found);
+        QVERIFY(QFile::exists(Made));
+        QVERIFY(!QFile::exists(CutOff));
+        QVERIFY(QFile::exists(WrittenSince));
+        QVERIFY(QFileInfo(Link).isSymLink()); // a link is no converter's output
+    }
+
+    void TheStateFolder_data()
+    {
+        QTest::addColumn<QByteArray>("StateHome");
+        QTest::addColumn<QString>("Expected");
+        QTest::newRow("set") << QByteArray("/var/state") << "/var/state/tavrelo";
+        QTest::newRow("unset") << QByteArray() << QDir::homePath() + "/.local/state/tavrelo";
+        QTest::newRow("relative, so ignored") << QByteArray("state") << QDir::homePath() + "/.local/state/tavrelo";
+    }
+    void TheStateFolder()
+    {
+        QFETCH(QByteArray, StateHome);
+        QFETCH(QString, Expected);
+        const QByteArray Saved = qgetenv("XDG_STATE_HOME");
+        if (StateHome.isEmpty())
+            qunsetenv("XDG_STATE_HOME");
+        else
+            qputenv("XDG_STATE_HOME", StateHome);
+        const QString Folder = BatchJournalFolder();
+        qputenv("XDG_STATE_HOME", Saved);
+        QCOMPARE(Folder, Expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TBatchJournalTest)
+#include "tst_batchjournal.moc"

@@ -1,0 +1,217 @@
+// A batch that survives, as the window shows it: a cut-off batch offered at the start in a
+// real box answered as a user would, taken up or discarded; its folder gone since; a full disk's
+// box and Resume; a quit signal leaving the batch to the next start.
+#include "tests/support/WindowSupport.h"
+
+#include "app/Dialogs.h"
+#include "app/MOVUnit.h"
+#include "app/VideoListRows.h"
+#include "batch/BatchJournal.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QMessageBox>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+// A batch cut off over four rows: a.mov made, fail-b.mov failed, c.mov at work (its output cut
+// off on disk), d.mov waiting; its journal left as a killed program leaves it.
+struct TCutOff : TBatchFolders {
+    QString JournalDir = Root.filePath("state");
+    QString OutputFolder = OutputDir;
+    TCutOff()
+    {
+        WriteBehavingConverter(ConverterDir);
+        std::vector<TJournalRow> Rows;
+        for (const QString Name : {"a.mov", "fail-b.mov", "c.mov", "d.mov"}) {
+            TJournalRow Row;
+            Row.InputFile = Input(Name);
+            Row.Size = QFileInfo(Row.InputFile).size();
+            Row.ModifiedMs = QFileInfo(Row.InputFile).lastModified().toMSecsSinceEpoch();
+            Rows.push_back(Row);
+        }
+        WriteFile(Output("a.wmv"), "video");
+        WriteFile(Output("c.wmv"), "vi");
+        auto Journal = TBatchJournal::Create(JournalDir, TDirection::MovToWmv, OutputDir, Rows);
+        Journal->RowStarted(0, Output("a.wmv"));
+        Journal->RowStarted(1, Output("fail-b.wmv"));
+        Journal->RowMade(0, Output("a.wmv"));
+        Journal->RowFailed(1, "Can't decode file.\nclip.mov: Invalid data found when processing input");
+        Journal->RowStarted(2, Output("c.wmv"));
+    }
+    void Prepare(TMOVForm& Form) const
+    {
+        Form.SetProgramFolder(ConverterDir);
+        TBatchOptions Options{2, 100};
+        Options.JournalFolder = JournalDir;
+        Form.SetBatchOptions(Options);
+    }
+    QStringList OutputEntries() const { return QDir(OutputDir).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+};
+
+QStringList States(const TMOVForm& Form)
+{
+    QStringList Each;
+    const TVideoListModel& List = Form.ListModel(TDirection::MovToWmv);
+    for (int Row = 0; Row < List.RowCount(); ++Row)
+        Each << QStringList{"waiting", "running", "made", "failed", "stopped"}.at(int(List.Row(Row).State));
+    return Each;
+}
+
+const QString Question = "The last conversion did not finish: 1 of 4 files were converted. Continue it?";
+}
+
+class TTakeUpTest : public QObject {
+    Q_OBJECT
+private slots:
+    void Answered_data()
+    {
+        QTest::addColumn<QString>("Answer");
+        QTest::newRow("Continue") << "Continue";
+        QTest::newRow("Discard") << "Discard";
+        QTest::newRow("Esc") << "Esc";
+    }
+    // The box shows over the lists as the batch left them. Continue converts the rows not done
+    // into the same folder, never a "(1)" beside the cut-off output; Discard (and Esc) keep the
+    // outputs made and empty the lists. The cut-off output goes either way.
+    void Answered()
+    {
+        QFETCH(QString, Answer);
+        TCutOff CutOff;
+        TQtDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        CutOff.Prepare(Form);
+        Form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Form));
+        QString Text;
+        QStringList Buttons;
+        QStringList Shown;
+        QMessageBox::Icon Icon = QMessageBox::NoIcon;
+        bool StillOpen = false;
+        const auto Acted = WhenShown<QMessageBox>([&](QMessageBox* Box) {
+            Text = Box->text();
+            Icon = Box->icon();
+            for (QAbstractButton* Button : Box->buttons())
+                Buttons << Button->text().remove(u'&');
+            Shown = States(Form);
+            // A box that stays open is answered after a while, so that the test fails instead
+            // of hanging.
+            QTimer::singleShot(2000, Box, [&StillOpen, Box] {
+                StillOpen = true;
+                Box->buttons().constFirst()->click();
+            });
+            if (Answer == "Esc") {
+                QTest::keyClick(Box, Qt::Key_Escape);
+                return;
+            }
+            for (QAbstractButton* Button : Box->buttons())
+                if (Button->text().remove(u'&') == Answer)
+                    QTest::mouseClick(Button, Qt::LeftButton);
+        });
+        Form.OfferCutOffBatch();
+        QVERIFY(*Acted);
+        QVERIFY(!StillOpen);
+        QCOMPARE(Text, Question);
+        QCOMPARE(Icon, QMessageBox::Information);
+        Buttons.sort();
+        QCOMPARE(Buttons, (QStringList{"Continue", "Discard"}));
+        QCOMPARE(Shown, (QStringList{"made", "failed", "waiting", "waiting"}));
+        if (Answer == "Continue") {
+            QVERIFY(Form.IsBusy());
+            QString Done;
+            const auto Closed = WhenShown<QMessageBox>([&](QMessageBox* Box) {
+                Done = Box->text();
+                Box->button(QMessageBox::Ok)->click();
+            });
+            QVERIFY(RunBatch(Form));
+            QVERIFY(*Closed);
+            QCOMPARE(Done, QStringLiteral("Success conversion, Output files save in the output folder."));
+            QCOMPARE(States(Form), (QStringList{"made", "failed", "made", "made"}));
+            QCOMPARE(CutOff.OutputEntries(), (QStringList{"a.wmv", "c.wmv", "d.wmv"}));
+            QCOMPARE(Form.ListModel(TDirection::MovToWmv).Row(0).OutputFile, CutOff.Output("a.wmv"));
+            QCOMPARE(Form.ListModel(TDirection::MovToWmv).Row(1).FailureReason,
+                     "Can't decode file.\nclip.mov: Invalid data found when processing input");
+        } else {
+            QVERIFY(!Form.IsBusy());
+            QCOMPARE(Form.ListModel(TDirection::MovToWmv).RowCount(), 0);
+            QCOMPARE(CutOff.OutputEntries(), QStringList{"a.wmv"});
+        }
+        QVERIFY(!FindRecoverableJournal(CutOff.JournalDir));
+        Form.OfferCutOffBatch(); // nothing is offered twice
+    }
+
+    // Its folder gone since: the window says so and keeps the lists, for Convert to ask for one.
+    void ItsFolderHasGone()
+    {
+        TCutOff CutOff;
+        TWindowFixture Fixture;
+        CutOff.Prepare(*Fixture.Form);
+        QVERIFY(QDir(CutOff.OutputDir).removeRecursively());
+        Fixture.Dialogs.ActionAnswers = {true};
+        Fixture.Form->OfferCutOffBatch();
+        QCOMPARE(Fixture.Dialogs.ActionsOffered, std::vector<QString>{"Continue"});
+        QCOMPARE(Fixture.Dialogs.Messages.size(), size_t(2));
+        QCOMPARE(Fixture.Dialogs.Messages.at(1).Text, QString("Directory \"%1\" don't exists.").arg(CutOff.OutputDir));
+        QVERIFY(!Fixture.Form->IsBusy());
+        // Its made row's output went with the folder: it waits with the rest.
+        QCOMPARE(States(*Fixture.Form), (QStringList{"waiting", "failed", "waiting", "waiting"}));
+    }
+
+    // A full disk: one box says so, the batch waits paused with the row put back; Resume once
+    // there is space converts every row.
+    void AFullDisk()
+    {
+        TWindowFixture Fixture;
+        WriteBehavingConverter(Fixture.ConverterDir);
+        for (const QString Name : {"a.mov", "full-b.mov", "c.mov"})
+            Fixture.Form->AddMOVFile(Fixture.Input(Name), true);
+        Fixture.Dialogs.FolderAnswers = {Fixture.OutputDir};
+        const TFormParts Part(*Fixture.Form);
+        QStringList WhileShown;
+        Fixture.Dialogs.WhileMessageShown = [&](const TShownMessage&) {
+            WhileShown = States(*Fixture.Form);
+            WhileShown << Part.PauseToolButton->text();
+        };
+        Fixture.Form->SetBatchOptions({1, 50});
+        QTest::mouseClick(Part.MOVConvertToolButton, Qt::LeftButton);
+        QVERIFY(WaitUntil([&] { return !Fixture.Dialogs.Messages.empty(); }));
+        QCOMPARE(Fixture.Dialogs.Messages.at(0).Text,
+                 QStringLiteral("The output folder's disk is full. Free some space, then press Resume."));
+        QCOMPARE(WhileShown, (QStringList{"made", "waiting", "waiting", "Resume"}));
+        QVERIFY(Fixture.Form->IsBusy());
+        QTest::mouseClick(Part.PauseToolButton, Qt::LeftButton); // no space yet: said again
+        QVERIFY(WaitUntil([&] { return Fixture.Dialogs.Messages.size() == 2; }));
+        QVERIFY(Fixture.Form->Batch()->IsPaused());
+        WriteFile(Fixture.Root.filePath("space"));
+        QTest::mouseClick(Part.PauseToolButton, Qt::LeftButton);
+        QVERIFY(RunBatch(*Fixture.Form));
+        QCOMPARE(States(*Fixture.Form), (QStringList{"made", "made", "made"}));
+        QCOMPARE(Fixture.Dialogs.Messages.size(), size_t(3)); // and the completion's
+    }
+
+    // A quit signal (a logout) ends the program before its batch: the next start offers it.
+    void ALogoutLeavesTheBatch()
+    {
+        TCutOff CutOff; // its converter and folders; its journal is taken away first
+        QFile::remove(QDir(CutOff.JournalDir).entryInfoList({"*.journal"}).value(0).filePath());
+        TWindowFixture Fixture;
+        CutOff.Prepare(*Fixture.Form);
+        Fixture.Form->AddMOVFile(CutOff.Input("gate-x.mov"), true);
+        Fixture.Dialogs.FolderAnswers = {CutOff.OutputDir};
+        QTest::mouseClick(Parts(*Fixture.Form).MOVConvertToolButton, Qt::LeftButton);
+        QVERIFY(Fixture.Form->IsBusy());
+        Fixture.Form->LeaveBatchForNextStart();
+        Fixture.Form->close();
+        QVERIFY(!Fixture.Form->IsBusy());
+        std::optional<TFoundJournal> Found = FindRecoverableJournal(CutOff.JournalDir);
+        QVERIFY(Found);
+        QCOMPARE(Found->Contents.Rows.size(), size_t(1));
+        QCOMPARE(CutOff.OutputEntries(), (QStringList{"a.wmv", "c.wmv"})); // the cut-off gate-x.wmv is gone
+    }
+};
+
+QTEST_MAIN(TTakeUpTest)
+#include "tst_takeup.moc"
