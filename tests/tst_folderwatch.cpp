@@ -355,6 +355,25 @@ private slots:
         QCOMPARE(Side.Told.last(), QStringLiteral("made c.wmv"));
     }
 
+    // Pause holds the watch with the converters: a file complete meanwhile joins on Resume.
+    void PauseHoldsTheWatch()
+    {
+        TWatchBatchFixture Watch;
+        auto& Side = Watch.Add(TDirection::MovToWmv, 1);
+        WriteFile(Watch.Path("gate1.mov"), "g");
+        QVERIFY(Watch.StartAll());
+        QTRY_COMPARE_WITH_TIMEOUT(Side.Batch->RunningCount(), 1, 5000);
+        QVERIFY(Side.Batch->Pause());
+        QVERIFY(Side.Watching->Watch().IsHeld());
+        WriteFile(Watch.Path("b.mov"), "b");
+        QTest::qWait(int(4 * QuietMs));
+        QCOMPARE(Side.List->RowCount(), 1);
+        QVERIFY(Side.Batch->Resume());
+        QTRY_COMPARE_WITH_TIMEOUT(Side.List->RowCount(), 2, 5000);
+        WriteFile(Watch.Root.filePath("open-gate1.mov"));
+        QTRY_COMPARE_WITH_TIMEOUT(Side.Told, (QStringList{"made gate1.wmv", "made b.wmv"}), 10000);
+    }
+
     // A second start converts nothing twice, failed files included; a row stopped before its
     // end is taken again, and its cut-off output is gone.
     void ASecondStartConvertsNothingTwice()
