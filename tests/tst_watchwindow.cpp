@@ -105,6 +105,26 @@ private slots:
         Window.Form->close();
     }
 
+    // The watched folder deleted: the status line and one box say so; back again, the watch
+    // goes on with what it holds.
+    void TheFolderGoesAndComesBack()
+    {
+        TWatchWindow Window;
+        Window.Watch(TDirection::MovToWmv);
+        QTRY_COMPARE(Window.StatusText(), QStringLiteral("Watching ") + Window.InputDir);
+        QVERIFY(QDir(Window.InputDir).removeRecursively());
+        const QString Reason = Window.InputDir + QStringLiteral(" is not there");
+        QTRY_COMPARE_WITH_TIMEOUT(Window.StatusText(), Reason, 5000);
+        QTRY_COMPARE(Window.Dialogs.Messages.size(), size_t(1));
+        QCOMPARE(Window.Dialogs.Messages.front().Text, Reason);
+        QVERIFY(QDir().mkpath(Window.InputDir));
+        Window.Input("back.mov");
+        QTRY_COMPARE_WITH_TIMEOUT(Window.OutputColumn(0), QStringList{Window.Output("back.wmv")}, 10000);
+        QTRY_COMPARE(Window.StatusText(), QStringLiteral("Watching ") + Window.InputDir);
+        QCOMPARE(Window.Dialogs.Messages.size(), size_t(1));
+        Window.Form->close();
+    }
+
     // Cancelling either folder starts nothing.
     void CancelledStartsNothing_data()
     {
