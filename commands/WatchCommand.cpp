@@ -82,10 +82,9 @@ int TWatchCommand::Run()
             // "made" and "failed" start the lines that scripts read: never translated.
             Lines.Say(QStringLiteral("made ") + Made);
         });
-        connect(Batch, &TBatchRun::RowFailed, this, [this, Batch](int Row) {
-            const QString Reason = Batch->FailureReason(Row);
-            Lines.SayFailed(Batch->InputFile(Row), Reason.isEmpty() ? Messages::CantDecodeFile() : Reason);
-        });
+        // As --convert says it: "Can't decode file." and why, on one line.
+        connect(Batch, &TBatchRun::RowFailed, this,
+                [this, Batch](int Row) { Lines.SayFailed(Batch->InputFile(Row), Batch->FailureText(Row)); });
         connect(Batch, &TBatchRun::RowEnded, this, [this, Batch] {
             for (TSide& Other : Sides)
                 if (Other.Batch.get() != Batch)

@@ -71,12 +71,17 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((Said += Run.Said()).contains("made " + Run.InputDir + "/a.wmv\n"), 10000);
         Run.Input("b.WMV");
         Run.Input("c.asf");
+        Run.Input("fail.mov");
         WriteFile(Run.InputDir + "/d.mov.part", "partial");
         QTRY_VERIFY_WITH_TIMEOUT((Said += Run.Said()).contains("made " + Run.InputDir + "/c.mov\n"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(Said.contains("made " + Run.InputDir + "/b.mov\n"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((Said += Run.Said()).contains("failed " + Run.InputDir + "/fail.mov: Can't decode file. "
+                                                                "clip.mov: Invalid data found when processing input\n"),
+                                 10000);
         QTest::qWait(1000);
         Said += Run.Said();
-        QCOMPARE(FilesIn(Run.InputDir), (QStringList{"a.mov", "a.wmv", "b.WMV", "b.mov", "c.asf", "c.mov", "d.mov.part"}));
+        QCOMPARE(FilesIn(Run.InputDir),
+                 (QStringList{"a.mov", "a.wmv", "b.WMV", "b.mov", "c.asf", "c.mov", "d.mov.part", "fail.mov"}));
         QCOMPARE(Said.count("made "), 3);
         QVERIFY(Run.End(Signal));
         QCOMPARE(Run.Process.exitStatus(), QProcess::NormalExit);
