@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QThread>
+#include <QTimer>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -182,11 +183,13 @@ int main(int argc, char* argv[])
         CloseOnQuitSignals(Form);
         OneWindow.Serve(Form);
         Form.show();
-        // A batch cut off at the last start is answered first; files named now join the lists
-        // after the answer.
-        Form.OfferCutOffBatch();
-        // After show, so that a message about files left out sits over the window.
-        Form.AddFilesFromCommandLine(CommandLine.Parser.positionalArguments());
+        // Inside the event loop, so that a quit signal while a box is open ends both loops: a
+        // batch cut off at the last start is answered first; files named now join the lists
+        // after the answer, their message over the window.
+        QTimer::singleShot(0, &Form, [&Form, Names = CommandLine.Parser.positionalArguments()] {
+            Form.OfferCutOffBatch();
+            Form.AddFilesFromCommandLine(Names);
+        });
         Status = QApplication::exec();
     }
     // Qt's bus thread may still wait on a bus that never answered, and would hold the end.

@@ -5,7 +5,6 @@
 #include "converter/ConverterLog.h"
 #include "converter/ConverterOutput.h"
 #include "platform/Files.h"
-
 #include "platform/Platform.h"
 
 #include <QDir>

@@ -63,6 +63,19 @@ QString ProgramBeside(const TBatchFolders& Folders)
     return QFile::copy(BuiltProgramDir() + QStringLiteral("tavrelo"), Copy) ? Copy : QString();
 }
 
+// The built program beside the behaving converter, to be started as a process.
+struct TProgramRun {
+    TBatchFolders Folders;
+    QString Program;
+    QProcess Run;
+    TProgramRun()
+    {
+        WriteBehavingConverter(Folders.ConverterDir);
+        Program = ProgramBeside(Folders);
+        Run.setProcessChannelMode(QProcess::MergedChannels);
+    }
+};
+
 // The processes whose parent is Parent.
 QList<pid_t> ChildrenOf(pid_t Parent)
 {
@@ -322,13 +335,11 @@ private slots:
     {
         QFETCH(int, Signal);
         QFETCH(int, DelayMs);
-        TBatchFolders Folders;
-        WriteBehavingConverter(Folders.ConverterDir);
-        const QString Program = ProgramBeside(Folders);
-        QVERIFY(!Program.isEmpty());
-        QProcess Run;
-        Run.setProcessChannelMode(QProcess::MergedChannels);
-        Run.start(Program, {"--convert", "--output-dir", Folders.OutputDir, Folders.Input(QStringLiteral("long1.mov")),
+        TProgramRun Started;
+        QVERIFY(!Started.Program.isEmpty());
+        TBatchFolders& Folders = Started.Folders;
+        QProcess& Run = Started.Run;
+        Run.start(Started.Program, {"--convert", "--output-dir", Folders.OutputDir, Folders.Input(QStringLiteral("long1.mov")),
                             Folders.Input(QStringLiteral("long2.mov")), Folders.Input(QStringLiteral("long3.mov"))});
         QVERIFY(Run.waitForStarted());
         QVERIFY(WaitUntil([&] { return !FilesIn(Folders.OutputDir).isEmpty(); }));
@@ -347,13 +358,11 @@ private slots:
     // Started under nohup (SIGHUP ignored), the batch outlives its terminal.
     void AnIgnoredHangUpStaysIgnored()
     {
-        TBatchFolders Folders;
-        WriteBehavingConverter(Folders.ConverterDir);
-        const QString Program = ProgramBeside(Folders);
-        QVERIFY(!Program.isEmpty());
-        QProcess Run;
-        Run.setProcessChannelMode(QProcess::MergedChannels);
-        Run.start(QStringLiteral("/bin/sh"), {"-c", "trap '' HUP; exec \"$0\" --convert \"$@\"", Program,
+        TProgramRun Started;
+        QVERIFY(!Started.Program.isEmpty());
+        TBatchFolders& Folders = Started.Folders;
+        QProcess& Run = Started.Run;
+        Run.start(QStringLiteral("/bin/sh"), {"-c", "trap '' HUP; exec \"$0\" --convert \"$@\"", Started.Program,
                                               Folders.Input(QStringLiteral("slow.mov"))});
         QVERIFY(Run.waitForStarted());
         QVERIFY(WaitUntil([&] { return !ChildrenOf(pid_t(Run.processId())).isEmpty(); }));

@@ -154,8 +154,8 @@ public slots:
     }
 };
 
-// How a fake service answers: as a desktop's would, with an error, or never.
-enum class TAnswer { Answers, Refuses, Silent };
+// How a fake service answers: as a desktop's would, with an error, never, or once told to.
+enum class TAnswer { Answers, Refuses, Silent, Later };
 
 // A desktop service on the test bus under its well-known name, with its object at Path; each
 // call is answered as told.
@@ -285,7 +285,7 @@ public slots:
                                                   const QString& Mode)
     {
         Log << QStringList{QStringLiteral("logind"), What, Who, Why, Mode}.join(u' ');
-        if (!Answers(QDBusError::AccessDenied, QStringLiteral("Not allowed")))
+        if (Answer != TAnswer::Later && !Answers(QDBusError::AccessDenied, QStringLiteral("Not allowed")))
             return {};
         int Pipe[2];
         if (::pipe2(Pipe, O_CLOEXEC) != 0)
@@ -293,8 +293,25 @@ public slots:
         ReadEnds << Pipe[0];
         QDBusUnixFileDescriptor Handed(Pipe[1]); // a copy; the reply carries it
         ::close(Pipe[1]);
+        if (Answer == TAnswer::Later) {
+            setDelayedReply(true);
+            HeldBack << message().createReply(QVariant::fromValue(Handed));
+            return {};
+        }
         return Handed;
     }
+
+public:
+    // Sends the answers held back (TAnswer::Later).
+    void AnswerNow()
+    {
+        for (const QDBusMessage& Reply : std::as_const(HeldBack))
+            Bus.send(Reply);
+        HeldBack.clear();
+    }
+
+private:
+    QList<QDBusMessage> HeldBack;
 };
 
 // A file manager: records the URIs of each ShowItems, or refuses, or never answers.
@@ -627,6 +644,8 @@ private slots:
     void SleepInhibition();
     void OneInhibitionHoweverFastTakenAndReleased_data();
     void OneInhibitionHoweverFastTakenAndReleased();
+    void LogindAnsweringLateHoldsOnlyWhatIsWanted_data();
+    void LogindAnsweringLateHoldsOnlyWhatIsWanted();
     void NoBusKeepsNothingAwake();
     void ShowItemsSelectsTheFiles_data();
     void ShowItemsSelectsTheFiles();
@@ -836,6 +855,43 @@ void TDesktopBusTest::OneInhibitionHoweverFastTakenAndReleased()
     }
     // Gone with the program's window: nothing is left held.
     QTRY_COMPARE(Portal.Live(), 0);
+}
+
+void TDesktopBusTest::LogindAnsweringLateHoldsOnlyWhatIsWanted_data()
+{
+    // After the first T (asked, not answered): T takes, R releases.
+    QTest::addColumn<QString>("Script");
+    QTest::addColumn<int>("Live");
+    QTest::newRow("paused, stopped or failed before the answer") << "R" << 0;
+    QTest::newRow("paused and resumed before the answer") << "RT" << 1;
+}
+
+// Without a portal, logind answers after the batch no longer wants the machine awake: its
+// block is let go at once.
+void TDesktopBusTest::LogindAnsweringLateHoldsOnlyWhatIsWanted()
+{
+    QFETCH(QString, Script);
+    QFETCH(int, Live);
+    TFakeLogind Logind(SystemServer(), TAnswer::Later);
+    QVERIFY(Logind.Registered);
+    {
+        TSleepInhibitor Inhibitor(QString(), QString(), 10000);
+        Inhibitor.Take();
+        QTRY_COMPARE(Logind.Log, QStringList{LogindInhibit});
+        for (const QChar Step : Script) {
+            if (Step == u'T')
+                Inhibitor.Take();
+            else
+                Inhibitor.Release();
+        }
+        QVERIFY(Inhibitor.IsAsking());
+        Logind.AnswerNow();
+        QTRY_VERIFY(!Inhibitor.IsAsking());
+        QTRY_COMPARE(Logind.Live(), Live);
+        QCOMPARE(Inhibitor.Held() == TSleepInhibitor::THeld::Logind, Live == 1);
+        QCOMPARE(Logind.Log.size(), 1);
+    }
+    QTRY_COMPARE(Logind.Live(), 0);
 }
 
 void TDesktopBusTest::NoBusKeepsNothingAwake()

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <csignal>
+#include <utility>
 
 class TQuitSignalsTest : public QObject {
     Q_OBJECT
@@ -49,23 +50,28 @@ private slots:
         QCOMPARE(QDir(Window.OutputDir).entryList(QDir::Files), QStringList{"a.wmv"});
     }
 
-    // The program itself: a signal makes it leave its event loop and end normally.
+    // The program itself: a signal makes it leave its event loop and end normally, a message
+    // box's loop as well (here the one that names a file it could not add).
     void TheProgramEndsNormallyOnASignal_data()
     {
         QTest::addColumn<int>("Signal");
-        QTest::newRow("SIGTERM") << int(SIGTERM);
-        QTest::newRow("SIGHUP") << int(SIGHUP);
-        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::addColumn<QStringList>("Arguments");
+        const QStringList Missing{QStringLiteral("/nonexistent/tavrelo-test/clip.mov")};
+        for (const auto& [Name, Signal] : {std::pair{"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}}) {
+            QTest::addRow("%s", Name) << Signal << QStringList();
+            QTest::addRow("%s, a message box open", Name) << Signal << Missing;
+        }
     }
     void TheProgramEndsNormallyOnASignal()
     {
         QFETCH(int, Signal);
+        QFETCH(QStringList, Arguments);
         QProcess Program;
         QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
         Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         Program.setProcessEnvironment(Environment);
         Program.setProcessChannelMode(QProcess::MergedChannels);
-        Program.start(BuiltProgramDir() + QStringLiteral("tavrelo"), {});
+        Program.start(BuiltProgramDir() + QStringLiteral("tavrelo"), Arguments);
         QVERIFY(Program.waitForStarted());
         // Time to show its window; a signal that came before the program took it would kill it,
         // which the checks below tell.

@@ -177,6 +177,8 @@ private slots:
     void OnlyALongFileIsLookedAt_data();
     void OnlyALongFileIsLookedAt();
     void PauseHoldsEveryPart();
+    void APauseJustAsAPhaseEndsHoldsTheNext_data();
+    void APauseJustAsAPhaseEndsHoldsTheNext();
     void HiddenNamesAvoidEveryFileOfTheirStem();
     void BatchSplitsOnlyIntoIdleCores_data();
     void BatchSplitsOnlyIntoIdleCores();
@@ -472,6 +474,58 @@ void TSegmentedRunTest::PauseHoldsEveryPart()
     Run.Resume();
     for (const qint64 Pid : Pids)
         QTRY_VERIFY_WITH_TIMEOUT(ProcessState(pid_t(Pid)) != 'T', 5000);
+    QVERIFY(RunToEnd(Run));
+    QVERIFY2(Run.Succeeded(), qPrintable(Run.FailureReason()));
+}
+
+void TSegmentedRunTest::APauseJustAsAPhaseEndsHoldsTheNext_data()
+{
+    QTest::addColumn<TSegmentedRun::TPhase>("Ended");
+    QTest::addColumn<TSegmentedRun::TPhase>("Next");
+    QTest::newRow("the first pass has told the duration") << TSegmentedRun::TPhase::Single << TSegmentedRun::TPhase::Look;
+    QTest::newRow("the look has ended") << TSegmentedRun::TPhase::Look << TSegmentedRun::TPhase::Parts;
+    QTest::newRow("the parts have ended") << TSegmentedRun::TPhase::Parts << TSegmentedRun::TPhase::Join;
+}
+
+// Paused when a phase is over but before the program has noticed it: the next phase starts
+// held, and nothing converts until Resume.
+void TSegmentedRunTest::APauseJustAsAPhaseEndsHoldsTheNext()
+{
+    QFETCH(TSegmentedRun::TPhase, Ended);
+    QFETCH(TSegmentedRun::TPhase, Next);
+    TBatchFolders Folders;
+    // The first pass tells the duration and waits, as FFmpeg does in its first second.
+    const QString Told = Folders.Root.filePath(QStringLiteral("told"));
+    const QString Converter = WriteFakeConverter(
+        Folders.ConverterDir,
+        "case \"$*\" in *framecrc*|*concat*|-an\\ *|-vn\\ *) exec " + ShellQuoted(LauncherPath()) + " \"$@\";; esac\n"
+        "echo '  Duration: 00:00:06.00, start: 0.000000, bitrate: 300 kb/s'; : > " + ShellQuoted(Told) + "\n"
+        "exec sleep 120\n");
+    TSegmentedRun Run(Converter, Clip(QStringLiteral("constant.mov")), Folders.Output(QStringLiteral("c.wmv")), 2,
+                      TestLimits());
+    QVERIFY(Run.Start());
+    if (Ended == TSegmentedRun::TPhase::Single)
+        QCOMPARE(Run.Phase(), Ended); // a poll would read the duration
+    else
+        QVERIFY(WaitUntil([&] { Run.Poll(); return Run.Phase() == Ended; }, RunTimeoutMs));
+    // Over, unread: without the event loop, nothing is noticed.
+    const QList<qint64> Pids = Run.RunningProcessIds();
+    QVERIFY(WaitFor([&] {
+        if (Ended == TSegmentedRun::TPhase::Single)
+            return QFileInfo::exists(Told);
+        return std::all_of(Pids.begin(), Pids.end(), [](qint64 Pid) { return ProcessState(pid_t(Pid)) == 'Z'; });
+    }, RunTimeoutMs));
+    Run.Pause();
+    QVERIFY(WaitUntil([&] { Run.Poll(); return Run.Phase() == Next; }, RunTimeoutMs));
+    const QList<qint64> Held = Run.RunningProcessIds();
+    QVERIFY(!Held.isEmpty());
+    for (const qint64 Pid : Held)
+        QTRY_COMPARE_WITH_TIMEOUT(ProcessState(pid_t(Pid)), 'T', 5000);
+    QTest::qWait(300);
+    Run.Poll();
+    QCOMPARE(Run.Phase(), Next);
+    QCOMPARE(Run.RunningProcessIds(), Held);
+    Run.Resume();
     QVERIFY(RunToEnd(Run));
     QVERIFY2(Run.Succeeded(), qPrintable(Run.FailureReason()));
 }
