@@ -119,8 +119,10 @@ bool TBatchRun::Start()
     StartRuns();
     TellTrackers();
     ShowResults();
-    if (Rows.empty())
+    if (Rows.empty()) {
+        Timer.stop();
         emit CaughtUp();
+    }
     return true;
 }
 
@@ -133,6 +135,8 @@ int TBatchRun::AddRow(int ListRow)
     Progress.AddRow();
     if (!Busy)
         return Row;
+    if (!Timer.isActive())
+        Timer.start();
     if (Front == Row) {
         emit CurrentRowChanged(Row);
         TellTrackers();
@@ -806,6 +810,8 @@ void TBatchRun::ShowResults()
             ++Front;
             TellTrackers();
             Showing = false;
+            // Nothing to look at until a row comes: a watch that waits costs nothing.
+            Timer.stop();
             emit CaughtUp();
             return;
         }
