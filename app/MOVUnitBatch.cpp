@@ -265,6 +265,9 @@ void TMOVForm::OfferCutOffBatch()
                               .arg(Contents.MadeCount())
                               .arg(Contents.Rows.size()),
                           Messages::Information(), tr("Continue"), tr("Discard"));
+    // Closed while it asked (a logout): unanswered, the batch stays for the next start.
+    if (Closing)
+        return;
     DeleteCutOffOutputs(*Found);
     if (!Continue) {
         Found->Close();

@@ -183,9 +183,9 @@ int main(int argc, char* argv[])
         CloseOnQuitSignals(Form);
         OneWindow.Serve(Form);
         Form.show();
-        // Inside the event loop, so that a quit signal while a box is open ends both loops: a
-        // batch cut off at the last start is answered first; files named now join the lists
-        // after the answer, their message over the window.
+        // After show, so that a message sits over the window; and inside the event loop, so that
+        // a quit signal while a box is open ends both loops. A batch cut off at the last start is
+        // answered first: the files named now join the lists after the answer.
         QTimer::singleShot(0, &Form, [&Form, Names = CommandLine.Parser.positionalArguments()] {
             Form.OfferCutOffBatch();
             Form.AddFilesFromCommandLine(Names);

@@ -339,6 +339,10 @@ private slots:
         QVERIFY(!Started.Program.isEmpty());
         TBatchFolders& Folders = Started.Folders;
         QProcess& Run = Started.Run;
+        // Without a window no batch is taken up later: none keeps a journal.
+        QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+        Environment.insert(QStringLiteral("XDG_STATE_HOME"), Folders.Root.filePath(QStringLiteral("state")));
+        Run.setProcessEnvironment(Environment);
         Run.start(Started.Program, {"--convert", "--output-dir", Folders.OutputDir, Folders.Input(QStringLiteral("long1.mov")),
                             Folders.Input(QStringLiteral("long2.mov")), Folders.Input(QStringLiteral("long3.mov"))});
         QVERIFY(Run.waitForStarted());
@@ -353,6 +357,7 @@ private slots:
         QCOMPARE(FilesIn(Folders.OutputDir), QStringList());
         for (pid_t Converter : Converters)
             QTRY_COMPARE(ProcessState(Converter), char(0));
+        QVERIFY(!QFileInfo::exists(Folders.Root.filePath(QStringLiteral("state"))));
     }
 
     // Started under nohup (SIGHUP ignored), the batch outlives its terminal.

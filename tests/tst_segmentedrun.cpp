@@ -130,7 +130,7 @@ bool ProcessGone(qint64 Pid)
 
 // A converter that acts as the real one, but in one phase of a file in parts (look, video,
 // audio, join, or single for a whole run) does what Act says: "fail" writes a little of its
-// output, says why and fails; "hang" writes a little and waits; "lose" deletes the input after
+// output, says why and fails; "full" does so for a full disk; "hang" writes a little and waits; "lose" deletes the input after
 // acting as the real one. After a progress line, "killed" writes a little and is killed,
 // "silent" writes a little and fails, "empty" leaves an empty output, "none" no output, and
 // both exit with 0.
@@ -146,6 +146,7 @@ QString WritePhaseConverter(const QString& Folder, const QString& Phase, const Q
         "if [ \"$P\" = " + Phase.toUtf8() + " ]; then\n"
         "  case $A in\n"
         "  fail) printf 'part' > \"$Last\"; echo \"$P: Input/output error\" >&2; exit 1;;\n"
+        "  full) printf 'part' > \"$Last\"; echo \"$P: No space left on device\" >&2; exit 1;;\n"
         "  hang) printf 'part' > \"$Last\"; exec sleep 120;;\n"
         "  lose) " + ShellQuoted(LauncherPath()) + " \"$@\"; R=$?; for A; do case $Prev in -i) rm -f \"$A\";; esac; Prev=$A; done; exit $R;;\n"
         "  killed|silent|empty|none) echo 'frame=    1 fps=0.0 q=4.0 size=       0kB time=00:00:00.04 bitrate=N/A speed=1x'\n"
@@ -184,6 +185,7 @@ private slots:
     void BatchSplitsOnlyIntoIdleCores();
     void BatchRowFailsWithItsPartsReason();
     void BatchRowWithAHungPart();
+    void BatchRowInPartsOnAFullDisk();
     void BatchRowInPartsFailsAsASingleRun_data();
     void BatchRowInPartsFailsAsASingleRun();
     void BatchPauseHoldsEveryPhase();
@@ -664,6 +666,24 @@ void TSegmentedRunTest::BatchRowWithAHungPart()
     QCOMPARE(One.List.Row(0).FailureReason, QStringLiteral("Can't decode file.\nThe converter stopped responding"));
     QCOMPARE(FolderEntries(Folders.OutputDir), QStringList{});
     QCOMPARE(One.Batch->RunningCount(), 0);
+}
+
+// A part that meets a full disk: the row goes back to waiting and the batch pauses, every
+// part and hidden file gone, nothing half joined.
+void TSegmentedRunTest::BatchRowInPartsOnAFullDisk()
+{
+    TBatchFolders Folders;
+    const QString Converter = WritePhaseConverter(Folders.ConverterDir, QStringLiteral("video"), "full");
+    TOneFileBatch One(Converter, Clip(QStringLiteral("constant.mov")), Folders.OutputDir);
+    QSignalSpy Full(One.Batch.get(), &TBatchRun::DiskFull);
+    QVERIFY(One.Batch->Start());
+    QVERIFY(WaitUntil([&] { return Full.count() == 1; }, RunTimeoutMs));
+    QVERIFY(One.Batch->IsPaused());
+    QCOMPARE(One.Batch->RunningCount(), 0);
+    QCOMPARE(One.List.Row(0).State, TVideoRowState::Waiting);
+    QCOMPARE(FolderEntries(Folders.OutputDir), QStringList{});
+    One.Batch->Stop();
+    QCOMPARE(FolderEntries(Folders.OutputDir), QStringList{});
 }
 
 void TSegmentedRunTest::BatchRowFailsWithItsPartsReason()

@@ -52,6 +52,17 @@ struct TCutOff : TBatchFolders {
     QStringList OutputEntries() const { return QDir(OutputDir).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 };
 
+// The window on the screen with Qt's own boxes, set up for the cut-off batch.
+struct TRealWindow {
+    TQtDialogs Dialogs;
+    TMOVForm Form{Dialogs};
+    explicit TRealWindow(const TCutOff& CutOff)
+    {
+        CutOff.Prepare(Form);
+        Form.show();
+    }
+};
+
 QStringList States(const TMOVForm& Form)
 {
     QStringList Each;
@@ -81,10 +92,8 @@ private slots:
     {
         QFETCH(QString, Answer);
         TCutOff CutOff;
-        TQtDialogs Dialogs;
-        TMOVForm Form(Dialogs);
-        CutOff.Prepare(Form);
-        Form.show();
+        TRealWindow Window(CutOff);
+        TMOVForm& Form = Window.Form;
         QVERIFY(QTest::qWaitForWindowExposed(&Form));
         QString Text;
         QStringList Buttons;
@@ -141,6 +150,27 @@ private slots:
         }
         QVERIFY(!FindRecoverableJournal(CutOff.JournalDir));
         Form.OfferCutOffBatch(); // nothing is offered twice
+    }
+
+    // The window closed while the box asks (a logout): nothing is answered, and the next start
+    // asks again.
+    void ClosedWhileItAsks()
+    {
+        TCutOff CutOff;
+        TRealWindow Window(CutOff);
+        TMOVForm& Form = Window.Form;
+        QVERIFY(QTest::qWaitForWindowExposed(&Form));
+        const auto Acted = WhenShown<QMessageBox>([&](QMessageBox* Box) {
+            Form.close();
+            Box->reject();
+        });
+        Form.OfferCutOffBatch();
+        QVERIFY(*Acted);
+        QVERIFY(!Form.IsBusy());
+        std::optional<TFoundJournal> Found = FindRecoverableJournal(CutOff.JournalDir);
+        QVERIFY(Found);
+        QCOMPARE(Found->Contents.MadeCount(), 1);
+        QCOMPARE(CutOff.OutputEntries(), (QStringList{"a.wmv", "c.wmv"}));
     }
 
     // Its folder gone since: the window says so and keeps the lists, for Convert to ask for one.
