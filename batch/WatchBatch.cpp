@@ -70,12 +70,19 @@ void TWatchBatch::AddWaiting()
 
 void TWatchBatch::RowStarted(int Row)
 {
-    Outputs.Started(Run.OutputFile(Row));
+    // A row put back (a full disk) and started again may take another name: the first one
+    // holds nothing of it any more.
+    const QString Output = Run.OutputFile(Row);
+    const QString Before = std::exchange(Started[Row], Output);
+    if (!Before.isEmpty() && Before != Output)
+        Outputs.Ended(Before);
+    Outputs.Started(Output);
 }
 
 void TWatchBatch::RowMade(int Row, const QString& OutputFile)
 {
     Told[size_t(Row)] = 1;
+    Started.remove(Row);
     Outputs.Made(OutputFile);
     FolderWatch.Finished(Run.InputFile(Row));
 }
@@ -83,6 +90,7 @@ void TWatchBatch::RowMade(int Row, const QString& OutputFile)
 void TWatchBatch::RowFailed(int Row)
 {
     Told[size_t(Row)] = 1;
+    Started.remove(Row);
     if (!Run.OutputFile(Row).isEmpty())
         Outputs.Ended(Run.OutputFile(Row));
     FolderWatch.Finished(Run.InputFile(Row));
@@ -99,6 +107,8 @@ void TWatchBatch::BatchEnded(TBatchEnd)
             continue;
         const QString Output = Run.OutputFile(Row);
         const QString Input = Run.InputFile(Row);
+        if (const QString Before = Started.take(Row); !Before.isEmpty() && Before != Output)
+            Outputs.Ended(Before);
         if (!Output.isEmpty() && RegularFileExists(Output)) {
             Outputs.Made(Output);
             FolderWatch.Finished(Input);
@@ -115,6 +125,7 @@ void TWatchBatch::CaughtUp()
     if (!ForgetsRows || !Run.ForgetRows())
         return;
     Told.clear();
+    Started.clear();
     TVideoListModel& List = Run.List();
     for (int Row = List.RowCount() - 1; Row >= 0; --Row)
         List.Remove(Row);

@@ -3,6 +3,7 @@
 #include "batch/FolderWatch.h"
 #include "batch/WatchRecord.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -58,5 +59,6 @@ private:
     QStringList Waiting;
     QTimer Retry;
     std::vector<char> Told; // by the batch's row: its result has been told
+    QHash<int, QString> Started; // the output each row at work started, until told
     bool ForgetsRows = false;
 };

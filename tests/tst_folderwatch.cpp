@@ -30,7 +30,11 @@ TWatchOptions TestWatchOptions()
 struct TWatchFixture {
     QTemporaryDir Root;
     QString Folder = Root.filePath("watched");
-    QString State = Root.filePath("state");
+    // Made before the output record that it holds.
+    QString State = [this] {
+        QDir().mkpath(Root.filePath("state"));
+        return Root.filePath("state");
+    }();
     TWatchOutputs Outputs{State};
     std::unique_ptr<TWatchRecord> Record;
     std::unique_ptr<TFolderWatch> Watch;
@@ -372,6 +376,25 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Side.List->RowCount(), 2, 5000);
         WriteFile(Watch.Root.filePath("open-gate1.mov"));
         QTRY_COMPARE_WITH_TIMEOUT(Side.Told, (QStringList{"made gate1.wmv", "made b.wmv"}), 10000);
+    }
+
+    // A row put back by a full disk and started again under another name leaves its first name
+    // to whoever takes it: a file written there meanwhile is nobody's output of the program.
+    void ARowPutBackLeavesItsFirstName()
+    {
+        TWatchBatchFixture Watch;
+        auto& Side = Watch.Add(TDirection::MovToWmv, 1);
+        QSignalSpy Full(Side.Batch.get(), &TBatchRun::DiskFull);
+        WriteFile(Watch.Path("full.mov"), "f");
+        QVERIFY(Watch.StartAll());
+        QTRY_COMPARE_WITH_TIMEOUT(Full.size(), 1, 10000);
+        const QString Someone = WriteFile(Watch.Path("full.wmv"), "someone's");
+        WriteFile(Watch.Root.filePath("space"));
+        QVERIFY(Side.Batch->Resume());
+        QTRY_COMPARE_WITH_TIMEOUT(Side.Told, QStringList{"made full(1).wmv"}, 10000);
+        TWatchOutputs Later(Watch.State);
+        QVERIFY(!Later.IsOwnOutput(Someone, StampOf(Someone)));
+        QVERIFY(Later.IsOwnOutput(Watch.Path("full(1).wmv"), StampOf(Watch.Path("full(1).wmv"))));
     }
 
     // A second start converts nothing twice, failed files included; a row stopped before its
