@@ -5,7 +5,7 @@
 #include "batch/BatchJournal.h"
 #include "app/CaptionFont.h"
 #include "app/FontConfiguration.h"
-#include "app/Messages.h"
+#include "batch/Messages.h"
 #include "app/SvgIcon.h"
 #include "app/VideoRowDelegate.h"
 #include "batch/VideoListModel.h"
@@ -31,6 +31,11 @@ constexpr int ButtonHeight = 44;
 constexpr int SeparatorWidth = 8;
 constexpr int LinkPanelWidth = 150;
 
+QString WatchCaption()
+{
+    return TMOVForm::tr("Watch Folder");
+}
+
 // Tahoma 8 pt where installed; else the desktop's sans font, at 8 pt or as much smaller as
 // it takes for every tool-button caption to fit its button.
 QFont WindowFont()
@@ -42,6 +47,7 @@ QFont WindowFont()
     QStringList Captions;
     for (TDirection Direction : AllDirections)
         Captions << Traits(Direction).ButtonCaptions;
+    Captions << WatchCaption();
     return FitCaptionFont(Font, Captions, ButtonWidth);
 }
 
@@ -112,17 +118,20 @@ namespace {
 // The keys of the shown page's Add and Convert buttons; the first of each is the one shown.
 const QList<QKeySequence> AddKeys{QKeySequence(Qt::CTRL | Qt::Key_O)};
 const QList<QKeySequence> ConvertKeys{QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)};
+const QKeySequence WatchKey(Qt::CTRL | Qt::SHIFT | Qt::Key_O);
 }
 
 const TPageDesign& PageDesign(TDirection Direction)
 {
     static const TPageDesign MovToWmv{"TabSheet1",   "CoolBar",          "ToolBar",
                                       "MOVAddToolButton", "ToolButton3", "MOVDelToolButton",
-                                      "ToolButton5", "MOVConvertToolButton", "MOVListView",
+                                      "ToolButton5", "MOVConvertToolButton", "ToolButton10",
+                                      "MOVWatchToolButton", "MOVListView",
                                       ":/icons/tab-mov.svg"};
     static const TPageDesign WmvToMov{"TabSheet2",   "CoolBar1",         "ToolBar1",
                                       "WMVAddToolButton", "ToolButton7", "WMVDelToolButton",
-                                      "ToolButton9", "WMVtoMOVToolButton", "WMVListView",
+                                      "ToolButton9", "WMVtoMOVToolButton", "ToolButton11",
+                                      "WMVWatchToolButton", "WMVListView",
                                       ":/icons/tab-wmv.svg"};
     static const TPageDesign* const Rows[] = {&MovToWmv, &WmvToMov};
     static_assert(std::size(Rows) == DirectionCount);
@@ -159,6 +168,9 @@ void TMOVForm::CreatePage(TDirection Direction, const QFont& Font)
     auto* Del = Record.DelToolButton = ToolButton(Tools, Captions.at(1), ImageList3.at(1));
     Record.Gap2 = Separator(Tools);
     auto* Convert = Record.ConvertToolButton = ToolButton(Tools, Captions.at(2), ImageList3.at(2));
+    Record.Gap3 = Separator(Tools);
+    auto* Watch = Record.WatchToolButton = ToolButton(Tools, WatchCaption(), ImageList3.at(5));
+    Watch->setAccessibleName(tr("Watch a folder for %1 files").arg(Kind.InputKind));
     // The captions stay; the tooltips tell the keys.
     const auto WithKey = [](const QString& Caption, const QKeySequence& Key) {
         return QStringLiteral("%1 (%2)").arg(Caption, Key.toString(QKeySequence::NativeText));
@@ -166,8 +178,9 @@ void TMOVForm::CreatePage(TDirection Direction, const QFont& Font)
     Add->setToolTip(WithKey(Captions.at(0), AddKeys.first()));
     Del->setToolTip(WithKey(Captions.at(1), QKeySequence(Qt::Key_Delete)));
     Convert->setToolTip(WithKey(Captions.at(2), ConvertKeys.first()));
+    Watch->setToolTip(WithKey(Watch->accessibleName(), WatchKey));
     for (QWidget* Item : {static_cast<QWidget*>(Add), Record.Gap1, static_cast<QWidget*>(Del), Record.Gap2,
-                          static_cast<QWidget*>(Convert)})
+                          static_cast<QWidget*>(Convert), Record.Gap3, static_cast<QWidget*>(Watch)})
         ToolsLayout->addWidget(Item);
     BarLayout->addWidget(Tools);
     BarLayout->addStretch();
@@ -189,6 +202,7 @@ void TMOVForm::CreatePage(TDirection Direction, const QFont& Font)
     connect(Add, &QToolButton::clicked, this, [this, Direction] { AddClick(Direction); });
     connect(Del, &QToolButton::clicked, this, [this, Direction] { DeleteClick(Direction); });
     connect(Convert, &QToolButton::clicked, this, [this, Direction] { ConvertClick(Direction); });
+    connect(Watch, &QToolButton::clicked, this, [this, Direction] { WatchClick(Direction); });
 }
 
 void TMOVForm::CreateDesign()
@@ -199,7 +213,7 @@ void TMOVForm::CreateDesign()
     resize(522, 366);
 
     ImageList3 = {SvgIcon(":/icons/add.svg"), SvgIcon(":/icons/delete.svg"), SvgIcon(":/icons/convert.svg"),
-                  SvgIcon(":/icons/gear.svg"), SvgIcon(":/icons/arrow.svg")};
+                  SvgIcon(":/icons/gear.svg"), SvgIcon(":/icons/arrow.svg"), SvgIcon(":/icons/watch.svg")};
 
     auto* Client = new QWidget(this);
     setCentralWidget(Client);
@@ -260,6 +274,8 @@ void TMOVForm::CreateDesign()
     auto* ConvertKey = new QShortcut(this);
     ConvertKey->setKeys(ConvertKeys);
     connect(ConvertKey, &QShortcut::activated, this, OnShownPage(&TPageParts::ConvertToolButton));
+    auto* WatchShortcut = new QShortcut(WatchKey, this);
+    connect(WatchShortcut, &QShortcut::activated, this, OnShownPage(&TPageParts::WatchToolButton));
     auto* CloseKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
     connect(CloseKey, &QShortcut::activated, this, &QWidget::close);
 
@@ -351,7 +367,7 @@ void TMOVForm::SetControlsEnabled(bool Enabled)
 {
     PageControl->setEnabled(Enabled);
     for (const TPage& Each : Pages)
-        for (QToolButton* Button : {Each.AddToolButton, Each.DelToolButton, Each.ConvertToolButton})
+        for (QToolButton* Button : {Each.AddToolButton, Each.DelToolButton, Each.ConvertToolButton, Each.WatchToolButton})
             Button->setEnabled(Enabled);
     StopToolButton->setVisible(!Enabled);
     PauseToolButton->setVisible(!Enabled);

@@ -1,10 +1,11 @@
 #pragma once
-#include "app/DesktopBus.h"
+#include "desktop/DesktopBus.h"
 #include "app/Dialogs.h"
-#include "app/SleepInhibitor.h"
+#include "desktop/SleepInhibitor.h"
 #include "app/StatusBar.h"
 #include "batch/BatchRun.h"
 #include "batch/Direction.h"
+#include "batch/WatchBatch.h"
 
 #include <QIcon>
 #include <QList>
@@ -44,6 +45,8 @@ class QToolButton;
     Part(QToolButton, DelToolButton) \
     Part(QWidget, Gap2) \
     Part(QToolButton, ConvertToolButton) \
+    Part(QWidget, Gap3) \
+    Part(QToolButton, WatchToolButton) \
     Part(QTableView, ListView)
 
 // A page's components.
@@ -132,6 +135,15 @@ public:
     void MOVConvertToolButtonClick();
     void WMVtoMOVToolButtonClick();
     bool CheckCodec();
+    // Watch Folder: asks for the folder to watch and the output folder, then converts each
+    // file of the page's kind that is there or arrives, once complete, until Stop.
+    void WatchClick(TDirection Direction);
+    // The watch at work, or none.
+    TWatchBatch* Watch() const { return Watching.get(); }
+    // How a watch decides that a file is complete, and where it keeps its records (the
+    // program's state folder by default); given by tests.
+    void SetWatchOptions(const TWatchOptions& Options) { WatchOptions = Options; }
+    void SetStateFolder(const QString& Folder) { StateFolder = Folder; }
 
     // The program's folder, where the converter lies ("/" at its end), and the FFmpeg the
     // converter hands over to; set from the running program, given by tests.
@@ -188,8 +200,14 @@ private:
     void DeleteClick(TDirection Direction);
     bool ListKeyDown(TDirection Direction, int Key, Qt::KeyboardModifiers Shift);
     void ConvertClick(TDirection Direction);
-    // A batch over Rows of the list (all when empty) into OutputDir, the folder already checked.
-    void StartBatch(TDirection Direction, const QList<int>& Rows);
+    // A batch over Rows of the list (all when empty) into OutputDir, the folder already checked;
+    // a watch's, open for the files that arrive in WatchFolder, when that is given.
+    void StartBatch(TDirection Direction, const QList<int>& Rows, const QString& WatchFolder = QString());
+    // A folder chosen in the folder dialog, into Folder; false, with a box when it does not
+    // exist, or when cancelled.
+    bool AskFolder(const QString& Title, QString& Folder);
+    // The watch of Folder feeding the batch just made.
+    void StartWatch(const QString& Folder);
     // What the batch tells, shown in the window.
     void BatchCurrentRowChanged(int Row);
     void BatchRowMade(int Row, const QString& OutputFile);
@@ -217,6 +235,12 @@ private:
     QString FfmpegFile; // the FFmpeg behind the converter
     TBatchOptions BatchOptions;
     std::unique_ptr<TBatchRun> BatchRun;
+    // A watch feeding the batch, and the outputs of every watch of the program.
+    std::unique_ptr<TWatchBatch> Watching;
+    std::unique_ptr<TWatchOutputs> WatchOutputs;
+    TWatchOptions WatchOptions = ProgramWatchOptions();
+    QString StateFolder;
+    QString WatchDir; // the folder the watch dialog opens at
     bool Closing = false; // the window is closing: no batch starts
     // The desktop's task bar, notifications, file manager and sleep, reached when the first
     // batch starts.

@@ -3,7 +3,7 @@
 #include "app/MOVUnit.h"
 
 #include "BuildSettings.h"
-#include "app/Messages.h"
+#include "batch/Messages.h"
 #include "app/VideoListRows.h"
 #include "batch/BatchJournal.h"
 #include "batch/BatchRecovery.h"
@@ -13,8 +13,10 @@
 #include "converter/ConverterSignature.h"
 #include "platform/Files.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QTabWidget>
+#include <QTimer>
 #include <cerrno>
 #include <QTableView>
 
@@ -28,18 +30,35 @@ void TMOVForm::ConvertClick(TDirection Direction)
         ShowInformation(Traits(Direction).NoFileText, TMessageIcon::Information);
         return;
     }
-    if (!CheckCodec())
+    if (!CheckCodec() || !AskFolder(Traits(Direction).FolderTitle, OutputDir))
         return;
-    if (!SelectFolder(Dialogs, this, Traits(Direction).FolderTitle, OutputDir))
-        return;
-    if (!FolderExists(OutputDir)) {
-        ShowError(Messages::FolderMissing(OutputDir));
-        return;
-    }
     if (Closing || IsBusy())
         return;
     List.ClearResults();
     StartBatch(Direction, {});
+}
+
+bool TMOVForm::AskFolder(const QString& Title, QString& Folder)
+{
+    if (!SelectFolder(Dialogs, this, Title, Folder))
+        return false;
+    if (FolderExists(Folder))
+        return true;
+    ShowError(Messages::FolderMissing(Folder));
+    return false;
+}
+
+void TMOVForm::WatchClick(TDirection Direction)
+{
+    if (Closing || IsBusy() || !CheckCodec())
+        return;
+    if (WatchDir.isEmpty())
+        WatchDir = OutputDir;
+    if (!AskFolder(Traits(Direction).WatchTitle, WatchDir) || !AskFolder(Traits(Direction).FolderTitle, OutputDir))
+        return;
+    if (Closing || IsBusy())
+        return;
+    StartBatch(Direction, {}, AbsoluteFileName(WatchDir));
 }
 
 void TMOVForm::ConvertFailedAgain(TDirection Direction)
@@ -73,7 +92,7 @@ void TMOVForm::ConvertFailedAgain(TDirection Direction)
         StartBatch(Direction, Rows);
 }
 
-void TMOVForm::StartBatch(TDirection Direction, const QList<int>& Rows)
+void TMOVForm::StartBatch(TDirection Direction, const QList<int>& Rows, const QString& WatchFolder)
 {
     TVideoListModel& List = ListModel(Direction);
     Page(Direction).BatchFolder = OutputDir;
@@ -87,9 +106,13 @@ void TMOVForm::StartBatch(TDirection Direction, const QList<int>& Rows)
                 [this](const QString& Folder) { Dialogs.OpenUrl(QUrl::fromLocalFile(Folder)); });
     }
     // The last batch may still be on its way out of one of its own signals.
+    if (Watching)
+        Watching.release()->deleteLater();
     if (BatchRun)
         BatchRun.release()->deleteLater();
-    BatchRun = std::make_unique<TBatchRun>(ConverterPath(AppDir), List, OutputDir, BatchOptions, nullptr, Rows);
+    TBatchOptions Options = BatchOptions;
+    Options.StaysOpen = !WatchFolder.isEmpty();
+    BatchRun = std::make_unique<TBatchRun>(ConverterPath(AppDir), List, OutputDir, Options, nullptr, Rows);
     TBatchRun* Run = BatchRun.get();
     connect(Run, &TBatchRun::CurrentRowChanged, this, &TMOVForm::BatchCurrentRowChanged);
     connect(Run, &TBatchRun::StatusTextChanged, this, &TMOVForm::SetStatusText);
@@ -114,10 +137,42 @@ void TMOVForm::StartBatch(TDirection Direction, const QList<int>& Rows)
         else if (Run->RunningCount() > 0)
             SleepInhibitor->Take();
     });
+    if (!WatchFolder.isEmpty())
+        StartWatch(WatchFolder);
     // Locked before anything starts: no click may change the list under the batch.
     SetControlsEnabled(false);
-    if (!Run->Start())
+    if (!(Watching ? Watching->Start() : Run->Start()))
         SetControlsEnabled(true); // the first row cannot be started at all: nothing to say
+}
+
+void TMOVForm::StartWatch(const QString& Folder)
+{
+    if (!WatchOutputs) {
+        if (StateFolder.isNull())
+            StateFolder = ProgramStateFolder();
+        WatchOutputs = std::make_unique<TWatchOutputs>(StateFolder);
+        WatchOutputs->DeleteCutOff();
+    }
+    TBatchRun* Run = BatchRun.get();
+    Watching = std::make_unique<TWatchBatch>(*Run, Folder, *WatchOutputs, StateFolder, WatchOptions);
+    // Files complete while a box waits for its answer join once it is closed.
+    Watching->SetMayAdd([] { return QApplication::activeModalWidget() == nullptr; });
+    // While nothing converts, the status line tells what is watched, and the machine may sleep.
+    connect(Run, &TBatchRun::CaughtUp, this, [this, Folder] {
+        SleepInhibitor->Release();
+        if (!Watching->Watch().IsLost())
+            SetStatusText(WatchingText(Folder));
+    });
+    TFolderWatch* FolderWatch = &Watching->Watch();
+    connect(FolderWatch, &TFolderWatch::FolderLost, this, [this](const QString& Reason) {
+        SetStatusText(Reason);
+        // Once the watch's own look is over: the box's loop lets it look again meanwhile.
+        QTimer::singleShot(0, this, [this, Reason] { ShowError(Reason); });
+    });
+    connect(FolderWatch, &TFolderWatch::FolderBack, this, [this, Folder] {
+        if (BatchRun && BatchRun->IsCaughtUp())
+            SetStatusText(WatchingText(Folder));
+    });
 }
 
 bool TMOVForm::CheckCodec()

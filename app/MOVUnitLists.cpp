@@ -2,7 +2,7 @@
 // on the window) and deleting them on either page.
 #include "app/MOVUnit.h"
 
-#include "app/Messages.h"
+#include "batch/Messages.h"
 #include "app/VideoListRows.h"
 #include "batch/SizeText.h"
 #include "platform/Files.h"

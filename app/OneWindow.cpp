@@ -1,7 +1,7 @@
 #include "app/OneWindow.h"
 
 #include "BuildSettings.h"
-#include "app/DesktopBus.h"
+#include "desktop/DesktopBus.h"
 #include "app/MOVUnit.h"
 
 #include <QApplication>

@@ -1,13 +1,14 @@
 #include "BuildSettings.h"
-#include "app/ConvertCommand.h"
+#include "commands/ConvertCommand.h"
 #include "app/Dialogs.h"
-#include "app/DesktopBus.h"
+#include "desktop/DesktopBus.h"
 #include "app/FontConfiguration.h"
 #include "app/MOVUnit.h"
 #include "app/OneWindow.h"
 #include "app/QuitSignals.h"
 #include "app/SvgIcon.h"
 #include "app/Translations.h"
+#include "commands/WatchCommand.h"
 #include "converter/ConverterCommand.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
@@ -38,9 +39,16 @@ struct TCommandLine {
     QCommandLineOption Convert{
         QStringLiteral("convert"),
         QCoreApplication::translate("TCommandLine", "Convert the files without a window: MOV to WMV, WMV or ASF to MOV.")};
+    QCommandLineOption Watch{
+        QStringLiteral("watch"),
+        QCoreApplication::translate("TCommandLine",
+                                    "Watch DIR without a window: convert every MOV, WMV or ASF video that arrives "
+                                    "there, once it is complete, until stopped."),
+        QCoreApplication::translate("TCommandLine", "DIR")};
     QCommandLineOption OutputDir{
         QStringLiteral("output-dir"),
-        QCoreApplication::translate("TCommandLine", "With --convert: put the outputs into DIR, not beside each input."),
+        QCoreApplication::translate("TCommandLine",
+                                    "With --convert or --watch: put the outputs into DIR, not beside each input."),
         QCoreApplication::translate("TCommandLine", "DIR")};
 
     TCommandLine()
@@ -49,6 +57,7 @@ struct TCommandLine {
             QCoreApplication::translate("TCommandLine",
                                         "Converts QuickTime MOV videos to WMV, and WMV or ASF videos to MOV, in batches."));
         Parser.addOption(Convert);
+        Parser.addOption(Watch);
         Parser.addOption(OutputDir);
         Parser.addPositionalArgument(
             QCoreApplication::translate("TCommandLine", "files"),
@@ -60,7 +69,9 @@ struct TCommandLine {
     // --convert, which scripts read, and with 1 otherwise.
     void Read(const QStringList& Arguments)
     {
-        UsageStatus = Arguments.contains(QStringLiteral("--convert")) ? ConvertUsageError : 1;
+        UsageStatus = Arguments.contains(QStringLiteral("--convert")) || Arguments.contains(QStringLiteral("--watch"))
+                          ? ConvertUsageError
+                          : 1;
         const bool Understood = Parser.parse(Arguments);
         if (Parser.isSet(Help) || Parser.isSet(QStringLiteral("help-all")))
             Parser.showHelp();
@@ -68,8 +79,10 @@ struct TCommandLine {
             Parser.showVersion();
         if (!Understood)
             UsageError(Parser.errorText());
-        if (Parser.isSet(OutputDir) && !Parser.isSet(Convert))
-            UsageError(QCoreApplication::translate("TCommandLine", "--output-dir works with --convert"));
+        if (Parser.isSet(OutputDir) && !Parser.isSet(Convert) && !Parser.isSet(Watch))
+            UsageError(QCoreApplication::translate("TCommandLine", "--output-dir works with --convert or --watch"));
+        if (Parser.isSet(Watch) && (Parser.isSet(Convert) || !Parser.positionalArguments().isEmpty()))
+            UsageError(QCoreApplication::translate("TCommandLine", "--watch takes its folder alone"));
     }
 
     [[noreturn]] void UsageError(const QString& Text) const
@@ -80,11 +93,13 @@ struct TCommandLine {
     int UsageStatus = 1;
 };
 
-// --convert, before any "--": decided before Qt starts, which for a window would need a display.
+// --convert or --watch, before any "--": decided before Qt starts, which for a window would
+// need a display.
 bool WantsConvert(int argc, char* argv[])
 {
     for (int Index = 1; Index < argc && std::strcmp(argv[Index], "--") != 0; ++Index)
-        if (std::strcmp(argv[Index], "--convert") == 0)
+        if (std::strcmp(argv[Index], "--convert") == 0 || std::strcmp(argv[Index], "--watch") == 0 ||
+            std::strncmp(argv[Index], "--watch=", 8) == 0)
             return true;
     return false;
 }
@@ -97,12 +112,26 @@ int RunConvert(int argc, char* argv[])
     SetApplicationNames();
     TCommandLine CommandLine;
     CommandLine.Read(QCoreApplication::arguments());
+    const QString OutputDir =
+        CommandLine.Parser.isSet(CommandLine.OutputDir) ? CommandLine.Parser.value(CommandLine.OutputDir) : QString();
+    if (CommandLine.Parser.isSet(CommandLine.Watch)) {
+        TWatchCommand Command(CommandLine.Parser.value(CommandLine.Watch), OutputDir);
+        Command.SetProgramFolder(ExecutableFolder());
+        Command.SetFfmpegFile(QString::fromUtf8(BuildSettings::FfmpegPath));
+        Command.SetBatchOptions(ProgramBatchOptions(QThread::idealThreadCount()));
+        Command.SetWatchOptions(ProgramWatchOptions());
+        Command.SetKeepsAwake(true);
+        Command.SetErrorOutput(STDERR_FILENO, isatty(STDERR_FILENO) == 1);
+        Command.SetStopSignals(StopSignals);
+        return Command.Run();
+    }
     TConvertCommand Command(CommandLine.Parser.positionalArguments(),
                             CommandLine.Parser.isSet(CommandLine.OutputDir) ? CommandLine.Parser.value(CommandLine.OutputDir)
                                                                              : QString());
     Command.SetProgramFolder(ExecutableFolder());
     Command.SetFfmpegFile(QString::fromUtf8(BuildSettings::FfmpegPath));
     Command.SetBatchOptions(ProgramBatchOptions(QThread::idealThreadCount()));
+    Command.SetKeepsAwake(true);
     Command.SetErrorOutput(STDERR_FILENO, isatty(STDERR_FILENO) == 1);
     Command.SetStopSignals(StopSignals);
     return Command.Run();

@@ -17,6 +17,8 @@ public:
     explicit TBatchProgress(int RowCount);
 
     int RowCount() const { return int(Rows.size()); }
+    // A row more, waiting, at the end.
+    void AddRow() { Rows.emplace_back(); }
 
     // A row's converter starts (again): what an earlier run of it told is forgotten.
     void RowStarted(int Row);

@@ -75,10 +75,16 @@ TBatchOptions ProgramBatchOptions(int Cores)
 TBatchRun::TBatchRun(const QString& Converter, TVideoListModel& List, const QString& OutputFolder,
                      const TBatchOptions& BatchOptions, QObject* Parent, const QList<int>& OnlyRows)
     : QObject(Parent), ConverterProgram(Converter), BatchDirection(List.Direction()), OutputDir(OutputFolder),
-      Options(BatchOptions), Rows(size_t(OnlyRows.isEmpty() ? List.RowCount() : OnlyRows.size())),
+      Options(BatchOptions),
+      // An open batch begins with the rows named alone: the others are there from before.
+      Rows(size_t(OnlyRows.isEmpty() && !BatchOptions.StaysOpen ? List.RowCount() : OnlyRows.size())),
       Progress(int(Rows.size())), Store(&List)
 {
     Options.MaxRuns = std::max(1, Options.MaxRuns);
+    // A watch keeps its own record of what it finished, and finds the rest again at its next
+    // start: an open batch keeps no journal to be taken up.
+    if (Options.StaysOpen)
+        Options.JournalFolder.clear();
     for (size_t Row = 0; Row < Rows.size(); ++Row) {
         const int Place = OnlyRows.isEmpty() ? int(Row) : OnlyRows.at(qsizetype(Row));
         Rows[Row].InputFile = List.Row(Place).InputFile;
@@ -91,19 +97,21 @@ TBatchRun::TBatchRun(const QString& Converter, TVideoListModel& List, const QStr
 
 TBatchRun::~TBatchRun()
 {
-    for (TRow& Item : Rows)
-        EndRun(Item);
+    for (int Row = 0; Row < RowCount(); ++Row)
+        EndRun(Row);
     if (Journal)
         Journal->End(JournalEndWord(TBatchEnd::Closed));
 }
 
 bool TBatchRun::Start()
 {
-    if (Rows.empty())
+    if (Rows.empty() && !Options.StaysOpen)
         return false;
-    emit CurrentRowChanged(0);
-    if (FreeOutputName(Rows.front()).isEmpty())
-        return false;
+    if (!Rows.empty()) {
+        emit CurrentRowChanged(0);
+        if (FreeOutputName(Rows.front()).isEmpty())
+            return false;
+    }
     TSegmentedRun::SweepLeftovers(OutputDir);
     Busy = true;
     Clock.start();
@@ -112,15 +120,39 @@ bool TBatchRun::Start()
     StartRuns();
     TellTrackers();
     ShowResults();
+    if (Rows.empty()) {
+        Timer.stop();
+        emit CaughtUp();
+    }
     return true;
+}
+
+int TBatchRun::AddRow(int ListRow)
+{
+    const int Row = RowCount();
+    TRow& Item = Rows.emplace_back();
+    Item.InputFile = Store->Row(ListRow).InputFile;
+    Item.Place = QPersistentModelIndex(Store->index(ListRow, 0));
+    Progress.AddRow();
+    if (!Busy)
+        return Row;
+    if (!Timer.isActive())
+        Timer.start();
+    if (Front == Row) {
+        emit CurrentRowChanged(Row);
+        TellTrackers();
+    }
+    StartRuns();
+    ShowResults();
+    return Row;
 }
 
 void TBatchRun::Stop(TBatchEnd End)
 {
     if (!Busy)
         return;
-    for (TRow& Item : Rows)
-        EndRun(Item);
+    for (int Row = 0; Row < RowCount(); ++Row)
+        EndRun(Row);
     // A row that failed on its own before the stop keeps its mark, without any box.
     for (int Row = Front; Store && Row < RowCount(); ++Row) {
         const int Place = StoreRow(Row);
@@ -307,10 +339,15 @@ QString TBatchRun::FreeOutputName(const TRow& Item) const
                              [this](const QString& Path) { return IsTaken(Path); });
 }
 
+int TBatchRun::FreeCores() const
+{
+    return Options.MaxRuns - BusyCores() - (Options.CoresElsewhere ? Options.CoresElsewhere() : 0);
+}
+
 void TBatchRun::StartRuns()
 {
     while (!Paused && !StartBroken && (!PutBackRows.empty() || NextStart < RowCount()) &&
-           BusyCores() < Options.MaxRuns) {
+           FreeCores() > 0) {
         if (DiskSpaceLow()) {
             PauseForDiskFull();
             break;
@@ -324,6 +361,24 @@ void TBatchRun::StartRuns()
         }
     }
     CheckWorkDone();
+}
+
+bool TBatchRun::ForgetRows()
+{
+    if (!IsCaughtUp() || RunningCount() > 0)
+        return false;
+    Rows.clear();
+    Progress = TBatchProgress(0);
+    NextStart = Front = Told = 0;
+    return true;
+}
+
+void TBatchRun::TakeFreeCores()
+{
+    if (!Busy)
+        return;
+    StartRuns();
+    ShowResults();
 }
 
 void TBatchRun::OpenJournal()
@@ -417,7 +472,8 @@ TBatchTally TBatchRun::Tally() const
 
 void TBatchRun::CheckWorkDone()
 {
-    if (WorkOver || !Busy || RunningCount() > 0 || (!StartBroken && (NextStart < RowCount() || !PutBackRows.empty())))
+    if (WorkOver || !Busy || RunningCount() > 0 ||
+        (!StartBroken && (NextStart < RowCount() || !PutBackRows.empty() || Options.StaysOpen)))
         return;
     WorkOver = true;
     emit WorkDone(StartBroken ? TBatchEnd::StartFailed : TBatchEnd::Finished, Tally());
@@ -438,7 +494,7 @@ void TBatchRun::StartConversion(int Row)
         return;
     }
     // Cores that no row after this one will take would stay idle: a long file takes them.
-    const int IdleCores = Options.MaxRuns - BusyCores() - (RowCount() - 1 - Row);
+    const int IdleCores = FreeCores() - (RowCount() - 1 - Row);
     if (const std::optional<TSegmentLimits> Limits = SegmentLimits();
         Options.SplitLongFiles && Limits && IdleCores >= std::max(2, Limits->MinCores)) {
         StartSegmented(Row, IdleCores, *Limits);
@@ -713,15 +769,16 @@ void TBatchRun::FinishRow(int Row)
     ShowResults();
 }
 
-void TBatchRun::EndRun(TRow& Item)
+void TBatchRun::EndRun(int Row)
 {
+    TRow& Item = Rows[size_t(Row)];
     if (Item.Segmented) {
         // Its parts, its hidden files and its output all go.
         Item.Segmented->Terminate();
         Item.Segmented.reset();
         Item.State = TRowState::Failed;
         if (Store)
-            Store->SetStopped(StoreRow(int(&Item - Rows.data())));
+            Store->SetStopped(StoreRow(Row));
         return;
     }
     if (!Item.Run)
@@ -733,7 +790,7 @@ void TBatchRun::EndRun(TRow& Item)
         DeleteFile(Item.OutputFile);
     Item.State = TRowState::Failed;
     if (Store)
-        Store->SetStopped(StoreRow(int(&Item - Rows.data())));
+        Store->SetStopped(StoreRow(Row));
 }
 
 void TBatchRun::ShowResults()
@@ -763,6 +820,15 @@ void TBatchRun::ShowResults()
         }
         if (!Busy)
             break; // stopped or closed while its box was open
+        if (Options.StaysOpen && Front == RowCount() - 1) {
+            ++Front;
+            TellTrackers();
+            Showing = false;
+            // Nothing to look at until a row comes: a watch that waits costs nothing.
+            Timer.stop();
+            emit CaughtUp();
+            return;
+        }
         if (Front == RowCount() - 1) {
             if (Item.State == TRowState::Made)
                 emit Completed();

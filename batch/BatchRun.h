@@ -16,8 +16,9 @@
 #include <QStringList>
 #include <QTimer>
 #include <memory>
+#include <deque>
+#include <functional>
 #include <optional>
-#include <vector>
 
 class TBatchJournal;
 class TConverterRun;
@@ -48,6 +49,11 @@ struct TBatchOptions {
     TSegmentLimits SegmentLimits{};
     // The same for a long WMV to MOV; none: such a file always runs as one pass.
     std::optional<TSegmentLimits> MovSegmentLimits{};
+    // The batch stays open after its last row, for rows that AddRow brings, until Stop: a
+    // watched folder's. It never completes nor tells WorkDone.
+    bool StaysOpen = false;
+    // Cores that converters of other batches take now, when batches share the machine.
+    std::function<int()> CoresElsewhere{};
     // Where the batch keeps its journal, so that it can be taken up after a crash; none when
     // empty.
     QString JournalFolder{};
@@ -83,7 +89,7 @@ class TBatchRun : public QObject {
     Q_OBJECT
 public:
     // OnlyRows, when given, are the rows of the list to convert, in list order; the others are
-    // left as they are.
+    // left as they are. A batch that stays open takes only those, and those AddRow brings.
     TBatchRun(const QString& Converter, TVideoListModel& List, const QString& OutputFolder,
               const TBatchOptions& Options, QObject* Parent = nullptr, const QList<int>& OnlyRows = {});
     // Ends every running converter and deletes what it had written: a cut-off file is not a
@@ -105,6 +111,18 @@ public:
     // disk that still has too little space, it stays paused and tells DiskFull again.
     bool Resume();
     bool IsPaused() const { return Paused; }
+    // A batch that stays open takes the list's row ListRow as its last row; it starts once a
+    // converter is free, and its result is told after those above it. The batch's row.
+    int AddRow(int ListRow);
+    // An open batch whose every row has been told: nothing waits or runs.
+    bool IsCaughtUp() const { return Busy && Front >= RowCount(); }
+    // An open batch caught up with nothing at work forgets its rows, which the list may then
+    // drop: a watch that runs for months holds only what is under way. False otherwise.
+    bool ForgetRows();
+    // Starts waiting rows on the cores free now (one that another batch let go, say).
+    void TakeFreeCores();
+    // The cores its converters take now: one each, a file in parts one per part.
+    int BusyCores() const;
     // Paused by a full disk, until Resume finds space again.
     bool IsWaitingForSpace() const { return WaitingForSpace; }
     // The program is ending before its batch (a logout, a quit signal): its journal is left
@@ -123,7 +141,11 @@ public:
     int RowCount() const { return int(Rows.size()); }
     // The first row whose result is not yet told; once the batch is over, -1, or the row whose
     // converter could not be started.
-    int CurrentIndex() const { return Busy || EndedBy == TBatchEnd::StartFailed ? Front : -1; }
+    int CurrentIndex() const
+    {
+        return (Busy || EndedBy == TBatchEnd::StartFailed) && Front < RowCount() ? Front : -1;
+    }
+    QString InputFile(int Row) const { return Rows.at(size_t(Row)).InputFile; }
     // The row's output path: chosen when its converter starts, kept once it was made.
     QString OutputFile(int Row) const { return Rows.at(size_t(Row)).OutputFile; }
     // Why a row made no output: its converter's most telling line, the signal that ended it,
@@ -181,6 +203,8 @@ signals:
     void WorkDone(TBatchEnd End, const TBatchTally& Tally);
     // The batch is over; told last.
     void Ended(TBatchEnd End);
+    // An open batch has told every row it has: it waits for the next (at its start too).
+    void CaughtUp();
 
 private:
     enum class TRowState { Waiting, Running, Made, Failed, CannotStart, StartFailed };
@@ -221,14 +245,14 @@ private:
     // What the status line says of a row that starts.
     static QString StartingText(const QString& InputFile);
     void SegmentedChanged(int Row);
+    // The cores free for this batch now.
+    int FreeCores() const;
     // A file in parts that has shown no sign of life for too long, not paused.
     bool SegmentedHung(TRow& Item);
-    // Cores the rows at work take: one each, a file in parts one per part.
-    int BusyCores() const;
     void ReadConverterOutput(int Row);
     void ConverterWatchActivated(int Row);
     void FinishRow(int Row);
-    void EndRun(TRow& Item);
+    void EndRun(int Row);
     void ShowResults();
     void EndBatch(TBatchEnd End);
     void TellTrackers();
@@ -245,7 +269,7 @@ private:
     TDirection BatchDirection;
     QString OutputDir;
     TBatchOptions Options;
-    std::vector<TRow> Rows;
+    std::deque<TRow> Rows; // a row added meanwhile moves none: a slot may hold one
     QTimer Timer;
     TBatchProgress Progress;
     QPointer<TVideoListModel> Store;

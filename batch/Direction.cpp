@@ -18,6 +18,7 @@ const TDirectionTraits& Traits(TDirection Direction)
         {QStringLiteral("mov")},
         QCoreApplication::translate("TDirection", "Please select one MOV file."),
         QCoreApplication::translate("TDirection", "Select folder to save WMV files."),
+        QCoreApplication::translate("TDirection", "Select folder to watch for MOV files."),
         {QStringLiteral("-f"), QStringLiteral("asf"), QStringLiteral("-vcodec"), QStringLiteral("wmv2"),
          QStringLiteral("-acodec"), QStringLiteral("wmav2")}};
     // The ".mov" extension of the output names the format.
@@ -34,6 +35,7 @@ const TDirectionTraits& Traits(TDirection Direction)
         {QStringLiteral("wmv"), QStringLiteral("asf")},
         QCoreApplication::translate("TDirection", "Please select one WMV file."),
         QCoreApplication::translate("TDirection", "Select folder to save MOV files."),
+        QCoreApplication::translate("TDirection", "Select folder to watch for WMV files."),
         {}};
     static const TDirectionTraits* const Rows[] = {&MovToWmv, &WmvToMov};
     static_assert(std::size(Rows) == DirectionCount);

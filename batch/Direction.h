@@ -21,6 +21,7 @@ struct TDirectionTraits {
     QStringList InputExtensions;
     QString NoFileText;          // an empty list, or no row selected
     QString FolderTitle;         // of the output folder dialog
+    QString WatchTitle;          // of the dialog asking for the folder to watch
     QStringList OutputOptions;   // the converter's options before the output path
 };
 

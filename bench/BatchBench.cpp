@@ -9,7 +9,7 @@
 //   prints: batch SECONDS idle KIB peak KIB cpu SECONDS gaps MS MS ...
 // where cpu is the processor time of the program and its converters over the batch.
 #include "app/Dialogs.h"
-#include "app/Messages.h"
+#include "batch/Messages.h"
 #include "app/MOVUnit.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@ if(NOT Result EQUAL 0)
 endif()
 foreach(Expected libexec/tavrelo/tavrelo libexec/tavrelo/tavrelo.dll share/applications/org.tavrelo.Tavrelo.desktop
                  share/icons/hicolor/scalable/apps/org.tavrelo.Tavrelo.svg share/metainfo/org.tavrelo.Tavrelo.metainfo.xml
-                 share/dbus-1/services/org.tavrelo.Tavrelo.service
+                 share/dbus-1/services/org.tavrelo.Tavrelo.service lib/systemd/user/tavrelo-watch@.service
                  share/man/man1/tavrelo.1.gz share/doc/tavrelo/copyright)
   if(NOT EXISTS "${PREFIX}/${Expected}")
     message(FATAL_ERROR "missing after install: ${Expected}")

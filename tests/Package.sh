@@ -42,6 +42,7 @@ Files=$(cd "$Tree" && find . -not -type d | sort)
 Expected=$(sort <<'LIST'
 ./usr/bin/tavrelo
 ./usr/libexec/tavrelo/tavrelo
+./usr/lib/systemd/user/tavrelo-watch@.service
 ./usr/libexec/tavrelo/tavrelo.dll
 ./usr/share/applications/org.tavrelo.Tavrelo.desktop
 ./usr/share/dbus-1/services/org.tavrelo.Tavrelo.service

@@ -42,7 +42,8 @@ const TClip Clips[] = {
 
 // What the converter says, by its input's name: the opening lines FFmpeg writes, then a
 // progress line; a row that is not done waits for the file "open" beside the converter's
-// folder. The last video fails halfway, as when the disk is full.
+// folder. The last video fails halfway, as a damaged file does (a full disk would pause the
+// batch instead).
 QByteArray SceneScript()
 {
     QByteArray Cases;
@@ -63,7 +64,7 @@ QByteArray SceneScript()
            "printf 'frame= 8701 fps=251 q=4.0 size=%8dkB time=%s bitrate=1250.3kbits/s speed=8.37x\\r' \"$K\" \"$T\"\n"
            "if [ -z \"$Done\" ]; then while [ ! -e \"$S/open\" ]; do sleep 0.05; done; fi\n"
            "if [ -n \"$Full\" ]; then\n"
-           "  echo 'av_interleaved_write_frame(): No space left on device'; echo 'Conversion failed!'; exit 1\n"
+           "  echo \"[h264 @ 0x55d0c8] Invalid NAL unit size\"; echo \"$2: Invalid data found when processing input\"; exit 1\n"
            "fi\n"
            "printf video > \"$Last\"\n";
 }

@@ -1,6 +1,6 @@
 // tavrelo --convert: the batch without a window, with the fake converters of the tests; in the
 // suite itself, and as the built program a shell starts (beside a fake converter of its own).
-#include "app/ConvertCommand.h"
+#include "commands/ConvertCommand.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -298,7 +298,7 @@ private slots:
         QTest::newRow("no value for --output-dir") << QStringList{"--convert", "--output-dir"} << 2
                                                    << "tavrelo: Missing value after '--output-dir'.\n";
         QTest::newRow("--output-dir without --convert") << QStringList{"--output-dir", "/tmp", "a.mov"} << 1
-                                                        << "tavrelo: --output-dir works with --convert\n";
+                                                        << "tavrelo: --output-dir works with --convert or --watch\n";
         QTest::newRow("no files") << QStringList{"--convert"} << 2 << "tavrelo: --convert needs the files to convert\n";
         QTest::newRow("--help") << QStringList{"--convert", "--help"} << 0 << "Usage: ";
     }

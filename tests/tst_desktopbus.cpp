@@ -2,9 +2,11 @@
 // one started for the suite in place of the session's, to listeners and a fake notification
 // server on it. Without a server or a bus nothing fails and nothing waits.
 #include "BuildSettings.h"
-#include "app/DesktopBus.h"
+#include "commands/ConvertCommand.h"
+#include "commands/WatchCommand.h"
+#include "desktop/DesktopBus.h"
 #include "app/MOVUnit.h"
-#include "app/SleepInhibitor.h"
+#include "desktop/SleepInhibitor.h"
 #include "tests/support/WindowSupport.h"
 
 #include <QAbstractButton>
@@ -649,6 +651,8 @@ private slots:
     void ShowItemsSelectsTheFiles();
     void TheWindowKeepsTheMachineAwake_data();
     void TheWindowKeepsTheMachineAwake();
+    void TheCommandsKeepTheMachineAwake_data();
+    void TheCommandsKeepTheMachineAwake();
     void AServiceThatRefusesOrHangsChangesNothing_data();
     void AServiceThatRefusesOrHangsChangesNothing();
     void TheFilesMadeAreShownSelected_data();
@@ -1256,6 +1260,63 @@ void TDesktopBusTest::TheNotificationComesAsTheWorkEnds()
     QTest::qWait(200);
     QCOMPARE(Server.Calls.size(), 1);
     QCOMPARE(Server.Calls.constFirst().Body, Body);
+}
+
+// --convert and --watch keep the machine awake while their converters run, through the portal,
+// and let it sleep once none runs: the batch over, or the watch caught up.
+void TDesktopBusTest::TheCommandsKeepTheMachineAwake_data()
+{
+    QTest::addColumn<bool>("Watch");
+    QTest::newRow("--convert") << false;
+    QTest::newRow("--watch") << true;
+}
+
+void TDesktopBusTest::TheCommandsKeepTheMachineAwake()
+{
+    QFETCH(bool, Watch);
+    const auto FakePortal = PortalOn(Server(), int(TAnswer::Answers));
+    QVERIFY(FakePortal->Registered);
+    TBatchFolders Folders;
+    WriteBehavingConverter(Folders.ConverterDir);
+    const QString Input = Folders.Input(QStringLiteral("gate1.mov"));
+    int HeldWhileConverting = -1;
+    const auto WhileConverting = [&] {
+        QTRY_VERIFY_WITH_TIMEOUT(FakePortal->Live() == 1, 10000);
+        HeldWhileConverting = FakePortal->Live();
+        Folders.Open(QStringLiteral("gate1.mov"));
+    };
+    if (Watch) {
+        const QString State = Folders.Root.filePath(QStringLiteral("state"));
+        QDir().mkpath(State);
+        TWatchCommand Command(Folders.InputDir, Folders.OutputDir);
+        Command.SetProgramFolder(Folders.ConverterDir);
+        Command.SetFfmpegFile(FfmpegPath());
+        Command.SetBatchOptions({1, 50});
+        TWatchOptions Options;
+        Options.QuietMs = 100;
+        Command.SetWatchOptions(Options);
+        Command.SetStateFolder(State);
+        Command.SetKeepsAwake(true);
+        Command.SetErrorOutput(-1, false);
+        QTimer::singleShot(0, &Command, [&] {
+            WhileConverting();
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(Folders.Output(QStringLiteral("gate1.wmv"))), 10000);
+            QTRY_COMPARE(FakePortal->Live(), 0); // caught up: nothing runs
+            Command.Stop(SIGTERM);
+        });
+        QCOMPARE(Command.Run(), 128 + SIGTERM);
+    } else {
+        TConvertCommand Command({Input}, Folders.OutputDir);
+        Command.SetProgramFolder(Folders.ConverterDir);
+        Command.SetFfmpegFile(FfmpegPath());
+        Command.SetBatchOptions({1, 50});
+        Command.SetKeepsAwake(true);
+        Command.SetErrorOutput(-1, false);
+        QTimer::singleShot(0, &Command, WhileConverting);
+        QCOMPARE(Command.Run(), int(ConvertAllMade));
+        QTRY_COMPARE(FakePortal->Live(), 0);
+    }
+    QCOMPARE(HeldWhileConverting, 1);
 }
 
 int main(int argc, char* argv[])

@@ -220,6 +220,7 @@ private slots:
     void BatchGoesOnPastClipFfmpegCannotRead();
     void AnOutputCutShortIsAFailedRow();
     void ConvertsWithoutADisplay();
+    void WatchesAFolderWithoutADisplay();
 };
 
 // tavrelo --convert with the real converter, where no display can be reached: both kinds in one
@@ -238,6 +239,8 @@ void TEndToEndTest::ConvertsWithoutADisplay()
     QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
     for (const char* Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         Environment.remove(QString::fromLatin1(Name));
+    // The lines alone: no bus here keeps the machine awake, which the log would say.
+    Environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tavrelo.desktop.warning=false"));
     const TRunResult Run = RunProgram(BuiltProgramDir() + QStringLiteral("tavrelo"),
                                       {QStringLiteral("--convert"), QStringLiteral("--output-dir"), Out,
                                        In + QStringLiteral("/take one.mov"), In + QStringLiteral("/broken.mov"),
@@ -260,6 +263,58 @@ void TEndToEndTest::ConvertsWithoutADisplay()
     QCOMPARE(ReadAll(Out + QStringLiteral("/party.mov")), QByteArray("older"));
     QCOMPARE(QDir(Out).entryList(QDir::Files, QDir::Name),
              (QStringList{"party(1).mov", "party.mov", "take one.wmv"}));
+}
+
+// tavrelo --watch with the real converter: a MOV copied in slowly, in pauses shorter than the
+// quiet time, and a WMV moved in at once, each converted once it is whole, beside its input.
+void TEndToEndTest::WatchesAFolderWithoutADisplay()
+{
+    QTemporaryDir Folder;
+    const QString Watched = Folder.filePath(QStringLiteral("drop"));
+    QVERIFY(QDir().mkpath(Watched) && QDir().mkpath(Folder.filePath("state")));
+    QVERIFY(MakeClip(Folder.filePath(QStringLiteral("take.mov")), MovMpeg4));
+    QVERIFY(MakeClip(Folder.filePath(QStringLiteral("party.wmv")), Wmv));
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    for (const char* Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        Environment.remove(QString::fromLatin1(Name));
+    Environment.insert(QStringLiteral("XDG_STATE_HOME"), Folder.filePath("state"));
+    Environment.insert(QStringLiteral("TAVRELO_WATCH_QUIET_MS"), QStringLiteral("600"));
+    QProcess Watch;
+    Watch.setProcessEnvironment(Environment);
+    Watch.setProcessChannelMode(QProcess::MergedChannels);
+    Watch.start(BuiltProgramDir() + QStringLiteral("tavrelo"), {QStringLiteral("--watch"), Watched});
+    QVERIFY(Watch.waitForStarted());
+    TProcessGuard Guard(pid_t(Watch.processId()));
+    const QByteArray Clip = ReadAll(Folder.filePath(QStringLiteral("take.mov")));
+    QFile Slow(Watched + QStringLiteral("/take.mov"));
+    QVERIFY(Slow.open(QIODevice::WriteOnly));
+    for (qsizetype At = 0; At < Clip.size(); At += Clip.size() / 6 + 1) {
+        Slow.write(Clip.mid(At, Clip.size() / 6 + 1));
+        Slow.flush();
+        QTest::qWait(300);
+    }
+    Slow.close();
+    QVERIFY(QFile::rename(Folder.filePath(QStringLiteral("party.wmv")), Watched + QStringLiteral("/party.wmv")));
+    QString Said;
+    QTRY_VERIFY2_WITH_TIMEOUT((Said += QString::fromLocal8Bit(Watch.readAll())).count(QStringLiteral("made ")) == 2,
+                              qPrintable(Said), BatchTimeoutMs);
+    ::kill(pid_t(Watch.processId()), SIGTERM);
+    QVERIFY(Watch.waitForFinished(10000));
+    QCOMPARE(Watch.exitCode(), 143);
+    QVERIFY2(Said.contains(QStringLiteral("made %1/take.wmv\n").arg(Watched)), qPrintable(Said));
+    QVERIFY2(Said.contains(QStringLiteral("made %1/party.mov\n").arg(Watched)), qPrintable(Said));
+    QString Error;
+    const std::optional<TProbe> Made = Probe(Watched + QStringLiteral("/take.wmv"), Error);
+    QVERIFY2(Made, qPrintable(Error));
+    QCOMPARE(Made->Format, QStringLiteral("asf"));
+    QVERIFY(Made->Video && Made->Audio);
+    QVERIFY2(Made->Duration > 0.9, qPrintable(QString::number(Made->Duration))); // the whole clip, not a part
+    const std::optional<TProbe> Back = Probe(Watched + QStringLiteral("/party.mov"), Error);
+    QVERIFY2(Back, qPrintable(Error));
+    QVERIFY(Back->Format.startsWith(QLatin1String("mov")));
+    QVERIFY(Back->Video && Back->Audio);
+    QCOMPARE(QDir(Watched).entryList(QDir::Files, QDir::Name),
+             (QStringList{"party.mov", "party.wmv", "take.mov", "take.wmv"}));
 }
 
 void TEndToEndTest::initTestCase()

@@ -1,7 +1,7 @@
 // A session bus that takes the connection and never answers (a stopped dbus-daemon): nothing
 // of the program waits for it. The window's batch runs and ends, the window answering all the
 // while; the task bar and the notification give up quietly.
-#include "app/DesktopBus.h"
+#include "desktop/DesktopBus.h"
 #include "app/MOVUnit.h"
 #include "tests/support/WindowSupport.h"
 

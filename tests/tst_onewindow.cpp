@@ -2,7 +2,7 @@
 // the session's. The suite's own window is the first start; the built program, started as a
 // shell would start it, is the second.
 #include "BuildSettings.h"
-#include "app/DesktopBus.h"
+#include "desktop/DesktopBus.h"
 #include "app/OneWindow.h"
 #include "tests/support/WindowSupport.h"
 

@@ -71,7 +71,7 @@ private slots:
         Form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&Form));
         for (const TPageParts& Page : Parts(Form).Pages)
-            for (QToolButton* Button : {Page.AddToolButton, Page.DelToolButton, Page.ConvertToolButton}) {
+            for (QToolButton* Button : {Page.AddToolButton, Page.DelToolButton, Page.ConvertToolButton, Page.WatchToolButton}) {
                 const QString Cut = CaptionCut(Button);
                 QVERIFY2(Cut.isEmpty(), qPrintable(Cut + QStringLiteral(" at %1 pt").arg(Button->font().pointSizeF())));
                 VERIFY_GLYPHS(Button->text(), Button->font());

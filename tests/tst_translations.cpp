@@ -246,9 +246,9 @@ private slots:
         QTest::addColumn<QString>("InGerman");
         QTest::newRow("help") << QStringList{"--help"} << 0
                               << "Converts QuickTime MOV videos to WMV, and WMV or ASF videos to MOV, in batches.\n"
-                                 ".*Displays help on commandline options\\..*--output-dir <DIR> +With --convert:"
+                                 ".*Displays help on commandline options\\..*--watch <DIR> +Watch DIR without a window.*--output-dir <DIR> +With --convert or --watch:"
                               << "Konvertiert stapelweise QuickTime-MOV-Videos in WMV und WMV- oder ASF-Videos in MOV\\.\n"
-                                 ".*Zeigt Hilfe zu den Kommandozeilenoptionen an\\..*--output-dir <ORDNER> +Mit --convert:";
+                                 ".*Zeigt Hilfe zu den Kommandozeilenoptionen an\\..*--output-dir <ORDNER> +Mit --convert oder --watch:";
         QTest::newRow("a missing file") << QStringList{"--convert", "/nowhere/clip.mov"} << 1
                                         << "^failed /nowhere/clip.mov: Not found\n$"
                                         << "^failed /nowhere/clip.mov: Nicht gefunden\n$";

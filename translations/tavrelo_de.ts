@@ -116,10 +116,6 @@
         <translation>Die Dateien ohne Fenster konvertieren: MOV in WMV, WMV oder ASF in MOV.</translation>
     </message>
     <message>
-        <source>With --convert: put the outputs into DIR, not beside each input.</source>
-        <translation>Mit --convert: die Ausgaben in ORDNER ablegen statt neben die Eingaben.</translation>
-    </message>
-    <message>
         <source>DIR</source>
         <translation>ORDNER</translation>
     </message>
@@ -140,12 +136,24 @@
         <translation>[DATEI...]</translation>
     </message>
     <message>
-        <source>--output-dir works with --convert</source>
-        <translation>--output-dir gilt nur zusammen mit --convert</translation>
-    </message>
-    <message>
         <source>no display found (DISPLAY and WAYLAND_DISPLAY are unset); start it in a desktop session, or headless as: xvfb-run -a %1</source>
         <translation>keine Anzeige gefunden (DISPLAY und WAYLAND_DISPLAY sind nicht gesetzt); starten Sie das Programm in einer Desktop-Sitzung oder ohne Anzeige so: xvfb-run -a %1</translation>
+    </message>
+    <message>
+        <source>Watch DIR without a window: convert every MOV, WMV or ASF video that arrives there, once it is complete, until stopped.</source>
+        <translation>DIR ohne Fenster beobachten: jedes MOV-, WMV- oder ASF-Video, das dort ankommt, umwandeln, sobald es vollständig ist, bis zum Anhalten.</translation>
+    </message>
+    <message>
+        <source>With --convert or --watch: put the outputs into DIR, not beside each input.</source>
+        <translation>Mit --convert oder --watch: die Ausgaben in DIR ablegen, nicht neben jeder Eingabe.</translation>
+    </message>
+    <message>
+        <source>--output-dir works with --convert or --watch</source>
+        <translation>--output-dir gilt nur mit --convert oder --watch</translation>
+    </message>
+    <message>
+        <source>--watch takes its folder alone</source>
+        <translation>--watch nimmt nur seinen Ordner</translation>
     </message>
 </context>
 <context>
@@ -293,6 +301,33 @@
         <source>Select folder to save MOV files.</source>
         <translation>Ordner zum Speichern der MOV-Dateien wählen.</translation>
     </message>
+    <message>
+        <source>Select folder to watch for MOV files.</source>
+        <translation>Ordner wählen, der auf MOV-Dateien beobachtet wird.</translation>
+    </message>
+    <message>
+        <source>Select folder to watch for WMV files.</source>
+        <translation>Ordner wählen, der auf WMV-Dateien beobachtet wird.</translation>
+    </message>
+</context>
+<context>
+    <name>TFolderWatch</name>
+    <message>
+        <source>Watching %1</source>
+        <translation>Beobachte %1</translation>
+    </message>
+    <message>
+        <source>%1 is not there</source>
+        <translation>%1 ist nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>%1 is not mounted</source>
+        <translation>%1 ist nicht eingehängt</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>TMOVForm</name>
@@ -376,6 +411,14 @@
         <translation>Alle Dateien (*)</translation>
     </message>
     <message>
+        <source>Watch Folder</source>
+        <translation>Ordner beobachten</translation>
+    </message>
+    <message>
+        <source>Watch a folder for %1 files</source>
+        <translation>Einen Ordner auf %1-Dateien beobachten</translation>
+    </message>
+    <message>
         <source>The last conversion did not finish: %1 of %2 files were converted. Continue it?</source>
         <translation>Die letzte Umwandlung wurde nicht beendet: %1 von %2 Dateien wurden umgewandelt. Fortsetzen?</translation>
     </message>
@@ -407,6 +450,13 @@
     <message>
         <source>done</source>
         <translation>fertig</translation>
+    </message>
+</context>
+<context>
+    <name>TWatchCommand</name>
+    <message>
+        <source>%1 of %2 · %3%</source>
+        <translation>%1 von %2 · %3 %</translation>
     </message>
 </context>
 </TS>

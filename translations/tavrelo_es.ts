@@ -116,10 +116,6 @@
         <translation>Convertir los archivos sin ventana: MOV a WMV, WMV o ASF a MOV.</translation>
     </message>
     <message>
-        <source>With --convert: put the outputs into DIR, not beside each input.</source>
-        <translation>Con --convert: guardar las salidas en CARPETA, no junto a cada entrada.</translation>
-    </message>
-    <message>
         <source>DIR</source>
         <translation>CARPETA</translation>
     </message>
@@ -140,12 +136,24 @@
         <translation>[ARCHIVO...]</translation>
     </message>
     <message>
-        <source>--output-dir works with --convert</source>
-        <translation>--output-dir solo funciona con --convert</translation>
-    </message>
-    <message>
         <source>no display found (DISPLAY and WAYLAND_DISPLAY are unset); start it in a desktop session, or headless as: xvfb-run -a %1</source>
         <translation>no se encontró ninguna pantalla (DISPLAY y WAYLAND_DISPLAY no están definidas); inícielo en una sesión de escritorio, o sin pantalla así: xvfb-run -a %1</translation>
+    </message>
+    <message>
+        <source>Watch DIR without a window: convert every MOV, WMV or ASF video that arrives there, once it is complete, until stopped.</source>
+        <translation>Vigilar DIR sin ventana: convertir cada vídeo MOV, WMV o ASF que llegue allí, en cuanto esté completo, hasta que se detenga.</translation>
+    </message>
+    <message>
+        <source>With --convert or --watch: put the outputs into DIR, not beside each input.</source>
+        <translation>Con --convert o --watch: guardar las salidas en DIR, no junto a cada entrada.</translation>
+    </message>
+    <message>
+        <source>--output-dir works with --convert or --watch</source>
+        <translation>--output-dir solo funciona con --convert o --watch</translation>
+    </message>
+    <message>
+        <source>--watch takes its folder alone</source>
+        <translation>--watch solo admite su carpeta</translation>
     </message>
 </context>
 <context>
@@ -293,6 +301,33 @@
         <source>Select folder to save MOV files.</source>
         <translation>Seleccione la carpeta donde guardar los archivos MOV.</translation>
     </message>
+    <message>
+        <source>Select folder to watch for MOV files.</source>
+        <translation>Seleccione la carpeta que vigilar en busca de archivos MOV.</translation>
+    </message>
+    <message>
+        <source>Select folder to watch for WMV files.</source>
+        <translation>Seleccione la carpeta que vigilar en busca de archivos WMV.</translation>
+    </message>
+</context>
+<context>
+    <name>TFolderWatch</name>
+    <message>
+        <source>Watching %1</source>
+        <translation>Vigilando %1</translation>
+    </message>
+    <message>
+        <source>%1 is not there</source>
+        <translation>%1 no está</translation>
+    </message>
+    <message>
+        <source>%1 is not mounted</source>
+        <translation>%1 no está montada</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 no se puede leer: %2</translation>
+    </message>
 </context>
 <context>
     <name>TMOVForm</name>
@@ -376,6 +411,14 @@
         <translation>Todos los archivos (*)</translation>
     </message>
     <message>
+        <source>Watch Folder</source>
+        <translation>Vigilar carpeta</translation>
+    </message>
+    <message>
+        <source>Watch a folder for %1 files</source>
+        <translation>Vigilar una carpeta en busca de archivos %1</translation>
+    </message>
+    <message>
         <source>The last conversion did not finish: %1 of %2 files were converted. Continue it?</source>
         <translation>La última conversión no terminó: se convirtieron %1 de %2 archivos. ¿Continuarla?</translation>
     </message>
@@ -407,6 +450,13 @@
     <message>
         <source>done</source>
         <translation>terminado</translation>
+    </message>
+</context>
+<context>
+    <name>TWatchCommand</name>
+    <message>
+        <source>%1 of %2 · %3%</source>
+        <translation>%1 de %2 · %3 %</translation>
     </message>
 </context>
 </TS>

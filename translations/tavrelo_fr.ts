@@ -116,10 +116,6 @@
         <translation>Convertir les fichiers sans fenêtre&#xa0;: MOV en WMV, WMV ou ASF en MOV.</translation>
     </message>
     <message>
-        <source>With --convert: put the outputs into DIR, not beside each input.</source>
-        <translation>Avec --convert&#xa0;: placer les sorties dans DOSSIER plutôt qu’à côté de chaque entrée.</translation>
-    </message>
-    <message>
         <source>DIR</source>
         <translation>DOSSIER</translation>
     </message>
@@ -140,12 +136,24 @@
         <translation>[FICHIER...]</translation>
     </message>
     <message>
-        <source>--output-dir works with --convert</source>
-        <translation>--output-dir ne fonctionne qu’avec --convert</translation>
-    </message>
-    <message>
         <source>no display found (DISPLAY and WAYLAND_DISPLAY are unset); start it in a desktop session, or headless as: xvfb-run -a %1</source>
         <translation>aucun affichage trouvé (DISPLAY et WAYLAND_DISPLAY ne sont pas définis)&#xa0;; lancez le programme dans une session de bureau, ou sans affichage ainsi&#xa0;: xvfb-run -a %1</translation>
+    </message>
+    <message>
+        <source>Watch DIR without a window: convert every MOV, WMV or ASF video that arrives there, once it is complete, until stopped.</source>
+        <translation>Surveiller DIR sans fenêtre&#xa0;: convertir chaque vidéo MOV, WMV ou ASF qui y arrive, dès qu’elle est complète, jusqu’à l’arrêt.</translation>
+    </message>
+    <message>
+        <source>With --convert or --watch: put the outputs into DIR, not beside each input.</source>
+        <translation>Avec --convert ou --watch&#xa0;: placer les sorties dans DIR, et non à côté de chaque entrée.</translation>
+    </message>
+    <message>
+        <source>--output-dir works with --convert or --watch</source>
+        <translation>--output-dir ne fonctionne qu’avec --convert ou --watch</translation>
+    </message>
+    <message>
+        <source>--watch takes its folder alone</source>
+        <translation>--watch ne prend que son dossier</translation>
     </message>
 </context>
 <context>
@@ -293,6 +301,33 @@
         <source>Select folder to save MOV files.</source>
         <translation>Choisissez le dossier où enregistrer les fichiers MOV.</translation>
     </message>
+    <message>
+        <source>Select folder to watch for MOV files.</source>
+        <translation>Choisissez le dossier à surveiller pour les fichiers MOV.</translation>
+    </message>
+    <message>
+        <source>Select folder to watch for WMV files.</source>
+        <translation>Choisissez le dossier à surveiller pour les fichiers WMV.</translation>
+    </message>
+</context>
+<context>
+    <name>TFolderWatch</name>
+    <message>
+        <source>Watching %1</source>
+        <translation>Surveillance de %1</translation>
+    </message>
+    <message>
+        <source>%1 is not there</source>
+        <translation>%1 est introuvable</translation>
+    </message>
+    <message>
+        <source>%1 is not mounted</source>
+        <translation>%1 n’est pas monté</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 ne peut pas être lu&#xa0;: %2</translation>
+    </message>
 </context>
 <context>
     <name>TMOVForm</name>
@@ -376,6 +411,14 @@
         <translation>Tous les fichiers (*)</translation>
     </message>
     <message>
+        <source>Watch Folder</source>
+        <translation>Surveiller</translation>
+    </message>
+    <message>
+        <source>Watch a folder for %1 files</source>
+        <translation>Surveiller un dossier pour les fichiers %1</translation>
+    </message>
+    <message>
         <source>The last conversion did not finish: %1 of %2 files were converted. Continue it?</source>
         <translation>La dernière conversion ne s’est pas terminée : %1 fichiers sur %2 ont été convertis. La poursuivre ?</translation>
     </message>
@@ -407,6 +450,13 @@
     <message>
         <source>done</source>
         <translation>terminé</translation>
+    </message>
+</context>
+<context>
+    <name>TWatchCommand</name>
+    <message>
+        <source>%1 of %2 · %3%</source>
+        <translation>%1 sur %2 · %3&#xa0;%</translation>
     </message>
 </context>
 </TS>

@@ -116,10 +116,6 @@
         <translation>Converte i file senza finestra: da MOV a WMV, da WMV o ASF a MOV.</translation>
     </message>
     <message>
-        <source>With --convert: put the outputs into DIR, not beside each input.</source>
-        <translation>Con --convert: salva i file convertiti in CARTELLA, non accanto a ogni file di origine.</translation>
-    </message>
-    <message>
         <source>DIR</source>
         <translation>CARTELLA</translation>
     </message>
@@ -140,12 +136,24 @@
         <translation>[FILE...]</translation>
     </message>
     <message>
-        <source>--output-dir works with --convert</source>
-        <translation>--output-dir funziona solo con --convert</translation>
-    </message>
-    <message>
         <source>no display found (DISPLAY and WAYLAND_DISPLAY are unset); start it in a desktop session, or headless as: xvfb-run -a %1</source>
         <translation>nessuno schermo trovato (DISPLAY e WAYLAND_DISPLAY non sono impostate); avviarlo in una sessione desktop, oppure senza schermo così: xvfb-run -a %1</translation>
+    </message>
+    <message>
+        <source>Watch DIR without a window: convert every MOV, WMV or ASF video that arrives there, once it is complete, until stopped.</source>
+        <translation>Sorveglia DIR senza finestra: converte ogni video MOV, WMV o ASF che vi arriva, appena è completo, finché non viene fermato.</translation>
+    </message>
+    <message>
+        <source>With --convert or --watch: put the outputs into DIR, not beside each input.</source>
+        <translation>Con --convert o --watch: mette i file di uscita in DIR, non accanto a ogni file di ingresso.</translation>
+    </message>
+    <message>
+        <source>--output-dir works with --convert or --watch</source>
+        <translation>--output-dir funziona solo con --convert o --watch</translation>
+    </message>
+    <message>
+        <source>--watch takes its folder alone</source>
+        <translation>--watch accetta solo la sua cartella</translation>
     </message>
 </context>
 <context>
@@ -293,6 +301,33 @@
         <source>Select folder to save MOV files.</source>
         <translation>Selezionare la cartella in cui salvare i file MOV.</translation>
     </message>
+    <message>
+        <source>Select folder to watch for MOV files.</source>
+        <translation>Selezionare la cartella da sorvegliare per i file MOV.</translation>
+    </message>
+    <message>
+        <source>Select folder to watch for WMV files.</source>
+        <translation>Selezionare la cartella da sorvegliare per i file WMV.</translation>
+    </message>
+</context>
+<context>
+    <name>TFolderWatch</name>
+    <message>
+        <source>Watching %1</source>
+        <translation>Sorveglianza di %1</translation>
+    </message>
+    <message>
+        <source>%1 is not there</source>
+        <translation>%1 non c’è</translation>
+    </message>
+    <message>
+        <source>%1 is not mounted</source>
+        <translation>%1 non è montata</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>Impossibile leggere %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>TMOVForm</name>
@@ -376,6 +411,14 @@
         <translation>Tutti i file (*)</translation>
     </message>
     <message>
+        <source>Watch Folder</source>
+        <translation>Sorveglia cartella</translation>
+    </message>
+    <message>
+        <source>Watch a folder for %1 files</source>
+        <translation>Sorveglia una cartella per i file %1</translation>
+    </message>
+    <message>
         <source>The last conversion did not finish: %1 of %2 files were converted. Continue it?</source>
         <translation>L’ultima conversione non è terminata: sono stati convertiti %1 file su %2. Continuarla?</translation>
     </message>
@@ -407,6 +450,13 @@
     <message>
         <source>done</source>
         <translation>completato</translation>
+    </message>
+</context>
+<context>
+    <name>TWatchCommand</name>
+    <message>
+        <source>%1 of %2 · %3%</source>
+        <translation>%1 di %2 · %3%</translation>
     </message>
 </context>
 </TS>

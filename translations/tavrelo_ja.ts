@@ -116,10 +116,6 @@
         <translation>ウィンドウを開かずにファイルを変換します (MOV は WMV に、WMV と ASF は MOV に)。</translation>
     </message>
     <message>
-        <source>With --convert: put the outputs into DIR, not beside each input.</source>
-        <translation>--convert と併用: 出力ファイルを各入力ファイルと同じ場所ではなく DIR に保存します。</translation>
-    </message>
-    <message>
         <source>DIR</source>
         <translation>DIR</translation>
     </message>
@@ -140,12 +136,24 @@
         <translation>[ファイル...]</translation>
     </message>
     <message>
-        <source>--output-dir works with --convert</source>
-        <translation>--output-dir は --convert と併用してください</translation>
-    </message>
-    <message>
         <source>no display found (DISPLAY and WAYLAND_DISPLAY are unset); start it in a desktop session, or headless as: xvfb-run -a %1</source>
         <translation>ディスプレイが見つかりません (DISPLAY と WAYLAND_DISPLAY が設定されていません)。デスクトップセッションで起動するか、画面なしで次のように起動してください: xvfb-run -a %1</translation>
+    </message>
+    <message>
+        <source>Watch DIR without a window: convert every MOV, WMV or ASF video that arrives there, once it is complete, until stopped.</source>
+        <translation>ウィンドウを開かずに DIR を監視し、届いた MOV・WMV・ASF 動画を、完全になり次第、停止するまで変換します。</translation>
+    </message>
+    <message>
+        <source>With --convert or --watch: put the outputs into DIR, not beside each input.</source>
+        <translation>--convert または --watch で: 出力を各入力の横ではなく DIR に保存します。</translation>
+    </message>
+    <message>
+        <source>--output-dir works with --convert or --watch</source>
+        <translation>--output-dir は --convert または --watch とともに使います</translation>
+    </message>
+    <message>
+        <source>--watch takes its folder alone</source>
+        <translation>--watch に指定できるのはフォルダーだけです</translation>
     </message>
 </context>
 <context>
@@ -290,6 +298,33 @@
         <source>Select folder to save MOV files.</source>
         <translation>MOV ファイルを保存するフォルダーを選択してください。</translation>
     </message>
+    <message>
+        <source>Select folder to watch for MOV files.</source>
+        <translation>MOV ファイルを監視するフォルダーを選択してください。</translation>
+    </message>
+    <message>
+        <source>Select folder to watch for WMV files.</source>
+        <translation>WMV ファイルを監視するフォルダーを選択してください。</translation>
+    </message>
+</context>
+<context>
+    <name>TFolderWatch</name>
+    <message>
+        <source>Watching %1</source>
+        <translation>%1 を監視中</translation>
+    </message>
+    <message>
+        <source>%1 is not there</source>
+        <translation>%1 がありません</translation>
+    </message>
+    <message>
+        <source>%1 is not mounted</source>
+        <translation>%1 はマウントされていません</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 を読み取れません: %2</translation>
+    </message>
 </context>
 <context>
     <name>TMOVForm</name>
@@ -372,6 +407,14 @@
         <translation>すべてのファイル (*)</translation>
     </message>
     <message>
+        <source>Watch Folder</source>
+        <translation>フォルダー監視</translation>
+    </message>
+    <message>
+        <source>Watch a folder for %1 files</source>
+        <translation>%1 ファイルのフォルダーを監視</translation>
+    </message>
+    <message>
         <source>The last conversion did not finish: %1 of %2 files were converted. Continue it?</source>
         <translation>前回の変換は完了していません: %2 個中 %1 個のファイルが変換されました。続行しますか?</translation>
     </message>
@@ -403,6 +446,13 @@
     <message>
         <source>done</source>
         <translation>完了</translation>
+    </message>
+</context>
+<context>
+    <name>TWatchCommand</name>
+    <message>
+        <source>%1 of %2 · %3%</source>
+        <translation>%1/%2 件目 · %3%</translation>
     </message>
 </context>
 </TS>

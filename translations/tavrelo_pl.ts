@@ -116,10 +116,6 @@
         <translation>Konwertuje pliki bez okna: MOV na WMV, WMV lub ASF na MOV.</translation>
     </message>
     <message>
-        <source>With --convert: put the outputs into DIR, not beside each input.</source>
-        <translation>Z --convert: zapisuje pliki wynikowe w KATALOGU, a nie obok plików źródłowych.</translation>
-    </message>
-    <message>
         <source>DIR</source>
         <translation>KATALOG</translation>
     </message>
@@ -140,12 +136,24 @@
         <translation>[PLIK...]</translation>
     </message>
     <message>
-        <source>--output-dir works with --convert</source>
-        <translation>--output-dir działa tylko z --convert</translation>
-    </message>
-    <message>
         <source>no display found (DISPLAY and WAYLAND_DISPLAY are unset); start it in a desktop session, or headless as: xvfb-run -a %1</source>
         <translation>nie znaleziono ekranu (zmienne DISPLAY i WAYLAND_DISPLAY nie są ustawione); proszę uruchomić program w sesji graficznej lub bez ekranu tak: xvfb-run -a %1</translation>
+    </message>
+    <message>
+        <source>Watch DIR without a window: convert every MOV, WMV or ASF video that arrives there, once it is complete, until stopped.</source>
+        <translation>Obserwuj DIR bez okna: konwertuj każdy film MOV, WMV lub ASF, który tam trafi, gdy tylko będzie kompletny, aż do zatrzymania.</translation>
+    </message>
+    <message>
+        <source>With --convert or --watch: put the outputs into DIR, not beside each input.</source>
+        <translation>Z --convert lub --watch: zapisz wyniki w DIR, a nie obok każdego pliku wejściowego.</translation>
+    </message>
+    <message>
+        <source>--output-dir works with --convert or --watch</source>
+        <translation>--output-dir działa tylko z --convert lub --watch</translation>
+    </message>
+    <message>
+        <source>--watch takes its folder alone</source>
+        <translation>--watch przyjmuje tylko swój katalog</translation>
     </message>
 </context>
 <context>
@@ -296,6 +304,33 @@
         <source>Select folder to save MOV files.</source>
         <translation>Wybierz katalog do zapisania plików MOV.</translation>
     </message>
+    <message>
+        <source>Select folder to watch for MOV files.</source>
+        <translation>Wybierz katalog obserwowany pod kątem plików MOV.</translation>
+    </message>
+    <message>
+        <source>Select folder to watch for WMV files.</source>
+        <translation>Wybierz katalog obserwowany pod kątem plików WMV.</translation>
+    </message>
+</context>
+<context>
+    <name>TFolderWatch</name>
+    <message>
+        <source>Watching %1</source>
+        <translation>Obserwowanie %1</translation>
+    </message>
+    <message>
+        <source>%1 is not there</source>
+        <translation>%1 nie istnieje</translation>
+    </message>
+    <message>
+        <source>%1 is not mounted</source>
+        <translation>%1 nie jest zamontowany</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>Nie można odczytać %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>TMOVForm</name>
@@ -380,6 +415,14 @@
         <translation>Wszystkie pliki (*)</translation>
     </message>
     <message>
+        <source>Watch Folder</source>
+        <translation>Obserwuj katalog</translation>
+    </message>
+    <message>
+        <source>Watch a folder for %1 files</source>
+        <translation>Obserwuj katalog pod kątem plików %1</translation>
+    </message>
+    <message>
         <source>The last conversion did not finish: %1 of %2 files were converted. Continue it?</source>
         <translation>Ostatnia konwersja nie została ukończona: przekonwertowano %1 z %2 plików. Kontynuować?</translation>
     </message>
@@ -411,6 +454,13 @@
     <message>
         <source>done</source>
         <translation>gotowe</translation>
+    </message>
+</context>
+<context>
+    <name>TWatchCommand</name>
+    <message>
+        <source>%1 of %2 · %3%</source>
+        <translation>%1 z %2 · %3%</translation>
     </message>
 </context>
 </TS>

@@ -116,10 +116,6 @@
         <translation>Converte os arquivos sem janela: MOV para WMV, WMV ou ASF para MOV.</translation>
     </message>
     <message>
-        <source>With --convert: put the outputs into DIR, not beside each input.</source>
-        <translation>Com --convert: salva as saídas em PASTA, e não ao lado de cada entrada.</translation>
-    </message>
-    <message>
         <source>DIR</source>
         <translation>PASTA</translation>
     </message>
@@ -140,12 +136,24 @@
         <translation>[ARQUIVO...]</translation>
     </message>
     <message>
-        <source>--output-dir works with --convert</source>
-        <translation>--output-dir só funciona com --convert</translation>
-    </message>
-    <message>
         <source>no display found (DISPLAY and WAYLAND_DISPLAY are unset); start it in a desktop session, or headless as: xvfb-run -a %1</source>
         <translation>nenhuma tela encontrada (DISPLAY e WAYLAND_DISPLAY não estão definidas); inicie-o em uma sessão gráfica, ou sem tela assim: xvfb-run -a %1</translation>
+    </message>
+    <message>
+        <source>Watch DIR without a window: convert every MOV, WMV or ASF video that arrives there, once it is complete, until stopped.</source>
+        <translation>Vigia DIR sem janela: converte cada vídeo MOV, WMV ou ASF que chegar lá, assim que estiver completo, até ser parado.</translation>
+    </message>
+    <message>
+        <source>With --convert or --watch: put the outputs into DIR, not beside each input.</source>
+        <translation>Com --convert ou --watch: coloca as saídas em DIR, não ao lado de cada entrada.</translation>
+    </message>
+    <message>
+        <source>--output-dir works with --convert or --watch</source>
+        <translation>--output-dir funciona com --convert ou --watch</translation>
+    </message>
+    <message>
+        <source>--watch takes its folder alone</source>
+        <translation>--watch aceita só a sua pasta</translation>
     </message>
 </context>
 <context>
@@ -293,6 +301,33 @@
         <source>Select folder to save MOV files.</source>
         <translation>Selecione a pasta onde salvar os arquivos MOV.</translation>
     </message>
+    <message>
+        <source>Select folder to watch for MOV files.</source>
+        <translation>Selecione a pasta a vigiar em busca de arquivos MOV.</translation>
+    </message>
+    <message>
+        <source>Select folder to watch for WMV files.</source>
+        <translation>Selecione a pasta a vigiar em busca de arquivos WMV.</translation>
+    </message>
+</context>
+<context>
+    <name>TFolderWatch</name>
+    <message>
+        <source>Watching %1</source>
+        <translation>Vigiando %1</translation>
+    </message>
+    <message>
+        <source>%1 is not there</source>
+        <translation>%1 não existe</translation>
+    </message>
+    <message>
+        <source>%1 is not mounted</source>
+        <translation>%1 não está montada</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 não pode ser lida: %2</translation>
+    </message>
 </context>
 <context>
     <name>TMOVForm</name>
@@ -376,6 +411,14 @@
         <translation>Todos os arquivos (*)</translation>
     </message>
     <message>
+        <source>Watch Folder</source>
+        <translation>Vigiar pasta</translation>
+    </message>
+    <message>
+        <source>Watch a folder for %1 files</source>
+        <translation>Vigiar uma pasta em busca de arquivos %1</translation>
+    </message>
+    <message>
         <source>The last conversion did not finish: %1 of %2 files were converted. Continue it?</source>
         <translation>A última conversão não terminou: %1 de %2 arquivos foram convertidos. Continuar?</translation>
     </message>
@@ -407,6 +450,13 @@
     <message>
         <source>done</source>
         <translation>concluído</translation>
+    </message>
+</context>
+<context>
+    <name>TWatchCommand</name>
+    <message>
+        <source>%1 of %2 · %3%</source>
+        <translation>%1 de %2 · %3%</translation>
     </message>
 </context>
 </TS>

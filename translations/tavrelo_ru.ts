@@ -116,10 +116,6 @@
         <translation>Преобразовать файлы без окна: MOV в WMV, WMV или ASF в MOV.</translation>
     </message>
     <message>
-        <source>With --convert: put the outputs into DIR, not beside each input.</source>
-        <translation>С --convert: сохранять готовые файлы в ПАПКУ, а не рядом с исходными.</translation>
-    </message>
-    <message>
         <source>DIR</source>
         <translation>ПАПКА</translation>
     </message>
@@ -140,12 +136,24 @@
         <translation>[ФАЙЛ...]</translation>
     </message>
     <message>
-        <source>--output-dir works with --convert</source>
-        <translation>--output-dir работает только с --convert</translation>
-    </message>
-    <message>
         <source>no display found (DISPLAY and WAYLAND_DISPLAY are unset); start it in a desktop session, or headless as: xvfb-run -a %1</source>
         <translation>дисплей не найден (DISPLAY и WAYLAND_DISPLAY не заданы); запустите программу в графическом сеансе или без дисплея так: xvfb-run -a %1</translation>
+    </message>
+    <message>
+        <source>Watch DIR without a window: convert every MOV, WMV or ASF video that arrives there, once it is complete, until stopped.</source>
+        <translation>Следить за DIR без окна: преобразовывать каждое поступившее туда видео MOV, WMV или ASF, как только оно готово, до остановки.</translation>
+    </message>
+    <message>
+        <source>With --convert or --watch: put the outputs into DIR, not beside each input.</source>
+        <translation>С --convert или --watch: сохранять результаты в DIR, а не рядом с каждым исходным файлом.</translation>
+    </message>
+    <message>
+        <source>--output-dir works with --convert or --watch</source>
+        <translation>--output-dir работает только с --convert или --watch</translation>
+    </message>
+    <message>
+        <source>--watch takes its folder alone</source>
+        <translation>--watch принимает только свою папку</translation>
     </message>
 </context>
 <context>
@@ -296,6 +304,33 @@
         <source>Select folder to save MOV files.</source>
         <translation>Выберите папку для сохранения файлов MOV.</translation>
     </message>
+    <message>
+        <source>Select folder to watch for MOV files.</source>
+        <translation>Выберите папку, в которой ждать файлы MOV.</translation>
+    </message>
+    <message>
+        <source>Select folder to watch for WMV files.</source>
+        <translation>Выберите папку, в которой ждать файлы WMV.</translation>
+    </message>
+</context>
+<context>
+    <name>TFolderWatch</name>
+    <message>
+        <source>Watching %1</source>
+        <translation>Слежение за %1</translation>
+    </message>
+    <message>
+        <source>%1 is not there</source>
+        <translation>%1 отсутствует</translation>
+    </message>
+    <message>
+        <source>%1 is not mounted</source>
+        <translation>%1 не смонтирована</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>Не удаётся прочитать %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>TMOVForm</name>
@@ -380,6 +415,14 @@
         <translation>Все файлы (*)</translation>
     </message>
     <message>
+        <source>Watch Folder</source>
+        <translation>Следить за папкой</translation>
+    </message>
+    <message>
+        <source>Watch a folder for %1 files</source>
+        <translation>Следить за папкой с файлами %1</translation>
+    </message>
+    <message>
         <source>The last conversion did not finish: %1 of %2 files were converted. Continue it?</source>
         <translation>Последнее преобразование не завершено: преобразовано файлов: %1 из %2. Продолжить его?</translation>
     </message>
@@ -411,6 +454,13 @@
     <message>
         <source>done</source>
         <translation>готово</translation>
+    </message>
+</context>
+<context>
+    <name>TWatchCommand</name>
+    <message>
+        <source>%1 of %2 · %3%</source>
+        <translation>%1 из %2 · %3%</translation>
     </message>
 </context>
 </TS>

@@ -116,10 +116,6 @@
         <translation>不打开窗口转换文件：MOV 转为 WMV，WMV 或 ASF 转为 MOV。</translation>
     </message>
     <message>
-        <source>With --convert: put the outputs into DIR, not beside each input.</source>
-        <translation>与 --convert 一起使用：将输出文件保存到 DIR，而不是各输入文件旁边。</translation>
-    </message>
-    <message>
         <source>DIR</source>
         <translation>DIR</translation>
     </message>
@@ -140,12 +136,24 @@
         <translation>[文件...]</translation>
     </message>
     <message>
-        <source>--output-dir works with --convert</source>
-        <translation>--output-dir 只能与 --convert 一起使用</translation>
-    </message>
-    <message>
         <source>no display found (DISPLAY and WAYLAND_DISPLAY are unset); start it in a desktop session, or headless as: xvfb-run -a %1</source>
         <translation>未找到显示服务（DISPLAY 和 WAYLAND_DISPLAY 均未设置）；请在桌面会话中启动，或按以下方式无界面运行：xvfb-run -a %1</translation>
+    </message>
+    <message>
+        <source>Watch DIR without a window: convert every MOV, WMV or ASF video that arrives there, once it is complete, until stopped.</source>
+        <translation>不打开窗口监视 DIR：每个到达那里的 MOV、WMV 或 ASF 视频一旦完整即转换，直到停止。</translation>
+    </message>
+    <message>
+        <source>With --convert or --watch: put the outputs into DIR, not beside each input.</source>
+        <translation>配合 --convert 或 --watch：将输出放入 DIR，而不是各输入文件旁边。</translation>
+    </message>
+    <message>
+        <source>--output-dir works with --convert or --watch</source>
+        <translation>--output-dir 需与 --convert 或 --watch 一起使用</translation>
+    </message>
+    <message>
+        <source>--watch takes its folder alone</source>
+        <translation>--watch 只接受其文件夹</translation>
     </message>
 </context>
 <context>
@@ -290,6 +298,33 @@
         <source>Select folder to save MOV files.</source>
         <translation>选择保存 MOV 文件的文件夹。</translation>
     </message>
+    <message>
+        <source>Select folder to watch for MOV files.</source>
+        <translation>选择要监视 MOV 文件的文件夹。</translation>
+    </message>
+    <message>
+        <source>Select folder to watch for WMV files.</source>
+        <translation>选择要监视 WMV 文件的文件夹。</translation>
+    </message>
+</context>
+<context>
+    <name>TFolderWatch</name>
+    <message>
+        <source>Watching %1</source>
+        <translation>正在监视 %1</translation>
+    </message>
+    <message>
+        <source>%1 is not there</source>
+        <translation>%1 不存在</translation>
+    </message>
+    <message>
+        <source>%1 is not mounted</source>
+        <translation>%1 未挂载</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
 </context>
 <context>
     <name>TMOVForm</name>
@@ -372,6 +407,14 @@
         <translation>所有文件 (*)</translation>
     </message>
     <message>
+        <source>Watch Folder</source>
+        <translation>监视文件夹</translation>
+    </message>
+    <message>
+        <source>Watch a folder for %1 files</source>
+        <translation>监视文件夹中的 %1 文件</translation>
+    </message>
+    <message>
         <source>The last conversion did not finish: %1 of %2 files were converted. Continue it?</source>
         <translation>上次转换没有完成：已转换 %2 个文件中的 %1 个。是否继续？</translation>
     </message>
@@ -403,6 +446,13 @@
     <message>
         <source>done</source>
         <translation>完成</translation>
+    </message>
+</context>
+<context>
+    <name>TWatchCommand</name>
+    <message>
+        <source>%1 of %2 · %3%</source>
+        <translation>第 %1/%2 个 · %3%</translation>
     </message>
 </context>
 </TS>

@@ -66,7 +66,8 @@ namespace {
 // each converts as any other; "fullonce*" says the disk is full at its first run only;
 // "foreign*" writes an output owned by another user; "takesinput*" writes an output and
 // deletes its input; "stoppedchild*" waits for a child that stops itself, then writes an
-// output; any other writes a progress line and a small output.
+// output; "halfgate*" writes half an output, waits as "gate*" does, then writes it whole; any
+// other writes a progress line and a small output.
 const QByteArray Behaviour =
     "S=$(dirname \"$0\")/..\nfor Last; do :; done\nout() { printf video > \"$Last\"; }\n"
     "Name=$(basename \"$2\")\n"
@@ -104,6 +105,7 @@ const QByteArray Behaviour =
     "    exit $Status; fi\n"
     "  echo 'frame=  1 fps=0.0 q=2.0 size=      12kB time=00:00:00.10 bitrate= 9.8kbits/s'; out;;\n"
     "stoppedchild*) sh -c 'kill -STOP $$'; out;;\n"
+    "halfgate*) printf half > \"$Last\"; while [ ! -e \"$S/open-$Name\" ]; do sleep 0.01; done; out;;\n"
     "ticking*) echo '  Duration: 00:00:20.00, start: 0.000000, bitrate: 8 kb/s'; I=0\n"
     "  while [ ! -e $S/end ] && [ $I -lt 200 ]; do I=$((I+1)); printf x >> \"$Last\"\n"
     "    printf 'frame=%d size=%dkB time=00:00:%02d.%d0 bitrate=1\\r' $I $I $((I/10)) $((I%10)); sleep 0.05\n"

@@ -1,9 +1,10 @@
-#include "app/ConvertCommand.h"
+#include "commands/ConvertCommand.h"
 
-#include "app/Messages.h"
+#include "batch/Messages.h"
 #include "batch/BatchProgress.h"
 #include "batch/ConverterCheck.h"
 #include "batch/SizeText.h"
+#include "desktop/SleepInhibitor.h"
 #include "converter/ConverterCommand.h"
 #include "platform/Files.h"
 
@@ -17,9 +18,6 @@
 #include <unistd.h>
 
 namespace {
-// Erases the terminal's current line.
-constexpr char ClearLine[] = "\r\033[K";
-
 int SignalWriteFd = -1;
 
 void StopSignalHandler(int Signal)
@@ -64,8 +62,7 @@ TConvertCommand::~TConvertCommand() = default;
 
 void TConvertCommand::SetErrorOutput(int Fd, bool IsTerminal)
 {
-    ErrorFd = Fd;
-    Terminal = IsTerminal;
+    Lines.SetOutput(Fd, IsTerminal);
 }
 
 void TConvertCommand::SetStopSignals(int Fd)
@@ -124,13 +121,14 @@ int TConvertCommand::Run()
         if (Group->List->Append(FileName, FormatFileSize(FindEntrySize(FileName).value_or(0))) >= 0)
             ++Total;
     }
+    if (KeepsAwake)
+        SleepInhibitor = std::make_unique<TSleepInhibitor>();
     QEventLoop Running;
     Loop = &Running;
     QMetaObject::invokeMethod(this, &TConvertCommand::StartNextGroup, Qt::QueuedConnection);
     Running.exec();
     Loop = nullptr;
-    if (Terminal && !LiveLine.isEmpty())
-        WriteText(ClearLine);
+    Lines.SetLiveLine(QString());
     if (StopSignal)
         return 128 + StopSignal;
     return AnyFailed ? ConvertSomeFailed : ConvertAllMade;
@@ -157,6 +155,8 @@ void TConvertCommand::ReadStopSignal()
 void TConvertCommand::StartNextGroup()
 {
     if (StopSignal || DiskFull || NextGroup >= Groups.size()) {
+        if (SleepInhibitor)
+            SleepInhibitor->Release();
         Loop->quit();
         return;
     }
@@ -171,6 +171,9 @@ void TConvertCommand::StartNextGroup()
     connect(Run, &TBatchRun::RowMade, this, &TConvertCommand::BatchRowMade);
     connect(Run, &TBatchRun::RowFailed, this, &TConvertCommand::BatchRowFailed);
     connect(Run, &TBatchRun::Ended, this, &TConvertCommand::BatchEnded);
+    // Awake from the first converter's start; let go once the last group is over.
+    if (SleepInhibitor)
+        connect(Run, &TBatchRun::RowStarted, SleepInhibitor.get(), &TSleepInhibitor::Take);
     connect(Run, &TBatchRun::DiskFull, this, &TConvertCommand::BatchDiskFull, Qt::QueuedConnection);
     Run->AddTracker(this);
     if (Run->Start())
@@ -240,7 +243,7 @@ void TConvertCommand::BatchDiskFull()
 
 void TConvertCommand::BatchProgressed(const TBatchFigures& Figures)
 {
-    if (!Terminal || !Batch || !Batch->IsBusy() || Total == 0)
+    if (!Lines.IsTerminal() || !Batch || !Batch->IsBusy() || Total == 0)
         return;
     // Over every group: which file, how much of all, and the time left, the current batch's
     // estimate stretched over the files after it.
@@ -252,37 +255,15 @@ void TConvertCommand::BatchProgressed(const TBatchFigures& Figures)
     const int AllLeft = Total - DoneBefore - (Rows - GroupLeft);
     if (const std::optional<qint64> Left = Figures.TimeLeftMs; Left && GroupLeft > 0)
         Text += QStringLiteral(" \u00B7 ") + TimeLeftText(*Left * AllLeft / GroupLeft);
-    if (Text == LiveLine)
-        return;
-    LiveLine = Text;
-    WriteText(ClearLine + LiveLine.toLocal8Bit());
+    Lines.SetLiveLine(Text);
 }
 
 void TConvertCommand::Say(const QString& Line)
 {
-    // A line of its own; the live line comes back under it.
-    QByteArray Text = Line.toLocal8Bit() + '\n';
-    if (Terminal && !LiveLine.isEmpty())
-        Text = ClearLine + Text + LiveLine.toLocal8Bit();
-    WriteText(Text);
+    Lines.Say(Line);
 }
 
 void TConvertCommand::SayFailed(const QString& File, const QString& Reason)
 {
-    // Only the reason is in the user's language: scripts read the word "failed".
-    Say(QStringLiteral("failed %1: %2").arg(File, Reason));
-}
-
-void TConvertCommand::WriteText(const QByteArray& Text)
-{
-    // A closed or vanished error output loses the words, never the batch.
-    qsizetype Done = 0;
-    while (Done < Text.size()) {
-        const ssize_t Written = ::write(ErrorFd, Text.constData() + Done, size_t(Text.size() - Done));
-        if (Written < 0 && errno == EINTR)
-            continue;
-        if (Written <= 0)
-            return;
-        Done += Written;
-    }
+    Lines.SayFailed(File, Reason);
 }

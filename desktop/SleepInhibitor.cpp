@@ -1,4 +1,4 @@
-#include "app/SleepInhibitor.h"
+#include "desktop/SleepInhibitor.h"
 
 
 #include <QDBusMessage>

@@ -1,5 +1,6 @@
 #pragma once
 #include "batch/BatchTracker.h"
+#include "commands/CommandLines.h"
 #include "batch/BatchRun.h"
 #include "batch/VideoListModel.h"
 
@@ -11,6 +12,7 @@
 
 class QEventLoop;
 class QSocketNotifier;
+class TSleepInhibitor;
 
 // Exit statuses of tavrelo --convert.
 enum TConvertStatus {
@@ -36,6 +38,8 @@ public:
     void SetProgramFolder(const QString& Folder) { AppDir = Folder; }
     void SetFfmpegFile(const QString& File) { FfmpegFile = File; }
     void SetBatchOptions(const TBatchOptions& Options) { BatchOptions = Options; }
+    // Whether the machine is kept awake while converters run (the program's own; not tests).
+    void SetKeepsAwake(bool Keeps) { KeepsAwake = Keeps; }
     // Where the lines go, and whether it is a terminal that shows the live line.
     void SetErrorOutput(int Fd, bool Terminal);
     // Stop signals arrive as their numbers, one byte each, on this descriptor.
@@ -65,7 +69,6 @@ private:
     void Say(const QString& Line);
     // A line "failed FILE: reason".
     void SayFailed(const QString& File, const QString& Reason);
-    void WriteText(const QByteArray& Text);
     void ReadStopSignal();
 
     QStringList Files;
@@ -73,8 +76,7 @@ private:
     QString AppDir;
     QString FfmpegFile;
     TBatchOptions BatchOptions;
-    int ErrorFd = 2;
-    bool Terminal = false;
+    TCommandLines Lines;
     int SignalFd = -1;
 
     std::vector<TGroup> Groups;
@@ -86,9 +88,10 @@ private:
     bool AnyFailed = false;
     int StopSignal = 0;
     bool DiskFull = false; // the output's disk was full: nothing more is converted
-    QString LiveLine;        // shown on the terminal now
     QEventLoop* Loop = nullptr;
     QSocketNotifier* SignalWatch = nullptr;
+    bool KeepsAwake = false;
+    std::unique_ptr<TSleepInhibitor> SleepInhibitor;
 };
 
 // Before anything else of a --convert start: standard input, output and error that were

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/DesktopBus.h"
+#include "desktop/DesktopBus.h"
 
 #include <QDBusUnixFileDescriptor>
 #include <QObject>

@@ -1,10 +1,9 @@
-#include "app/DesktopBus.h"
+#include "desktop/DesktopBus.h"
 
 #include <QDBusMessage>
 #include <QFile>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QGuiApplication>
 #include <QSet>
 #include <QSocketNotifier>
 #include <QStringList>
@@ -40,7 +39,7 @@ constexpr int NotifyTimeout = 25000;
 
 QString DesktopId()
 {
-    return QGuiApplication::desktopFileName();
+    return QString::fromUtf8(BuildSettings::ApplicationId);
 }
 
 QString BatchEndedSummary(TBatchEnd End, const TBatchTally& Tally)

@@ -1,0 +1,29 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// What a command without a window tells on its error output: a line for each event, and on a
+// terminal one live line that stays under them. A closed or vanished output loses the words,
+// never the work.
+class TCommandLines {
+public:
+    void SetOutput(int Fd, bool IsTerminal)
+    {
+        OutputFd = Fd;
+        Terminal = IsTerminal;
+    }
+    bool IsTerminal() const { return Terminal; }
+    // A line of its own; the live line comes back under it.
+    void Say(const QString& Line);
+    // "failed FILE: reason", the reason on one line.
+    void SayFailed(const QString& File, QString Reason);
+    // The live line now (on a terminal only); empty takes it away.
+    void SetLiveLine(const QString& Line);
+
+private:
+    void Write(const QByteArray& Text);
+
+    int OutputFd = 2;
+    bool Terminal = false;
+    QString LiveLine;
+};
