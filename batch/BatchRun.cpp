@@ -503,7 +503,7 @@ void TBatchRun::StartConversion(int Row)
     // Several libx264 encoders at once share the cores rather than each starting threads for all.
     QStringList OutputOptions = Traits(BatchDirection).OutputOptions;
     if (BatchDirection == TDirection::WmvToMov)
-        OutputOptions += ThreadOptions(Options.MaxRuns, std::min(Options.MaxRuns, RowCount()));
+        OutputOptions += ThreadOptions(Options.MaxRuns, std::min(Options.MaxRuns, FilesLeft()));
     TConverterStart Started =
         StartConverter(ConverterProgram, ConverterArguments(Item.InputFile, OutputOptions, Item.OutputFile));
     if (!Started.Started()) {

@@ -1014,8 +1014,8 @@ void TSegmentedRunTest::EncodersShareTheCores_data()
     QTest::newRow("to WMV") << 2 << 4 << "mov" << "";
 }
 
-// Several libx264 encoders at once each take their share of the cores; one alone takes the
-// default.
+// Several libx264 encoders at once (those at work and those waiting, no more than the batch
+// runs at once) each take their share of the cores; one alone takes the default.
 void TSegmentedRunTest::EncodersShareTheCores()
 {
     QFETCH(int, Files);
@@ -1036,7 +1036,10 @@ void TSegmentedRunTest::EncodersShareTheCores()
     QFile Said(Log);
     QVERIFY(Said.open(QIODevice::ReadOnly));
     const QStringList Calls = QString::fromUtf8(Said.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(Calls, QStringList(Files, Threads.isEmpty() ? QStringLiteral("none") : Threads));
+    // The first to start run together; a later one may find fewer at work.
+    const int Together = std::min(Files, MaxRuns);
+    QCOMPARE(Calls.size(), Files);
+    QCOMPARE(Calls.mid(0, Together), QStringList(Together, Threads.isEmpty() ? QStringLiteral("none") : Threads));
 }
 
 void TSegmentedRunTest::BatchCutsALongWmvOnManyIdleCores_data()
