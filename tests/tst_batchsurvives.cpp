@@ -195,9 +195,12 @@ private slots:
             QFile File(JournalDir + u'/' + Found.value(0));
             return !Found.isEmpty() && File.open(QIODevice::ReadOnly) ? ReadBatchJournal(File.readAll()) : std::nullopt;
         };
+        // Every converter at work has begun (logged itself and written its first bytes): on a
+        // busy machine the journal can tell a start before its converter has run.
         QVERIFY(WaitUntil([&] {
             const std::optional<TJournalContents> Now = Journal();
             return Now && Now->MadeCount() == 2 && !Now->Rows[4].AtWork.isEmpty() &&
+                   Fixture.OutputBytes("gate-c.wmv") == "vi" && Fixture.OutputBytes("gate-d.wmv") == "vi" &&
                    Fixture.OutputBytes("gate-e.wmv") == "vi";
         }, 20000));
         ::kill(pid_t(Program.processId()), SIGKILL);
