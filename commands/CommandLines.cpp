@@ -1,6 +1,8 @@
 #include "commands/CommandLines.h"
 
+#include <QSocketNotifier>
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -42,4 +44,28 @@ void TCommandLines::Write(const QByteArray& Text)
             return;
         Done += Written;
     }
+}
+
+void TStopSignals::SetFd(int Descriptor)
+{
+    Fd = Descriptor;
+    if (Fd >= 0)
+        fcntl(Fd, F_SETFL, fcntl(Fd, F_GETFL) | O_NONBLOCK);
+}
+
+void TStopSignals::Follow(QObject* Owner, std::function<void(int)> Stop)
+{
+    if (Fd < 0)
+        return;
+    OnSignal = std::move(Stop);
+    auto* Watch = new QSocketNotifier(Fd, QSocketNotifier::Read, Owner);
+    QObject::connect(Watch, &QSocketNotifier::activated, Owner, [this] { Read(); });
+    Read(); // one that came before there was anything to stop
+}
+
+void TStopSignals::Read()
+{
+    char Byte = 0;
+    while (::read(Fd, &Byte, 1) == 1)
+        OnSignal(int(Byte));
 }

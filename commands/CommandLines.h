@@ -1,6 +1,9 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <functional>
+
+class QObject;
 
 // What a command without a window tells on its error output: a line for each event, and on a
 // terminal one live line that stays under them. A closed or vanished output loses the words,
@@ -26,4 +29,19 @@ private:
     int OutputFd = 2;
     bool Terminal = false;
     QString LiveLine;
+};
+
+// The descriptor on which the quit signals arrive (PrepareConvertProcess), read without ever
+// waiting: each signal that comes is handed to the command's stop.
+class TStopSignals {
+public:
+    void SetFd(int Fd);
+    // From now on, within Owner's life; a signal that came before is handed over at once.
+    void Follow(QObject* Owner, std::function<void(int)> Stop);
+
+private:
+    void Read();
+
+    int Fd = -1;
+    std::function<void(int)> OnSignal;
 };

@@ -9,7 +9,6 @@
 #include "platform/Files.h"
 
 #include <QEventLoop>
-#include <QSocketNotifier>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -67,19 +66,12 @@ void TConvertCommand::SetErrorOutput(int Fd, bool IsTerminal)
 
 void TConvertCommand::SetStopSignals(int Fd)
 {
-    SignalFd = Fd;
-    // Read until empty, never waiting.
-    if (Fd >= 0)
-        fcntl(Fd, F_SETFL, fcntl(Fd, F_GETFL) | O_NONBLOCK);
+    StopSignals.SetFd(Fd);
 }
 
 int TConvertCommand::Run()
 {
-    if (SignalFd >= 0) {
-        SignalWatch = new QSocketNotifier(SignalFd, QSocketNotifier::Read, this);
-        connect(SignalWatch, &QSocketNotifier::activated, this, &TConvertCommand::ReadStopSignal);
-        ReadStopSignal(); // one that came before there was anything to stop
-    }
+    StopSignals.Follow(this, [this](int Signal) { Stop(Signal); });
     if (StopSignal)
         return 128 + StopSignal;
     if (Files.isEmpty()) {
@@ -143,13 +135,6 @@ void TConvertCommand::Stop(int Signal)
         Batch->Stop(TBatchEnd::Stopped); // its end quits the loop
     else if (Loop)
         Loop->quit();
-}
-
-void TConvertCommand::ReadStopSignal()
-{
-    char Byte = 0;
-    while (::read(SignalFd, &Byte, 1) == 1)
-        Stop(int(Byte));
 }
 
 void TConvertCommand::StartNextGroup()

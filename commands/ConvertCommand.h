@@ -11,7 +11,6 @@
 #include <vector>
 
 class QEventLoop;
-class QSocketNotifier;
 class TSleepInhibitor;
 
 // Exit statuses of tavrelo --convert.
@@ -69,7 +68,6 @@ private:
     void Say(const QString& Line);
     // A line "failed FILE: reason".
     void SayFailed(const QString& File, const QString& Reason);
-    void ReadStopSignal();
 
     QStringList Files;
     QString OutputDir;
@@ -77,7 +75,7 @@ private:
     QString FfmpegFile;
     TBatchOptions BatchOptions;
     TCommandLines Lines;
-    int SignalFd = -1;
+    TStopSignals StopSignals;
 
     std::vector<TGroup> Groups;
     size_t NextGroup = 0;
@@ -89,7 +87,6 @@ private:
     int StopSignal = 0;
     bool DiskFull = false; // the output's disk was full: nothing more is converted
     QEventLoop* Loop = nullptr;
-    QSocketNotifier* SignalWatch = nullptr;
     bool KeepsAwake = false;
     std::unique_ptr<TSleepInhibitor> SleepInhibitor;
 };

@@ -8,10 +8,7 @@
 #include "platform/Files.h"
 
 #include <QEventLoop>
-#include <QSocketNotifier>
 #include <cmath>
-#include <fcntl.h>
-#include <unistd.h>
 
 TWatchCommand::TWatchCommand(const QString& Folder, const QString& OutputFolder, QObject* Parent)
     : QObject(Parent), WatchedFolder(Folder), OutputDir(OutputFolder)
@@ -22,9 +19,7 @@ TWatchCommand::~TWatchCommand() = default;
 
 void TWatchCommand::SetStopSignals(int Fd)
 {
-    SignalFd = Fd;
-    if (Fd >= 0)
-        fcntl(Fd, F_SETFL, fcntl(Fd, F_GETFL) | O_NONBLOCK);
+    StopSignals.SetFd(Fd);
 }
 
 int TWatchCommand::CoresTakenBesides(const TBatchRun* Batch) const
@@ -38,11 +33,7 @@ int TWatchCommand::CoresTakenBesides(const TBatchRun* Batch) const
 
 int TWatchCommand::Run()
 {
-    if (SignalFd >= 0) {
-        SignalWatch = new QSocketNotifier(SignalFd, QSocketNotifier::Read, this);
-        connect(SignalWatch, &QSocketNotifier::activated, this, &TWatchCommand::ReadStopSignal);
-        ReadStopSignal();
-    }
+    StopSignals.Follow(this, [this](int Signal) { Stop(Signal); });
     if (StopSignal)
         return 128 + StopSignal;
     const QString Folder = AbsoluteFileName(WatchedFolder);
@@ -145,13 +136,6 @@ void TWatchCommand::Stop(int Signal)
         SleepInhibitor->Release();
     if (Loop)
         Loop->quit();
-}
-
-void TWatchCommand::ReadStopSignal()
-{
-    char Byte = 0;
-    while (::read(SignalFd, &Byte, 1) == 1)
-        Stop(int(Byte));
 }
 
 void TWatchCommand::FollowSleep()

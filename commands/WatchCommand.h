@@ -13,7 +13,6 @@
 #include <vector>
 
 class QEventLoop;
-class QSocketNotifier;
 class TSleepInhibitor;
 
 // A watched folder without a window (tavrelo --watch DIR [--output-dir OUT]): every MOV, WMV
@@ -56,7 +55,6 @@ private:
     void BatchFinished() override {}
     void ShowLiveLine();
     void FollowSleep();
-    void ReadStopSignal();
     int CoresTakenBesides(const TBatchRun* Batch) const;
 
     QString WatchedFolder;
@@ -68,13 +66,12 @@ private:
     TWatchOptions WatchOptions;
     bool KeepsAwake = false;
     TCommandLines Lines;
-    int SignalFd = -1;
+    TStopSignals StopSignals;
     int StopSignal = 0;
     std::unique_ptr<TWatchOutputs> Outputs;
     std::vector<TSide> Sides;
     std::unique_ptr<TSleepInhibitor> SleepInhibitor;
     QEventLoop* Loop = nullptr;
-    QSocketNotifier* SignalWatch = nullptr;
     bool Lost = false;
     bool Stopping = false;
 };
