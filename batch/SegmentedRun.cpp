@@ -105,15 +105,44 @@ bool TSegmentedRun::Start()
         Tag = HiddenStem(::getpid()) + QString::number(++Counter);
     while (!HiddenEntries(ExtractFileFolder(Output), Tag + QStringLiteral(".*")).isEmpty());
     // FFmpeg tells the input's duration before it converts: a file too short to gain goes on
-    // as the one pass it began as, with no look at all; a longer one, or one whose duration
-    // FFmpeg cannot tell, is looked at and cut (see Decide).
+    // as the one pass it began as; a longer one, or one whose duration FFmpeg cannot tell, is
+    // cut (see Decide). The look and the probe begin beside that pass, so that the parts can
+    // start as soon as it has told; for a short file they are ended unread.
     Deciding = true;
-    if (StartSingle())
+    if (StartSingle()) {
+        // A look that cannot start now is tried again when the pass has told.
+        const QString Kept = Reason;
+        if (!StartLook())
+            Reason = Kept;
         return true;
+    }
     Deciding = false;
     CurrentPhase = TPhase::Idle;
     RemoveTemporaries();
     return false;
+}
+
+bool TSegmentedRun::StartLook()
+{
+    const QString Look = TemporaryName(QStringLiteral(".look"));
+    std::unique_ptr<TPart> Looking = NewPart(LookArguments(Input, Look), Look, std::nullopt);
+    if (!Looking)
+        return false;
+    Ahead.push_back(std::move(Looking));
+    // A constant-rate output needs the rate FFmpeg will give it; an ffprobe that cannot be
+    // started leaves the file to one pass.
+    if (ToMov())
+        if (std::unique_ptr<TPart> Probe = NewPart(ProbeArguments(Input), QString(), std::nullopt, ProbeProgram))
+            Ahead.push_back(std::move(Probe));
+    return true;
+}
+
+void TSegmentedRun::EndAhead()
+{
+    for (auto& Part : Ahead)
+        if (!Part->Ended)
+            Part->Process.Terminate();
+    Ahead.clear();
 }
 
 void TSegmentedRun::Decide()
@@ -122,11 +151,23 @@ void TSegmentedRun::Decide()
         return;
     const TOutputParser& Parser = Parts.front()->Parser;
     const std::optional<qint64> Duration = Parser.Duration();
-    if (!Duration && !Parser.Converting())
+    // The look, when it ends first, tells the span of the frames themselves.
+    std::optional<qint64> LookSpanUs;
+    if (!Duration && !Ahead.empty() && Ahead.front()->Ended && Ahead.front()->Process.Succeeded()) {
+        QFile LookFile(Ahead.front()->File);
+        if (LookFile.open(QIODevice::ReadOnly))
+            if (const std::optional<TInputLook> Look = ParseInputLook(LookFile))
+                LookSpanUs = Look->HasVideo ? Look->SpanUs() : 0;
+    }
+    if (!Duration && !LookSpanUs && !Parser.Converting())
         return; // not told yet
     Deciding = false;
-    if (Duration && *Duration * 1000 < Limits.MinDurationUs)
+    if ((Duration && *Duration * 1000 < Limits.MinDurationUs) || (LookSpanUs && *LookSpanUs < Limits.MinDurationUs)) {
+        // The look is not needed: it goes, and its file with it.
+        EndAhead();
+        RemoveTemporaries();
         return;
+    }
     // The header's duration stands for the row's until the look tells the frames' own.
     InputDurationMs = Duration;
     // The pass just begun gives way to the look and the parts.
@@ -135,28 +176,33 @@ void TSegmentedRun::Decide()
     if (FileExists(Output))
         DeleteFile(Output);
     CurrentPhase = TPhase::Look;
-    PartProgress = TBatchProgress(ToMov() ? 2 : 1);
-    const QString Look = TemporaryName(QStringLiteral(".look"));
-    ProbeIndex = -1;
-    if (!StartPart(LookArguments(Input, Look), Look, std::nullopt)) {
+    if (Ahead.empty() && !StartLook()) {
         Fail(Reason);
         return;
     }
-    // A constant-rate output needs the rate FFmpeg will give it; an ffprobe that cannot be
-    // started leaves the file to one pass.
-    if (ToMov() && StartPart(ProbeArguments(Input), QString(), std::nullopt, ProbeProgram))
-        ProbeIndex = 1;
+    Parts = std::move(Ahead);
+    Ahead.clear();
+    PartProgress = TBatchProgress(int(Parts.size()));
+    ProbeIndex = Parts.size() > 1 ? 1 : -1;
+    for (int Index = 0; Index < int(Parts.size()); ++Index) {
+        PartProgress.RowStarted(Index);
+        if (Parts[size_t(Index)]->Ended)
+            PartProgress.RowFinished(Index);
+    }
+    // The look may be over already: the parts start now.
+    if (std::all_of(Parts.begin(), Parts.end(), [](const auto& Each) { return Each->Ended; }))
+        LookEnded();
 }
 
-bool TSegmentedRun::StartPart(const QStringList& Arguments, const QString& File, std::optional<TSegment> Video,
-                              const QString& Program)
+std::unique_ptr<TSegmentedRun::TPart> TSegmentedRun::NewPart(const QStringList& Arguments, const QString& File,
+                                                             std::optional<TSegment> Video, const QString& Program)
 {
     const QString& Runs = Program.isEmpty() ? ConverterProgram : Program;
     TConverterStart Started = StartConverter(Runs, Arguments);
     if (!Started.Started()) {
         qCWarning(ConverterLog, "cannot start %s: %s", qPrintable(Runs), qPrintable(Started.Error));
         Reason = Started.Error;
-        return false;
+        return nullptr;
     }
     auto Part = std::make_unique<TPart>();
     Part->File = File;
@@ -164,14 +210,11 @@ bool TSegmentedRun::StartPart(const QStringList& Arguments, const QString& File,
     Part->Process = std::move(Started.Process);
     Part->Output = std::move(Started.Output);
     Part->Input = std::move(Started.Input);
-    const int Index = int(Parts.size());
+    // The run is found by its part when it ends: a part begun ahead moves among the parts.
+    const TPart* Raw = Part.get();
     if (Part->Process.ExitFd() >= 0) {
         Part->Watch = new QSocketNotifier(Part->Process.ExitFd(), QSocketNotifier::Read, this);
-        connect(Part->Watch, &QSocketNotifier::activated, this, [this, Index] {
-            if (Index < int(Parts.size()) && !Parts[size_t(Index)]->Ended &&
-                !Parts[size_t(Index)]->Process.IsRunning())
-                PartEnded(Index);
-        });
+        connect(Part->Watch, &QSocketNotifier::activated, this, [this, Raw] { PartExited(Raw); });
     }
     // What a converter writes is read as it comes, so that the first pass's duration decides
     // at once; the poll only paces what is shown.
@@ -181,15 +224,51 @@ bool TSegmentedRun::StartPart(const QStringList& Arguments, const QString& File,
     // A phase that begins while the row is held waits with it.
     if (Paused)
         Part->Process.Suspend();
+    return Part;
+}
+
+bool TSegmentedRun::StartPart(const QStringList& Arguments, const QString& File, std::optional<TSegment> Video,
+                              const QString& Program)
+{
+    std::unique_ptr<TPart> Part = NewPart(Arguments, File, Video, Program);
+    if (!Part)
+        return false;
     Parts.push_back(std::move(Part));
-    PartProgress.RowStarted(Index);
+    PartProgress.RowStarted(int(Parts.size()) - 1);
     return true;
+}
+
+void TSegmentedRun::PartExited(const TPart* Exited)
+{
+    for (int Index = 0; Index < int(Parts.size()); ++Index) {
+        TPart& Part = *Parts[size_t(Index)];
+        if (&Part == Exited) {
+            if (!Part.Ended && !Part.Process.IsRunning())
+                PartEnded(Index);
+            return;
+        }
+    }
+    for (auto& Part : Ahead) {
+        if (Part.get() == Exited && !Part->Ended && !Part->Process.IsRunning()) {
+            ReadAll(*Part);
+            Part->Ended = true;
+            if (Part->Watch)
+                Part->Watch->setEnabled(false);
+            // A look over before the pass has told decides in its place.
+            QueueRead();
+        }
+    }
+}
+
+bool TSegmentedRun::ReadAll(TPart& Part)
+{
+    return Part.Parser.ReadFrom(*Part.Output, ReadBufSize);
 }
 
 void TSegmentedRun::ReadPart(int Index)
 {
     TPart& Part = *Parts[size_t(Index)];
-    if (!Part.Parser.ReadFrom(*Part.Output, ReadBufSize))
+    if (!ReadAll(Part))
         return;
     PartProgress.RowFigures(Index, Part.Parser.Duration(), Part.Parser.Time());
     PositionMs();
@@ -232,11 +311,14 @@ void TSegmentedRun::Poll()
             PartEnded(Index);
         }
     }
+    for (auto& Part : Ahead)
+        if (!Part->Ended && !Part->Process.IsRunning())
+            PartExited(Part.get());
     InPoll = false;
-    if (Read) {
-        Decide();
+    const TPhase Before = CurrentPhase;
+    Decide();
+    if (Read || CurrentPhase != Before)
         emit Changed();
-    }
 }
 
 void TSegmentedRun::PartEnded(int Index)
@@ -395,6 +477,7 @@ void TSegmentedRun::Finish(bool Success)
     const QStringList LastLines = Success && !Parts.empty() ? Parts.back()->Parser.LastLines() : QStringList();
     CurrentPhase = TPhase::Done;
     Parts.clear();
+    EndAhead();
     RemoveTemporaries();
     // A run that failed or an empty output leaves nothing, as in a batch's single runs.
     const bool Empty = FileSizeOf(Output).value_or(-1) == 0;
@@ -416,6 +499,7 @@ void TSegmentedRun::EndParts()
         if (!Part->Ended)
             Part->Process.Terminate();
     Parts.clear();
+    EndAhead();
 }
 
 void TSegmentedRun::Terminate()
@@ -436,17 +520,19 @@ void TSegmentedRun::Terminate()
 void TSegmentedRun::Pause()
 {
     Paused = true;
-    for (auto& Part : Parts)
-        if (!Part->Ended)
-            Part->Process.Suspend();
+    for (auto* Runs : {&Parts, &Ahead})
+        for (auto& Part : *Runs)
+            if (!Part->Ended)
+                Part->Process.Suspend();
 }
 
 void TSegmentedRun::Resume()
 {
     Paused = false;
-    for (auto& Part : Parts)
-        if (!Part->Ended)
-            Part->Process.Continue();
+    for (auto* Runs : {&Parts, &Ahead})
+        for (auto& Part : *Runs)
+            if (!Part->Ended)
+                Part->Process.Continue();
 }
 
 void TSegmentedRun::RemoveTemporaries()
@@ -459,15 +545,17 @@ void TSegmentedRun::RemoveTemporaries()
 
 int TSegmentedRun::RunningCount() const
 {
-    return int(std::count_if(Parts.begin(), Parts.end(), [](const auto& Part) { return !Part->Ended; }));
+    const auto Running = [](const auto& Part) { return !Part->Ended; };
+    return int(std::count_if(Parts.begin(), Parts.end(), Running) + std::count_if(Ahead.begin(), Ahead.end(), Running));
 }
 
 QList<qint64> TSegmentedRun::RunningProcessIds() const
 {
     QList<qint64> Ids;
-    for (const auto& Part : Parts)
-        if (!Part->Ended)
-            Ids << Part->Process.ProcessId();
+    for (const auto* Runs : {&Parts, &Ahead})
+        for (const auto& Part : *Runs)
+            if (!Part->Ended)
+                Ids << Part->Process.ProcessId();
     return Ids;
 }
 

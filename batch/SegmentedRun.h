@@ -98,17 +98,23 @@ private:
         ~TPart();
     };
 
+    std::unique_ptr<TPart> NewPart(const QStringList& Arguments, const QString& File, std::optional<TSegment> Video,
+                                   const QString& Program = QString());
     bool StartPart(const QStringList& Arguments, const QString& File, std::optional<TSegment> Video,
                    const QString& Program = QString());
+    bool StartLook();
+    void PartExited(const TPart* Exited);
     std::vector<TSegment> PlanParts(const TInputLook& Look) const;
     QStringList VideoPart(const TSegment& Segment, const QStringList& Options, const QString& File) const;
     QString PartSuffix(const QString& Part) const;
     bool ToMov() const { return RunDirection == TDirection::WmvToMov; }
     void ReadPart(int Index);
+    static bool ReadAll(TPart& Part);
     void QueueRead();
     void PartEnded(int Index);
     void LookEnded();
     void Decide();
+    void EndAhead();
     void PartsEnded();
     bool StartSingle();
     // A failure of its own (a run that cannot start, a file it cannot write), and a run's.
@@ -131,6 +137,8 @@ private:
     QStringList DirectionOptions; // the direction's output options
     TPhase CurrentPhase = TPhase::Idle;
     std::vector<std::unique_ptr<TPart>> Parts;
+    // The look and the probe, begun beside the first pass so that a cut waits for neither.
+    std::vector<std::unique_ptr<TPart>> Ahead;
     TBatchProgress PartProgress{0};
     std::optional<qint64> InputDurationMs;
     QStringList Temporaries; // the hidden files made so far

@@ -519,7 +519,7 @@ void TRealDialogsTest::ConvertAsksForFolderInRealDialog()
     QVERIFY(Form.IsBusy());
     QVERIFY(Form.Batch() && Form.Batch()->IsBusy());
     QCOMPARE(Form.Batch()->OutputFile(0), Outputs + QStringLiteral("/clip.wmv"));
-    QCOMPARE(Form.Batch()->RunningProcessIds().size(), 1);
+    QVERIFY(!Form.Batch()->RunningProcessIds().isEmpty());
 
     // The batch ends with its message in a real message box, answered with OK.
     TMessageBoxState Message;

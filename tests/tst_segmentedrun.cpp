@@ -9,6 +9,7 @@
 #include "batch/SegmentedRun.h"
 #include "batch/VideoListModel.h"
 #include "converter/ConverterCommand.h"
+#include "platform/Files.h"
 
 #include <functional>
 #include <QDir>
@@ -178,6 +179,8 @@ private slots:
     void StopInEachPhase();
     void OnlyALongFileIsLookedAt_data();
     void OnlyALongFileIsLookedAt();
+    void TheLookRunsBesideTheFirstPass();
+    void ALookOverFirstDecides();
     void PauseHoldsEveryPart();
     void APauseJustAsAPhaseEndsHoldsTheNext_data();
     void APauseJustAsAPhaseEndsHoldsTheNext();
@@ -379,9 +382,16 @@ void TSegmentedRunTest::FilesThatGainNothingRunOnce()
     else if (!Probe.isEmpty())
         Run.SetProbe(WriteFakeConverter(ProbeDir.path() + u'/', Probe + "\n"));
     QVERIFY(Run.Start());
-    QVERIFY(WaitUntil([&] { Run.Poll(); return Run.Phase() != TSegmentedRun::TPhase::Look; }, RunTimeoutMs));
-    QCOMPARE(Run.Phase(), TSegmentedRun::TPhase::Single);
-    QCOMPARE(Run.RunningCount(), 1);
+    // Once the pass writes its output it has told the duration: it is then all that runs,
+    // with no look beside it nor the look's file.
+    QVERIFY(WaitUntil([&] {
+        Run.Poll();
+        return !Run.IsRunning() || (Run.Phase() == TSegmentedRun::TPhase::Single && FileSizeOf(Output).value_or(0) > 0);
+    }, RunTimeoutMs));
+    if (Run.IsRunning()) {
+        QCOMPARE(Run.RunningCount(), 1);
+        QCOMPARE(FolderEntries(Out.path()), QStringList{"out" + Extension});
+    }
     QVERIFY(RunToEnd(Run));
     QVERIFY2(Run.Succeeded(), qPrintable(Run.FailureReason()));
     QCOMPARE(Run.VideoPartCount(), 0);
@@ -444,21 +454,19 @@ void TSegmentedRunTest::FailingPhaseFailsTheFile()
     QCOMPARE(Run.RunningCount(), 0);
 }
 
-// A file too short to gain goes on as the one pass it began as, with no look at it; a longer
-// one is looked at and cut, the pass begun giving way.
+// The look begins beside the first pass. A file too short to gain goes on as the one pass it
+// began as, the look ended; a longer one is cut, the pass begun giving way.
 void TSegmentedRunTest::OnlyALongFileIsLookedAt_data()
 {
     QTest::addColumn<qint64>("MinDurationUs");
-    QTest::addColumn<QStringList>("Runs");
     QTest::addColumn<int>("VideoParts");
-    QTest::newRow("short") << qint64(600000000) << QStringList{"single"} << 0;
-    QTest::newRow("long") << TestLimits().MinDurationUs << QStringList{"single", "look"} << 2;
+    QTest::newRow("short") << qint64(600000000) << 0;
+    QTest::newRow("long") << TestLimits().MinDurationUs << 2;
 }
 
 void TSegmentedRunTest::OnlyALongFileIsLookedAt()
 {
     QFETCH(qint64, MinDurationUs);
-    QFETCH(QStringList, Runs);
     QFETCH(int, VideoParts);
     QTemporaryDir Root;
     const QString Log = Root.filePath(QStringLiteral("runs"));
@@ -476,9 +484,53 @@ void TSegmentedRunTest::OnlyALongFileIsLookedAt()
     QFile Said(Log);
     QVERIFY(Said.open(QIODevice::ReadOnly));
     const QStringList Started = QString::fromUtf8(Said.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(Started.mid(0, Runs.size()), Runs);
+    QStringList First = Started.mid(0, 2);
+    First.sort();
+    QCOMPARE(First, (QStringList{"look", "single"}));
     if (VideoParts == 0)
-        QCOMPARE(Started, Runs);
+        QCOMPARE(Started.size(), 2);
+    else
+        QVERIFY2(Started.contains(QLatin1String("video")) && Started.last() == QLatin1String("join"),
+                 qPrintable(Started.join(u' ')));
+}
+
+// The look runs while the first pass is still reading the input: a pass that tells its
+// duration only once the look has begun goes on at once, rather than after a wait.
+void TSegmentedRunTest::TheLookRunsBesideTheFirstPass()
+{
+    QTemporaryDir Root;
+    const QString Log = Root.filePath(QStringLiteral("runs"));
+    const QString Converter = WriteFakeConverter(
+        Root.path() + u'/',
+        "case \"$*\" in *framecrc*) echo look >> " + ShellQuoted(Log) + ";; *concat*|-an\\ *|-vn\\ *) ;;\n"
+        "*) i=0; while ! grep -q look " + ShellQuoted(Log) + " 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i+1)); done\n"
+        "   grep -q look " + ShellQuoted(Log) + " || echo 'no look yet' >> " + ShellQuoted(Log) + ";; esac\n"
+        "exec " + ShellQuoted(LauncherPath()) + " \"$@\"\n");
+    TSegmentedRun Run(Converter, Clip(QStringLiteral("constant.mov")), Root.filePath(QStringLiteral("in.wmv")), 2,
+                      TestLimits());
+    QVERIFY(Run.Start());
+    QVERIFY(RunToEnd(Run));
+    QVERIFY2(Run.Succeeded(), qPrintable(Run.FailureReason()));
+    QCOMPARE(Run.VideoPartCount(), 2);
+    QFile Said(Log);
+    QVERIFY(Said.open(QIODevice::ReadOnly));
+    QVERIFY(!Said.readAll().contains("no look yet"));
+}
+
+// A first pass that tells nothing at all: the look, once over, decides in its place.
+void TSegmentedRunTest::ALookOverFirstDecides()
+{
+    QTemporaryDir Root;
+    const QString Converter = WriteFakeConverter(
+        Root.path() + u'/', "case \"$*\" in *framecrc*|*concat*|-an\\ *|-vn\\ *) exec " + ShellQuoted(LauncherPath()) +
+                                " \"$@\";; esac\nexec sleep 120\n");
+    TSegmentedRun Run(Converter, Clip(QStringLiteral("constant.mov")), Root.filePath(QStringLiteral("in.wmv")), 2,
+                      TestLimits());
+    QVERIFY(Run.Start());
+    QVERIFY(RunToEnd(Run));
+    QVERIFY2(Run.Succeeded(), qPrintable(Run.FailureReason()));
+    QCOMPARE(Run.VideoPartCount(), 2);
+    QCOMPARE(FolderEntries(Root.path()), (QStringList{"in.wmv", ExtractFileName(Converter)}));
 }
 
 void TSegmentedRunTest::StopInEachPhase_data()
@@ -819,11 +871,13 @@ void TSegmentedRunTest::BatchPauseHoldsEveryPhase()
     TOneFileBatch One(LauncherPath(), Clip(QStringLiteral("constant.mov")), Folders.OutputDir);
     QVERIFY(One.Batch->Start());
     QVERIFY(One.Batch->Pause());
-    QTest::qWait(1500);
-    // The look, held: still the one converter, stopped.
+    // Held before the parts: the first pass and the look, stopped, and nothing more begins.
     QList<qint64> Pids = One.Batch->RunningProcessIds();
-    QCOMPARE(Pids.size(), 1);
-    QCOMPARE(ProcessState(pid_t(Pids.first())), 'T');
+    QVERIFY(!Pids.isEmpty());
+    for (const qint64 Pid : Pids)
+        QTRY_COMPARE_WITH_TIMEOUT(ProcessState(pid_t(Pid)), 'T', 5000);
+    QTest::qWait(1500);
+    QCOMPARE(One.Batch->RunningProcessIds(), Pids);
     QVERIFY(One.Batch->Resume());
     QVERIFY(WaitUntil([&] { return One.Batch->RunningProcessIds().size() == 3; }, RunTimeoutMs));
     QVERIFY(One.Batch->Pause());
@@ -967,8 +1021,11 @@ void TSegmentedRunTest::EachStepStartsAsTheOneBeforeEnds()
     QVERIFY(WaitUntil([&] { return !Run.IsRunning(); }, RunTimeoutMs));
     QVERIFY2(Run.Succeeded(), qPrintable(Run.FailureReason()));
     QCOMPARE(Run.VideoPartCount(), 2);
-    QCOMPARE(Phases, (QList<TSegmentedRun::TPhase>{TSegmentedRun::TPhase::Look, TSegmentedRun::TPhase::Parts,
-                                                    TSegmentedRun::TPhase::Join, TSegmentedRun::TPhase::Done}));
+    // A look over before the pass has told is not waited for: the row goes straight to its parts.
+    if (Phases.value(0) == TSegmentedRun::TPhase::Look)
+        Phases.removeFirst();
+    QCOMPARE(Phases, (QList<TSegmentedRun::TPhase>{TSegmentedRun::TPhase::Parts, TSegmentedRun::TPhase::Join,
+                                                    TSegmentedRun::TPhase::Done}));
     QVERIFY(std::is_sorted(Positions.begin(), Positions.end()));
     QCOMPARE(Positions.last(), *Run.DurationMs());
     QCOMPARE(FolderEntries(Out.path()), QStringList{"o.wmv"});
@@ -1025,7 +1082,7 @@ void TSegmentedRunTest::EncodersShareTheCores()
     TBatchFolders Folders;
     const QString Log = Folders.Root.filePath(QStringLiteral("calls"));
     const QString Converter = WriteFakeConverter(
-        Folders.ConverterDir, "for Last; do :; done\nT=none\nwhile [ $# -gt 1 ]; do [ \"$1\" = -threads ] && T=$2; shift; done\n"
+        Folders.ConverterDir, "case \"$*\" in *framecrc*) exit 0;; esac\nfor Last; do :; done\nT=none\nwhile [ $# -gt 1 ]; do [ \"$1\" = -threads ] && T=$2; shift; done\n"
                               "echo $T >> " + ShellQuoted(Log) + "\nprintf made > \"$Last\"\n");
     TVideoListModel List(Page == QLatin1String("wmv") ? TDirection::WmvToMov : TDirection::MovToWmv);
     for (int Index = 0; Index < Files; ++Index)
