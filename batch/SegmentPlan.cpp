@@ -112,24 +112,34 @@ std::vector<TSegment> PlanSegments(const TInputLook& Look, int Cores, const TSeg
         Parts = int(std::min<qint64>(Parts, SpanUs / Limits.MinSegmentUs));
     if (Parts < 2)
         return {};
-    // A key frame this close to the ideal cut is worth the imbalance: the part decodes
-    // nothing before its start.
-    const qint64 KeyReachUs = SpanUs / Parts / 10;
+    // A part decodes from the key frame before its start: that stretch costs it about
+    // DecodeShare of converting it (H.264 decoded, WMV encoded, measured), so each cut weighs
+    // how far it falls from the ideal place against what its part must decode first.
+    constexpr double DecodeShare = 0.45;
+    std::vector<qint64> LeadUs(Frames.size(), 0);
+    qint64 KeyUs = FirstUs;
+    for (size_t Index = 0; Index < Frames.size(); ++Index) {
+        const qint64 TimeUs = Look.Microseconds(Frames[Index].Pts);
+        if (Frames[Index].Key)
+            KeyUs = TimeUs;
+        LeadUs[Index] = std::max<qint64>(0, TimeUs - KeyUs);
+    }
     std::vector<qint64> Cuts;
     for (int Part = 1; Part < Parts; ++Part) {
         const qint64 IdealUs = FirstUs + SpanUs * Part / Parts;
-        std::optional<qint64> Best, BestKey;
+        std::optional<qint64> Best;
+        double BestCost = 0;
         for (size_t Index : Cuttable) {
             const qint64 TimeUs = Look.Microseconds(Frames[Index].Pts);
-            if (!Best || std::abs(TimeUs - IdealUs) < std::abs(*Best - IdealUs))
+            const double Cost = double(std::abs(TimeUs - IdealUs)) + DecodeShare * double(LeadUs[Index]);
+            if (!Best || Cost < BestCost) {
                 Best = TimeUs;
-            if (Frames[Index].Key && std::abs(TimeUs - IdealUs) <= KeyReachUs &&
-                (!BestKey || std::abs(TimeUs - IdealUs) < std::abs(*BestKey - IdealUs)))
-                BestKey = TimeUs;
+                BestCost = Cost;
+            }
         }
         if (!Best)
             return {};
-        const qint64 Cut = BestKey ? *BestKey : *Best;
+        const qint64 Cut = *Best;
         if (Cut <= (Cuts.empty() ? FirstUs : Cuts.back()))
             continue; // too few places to cut: fewer parts
         Cuts.push_back(Cut);

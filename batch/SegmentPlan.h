@@ -84,15 +84,18 @@ struct TSegmentLimits {
 inline constexpr TSegmentLimits LongFileLimits{20000000, 5000000, 3};
 // To MOV, one pass already keeps about 7 cores busy (libx264's frame threads stop scaling
 // there, and the WMV decoder has none), so only a machine with that many idle beyond them
-// gains from parts.
-inline constexpr TSegmentLimits LongWmvLimits{20000000, 5000000, 8};
+// gains from parts. libx264 then runs with one thread a part, about 0.65 s of processor time
+// for each second of 720p: parts as short as 3 s, one per core, end sooner than fewer, longer
+// parts with two threads each (2.96 s against 3.27 s for 60 s on 15 cores, measured).
+inline constexpr TSegmentLimits LongWmvLimits{20000000, 3000000, 8};
 
 // How a file's video is cut for Cores converters at once: as many parts of about equal
 // length as the cores allow, each beginning at a frame, so that every frame falls in one
 // part only. A cut goes at a frame that follows two regular gaps (the clip's usual frame
-// interval), so that a constant-rate output fills no gap across it; among those, a key frame
-// close to the ideal place is taken, since decoding starts there. Empty: one pass (a single
-// core, no video, too short, or no place to cut).
+// interval), so that a constant-rate output fills no gap across it; among those, the one whose
+// distance from the ideal place, with the stretch its part must decode from the key frame
+// before it, costs least. Empty: one pass (a single core, no video, too short, or no place to
+// cut).
 std::vector<TSegment> PlanSegments(const TInputLook& Look, int Cores, const TSegmentLimits& Limits);
 
 // The same for an output at a constant frame rate (MOV): each part starts at an output slot

@@ -130,10 +130,11 @@ bool TSegmentedRun::StartLook()
         return false;
     Ahead.push_back(std::move(Looking));
     // A constant-rate output needs the rate FFmpeg will give it; an ffprobe that cannot be
-    // started leaves the file to one pass.
-    if (ToMov())
-        if (std::unique_ptr<TPart> Probe = NewPart(ProbeArguments(Input), QString(), std::nullopt, ProbeProgram))
-            Ahead.push_back(std::move(Probe));
+    // started leaves the file to one pass. To WMV, the input's colour tags, asked once for all
+    // the parts' launchers; without them each asks for itself.
+    if (std::unique_ptr<TPart> Probe =
+            NewPart(ToMov() ? ProbeArguments(Input) : ColourProbeArguments(Input), QString(), std::nullopt, ProbeProgram))
+        Ahead.push_back(std::move(Probe));
     return true;
 }
 
@@ -198,7 +199,7 @@ std::unique_ptr<TSegmentedRun::TPart> TSegmentedRun::NewPart(const QStringList& 
                                                              std::optional<TSegment> Video, const QString& Program)
 {
     const QString& Runs = Program.isEmpty() ? ConverterProgram : Program;
-    TConverterStart Started = StartConverter(Runs, Arguments);
+    TConverterStart Started = StartConverter(Runs, Arguments, ColourTags);
     if (!Started.Started()) {
         qCWarning(ConverterLog, "cannot start %s: %s", qPrintable(Runs), qPrintable(Started.Error));
         Reason = Started.Error;
@@ -357,7 +358,9 @@ std::vector<TSegment> TSegmentedRun::PlanParts(const TInputLook& Look) const
     if (!Probe || !Probe->Process.Succeeded())
         return {};
     const std::optional<TInputProbe> Told = ParseInputProbe(Probe->Parser.LastLines());
-    return Told ? PlanConstantRateSegments(Look, *Told, CoreCount, Limits) : std::vector<TSegment>{};
+    // The AAC encoder takes a core for about a second of each minute: the video leaves it one.
+    const int VideoCores = Look.HasAudio && CoreCount > 2 ? CoreCount - 1 : CoreCount;
+    return Told ? PlanConstantRateSegments(Look, *Told, VideoCores, Limits) : std::vector<TSegment>{};
 }
 
 QStringList TSegmentedRun::VideoPart(const TSegment& Segment, const QStringList& Options, const QString& File) const
@@ -379,6 +382,8 @@ void TSegmentedRun::LookEnded()
     std::vector<TSegment> Plan;
     if (Look)
         Plan = PlanParts(*Look);
+    if (!ToMov() && ProbeIndex >= 0 && ProbeIndex < int(Parts.size()) && Parts[size_t(ProbeIndex)]->Process.Succeeded())
+        ColourTags = ColourTagsFrom(Parts[size_t(ProbeIndex)]->Parser.LastLines());
     Parts.clear();
     RemoveTemporaries();
     if (Plan.empty()) {

@@ -31,7 +31,8 @@ public:
 
     TSegmentedRun(const QString& Converter, const QString& InputFile, const QString& OutputFile, int Cores,
                   const TSegmentLimits& Limits, TDirection Direction = TDirection::MovToWmv, QObject* Parent = nullptr);
-    // The ffprobe asked for a constant-rate output's frame rate; the build's by default.
+    // The ffprobe asked for a constant-rate output's frame rate, or to WMV for the input's
+    // colour tags; the build's by default.
     void SetProbe(const QString& Program) { ProbeProgram = Program; }
     // Ends every converter still at work; nothing it wrote stays.
     ~TSegmentedRun() override;
@@ -134,6 +135,7 @@ private:
     TDirection RunDirection;
     QString ProbeProgram;
     int ProbeIndex = -1; // the probe among the look's runs; -1 when none runs
+    QByteArray ColourTags; // the input's, for the parts' launchers; empty: each asks itself
     QStringList DirectionOptions; // the direction's output options
     TPhase CurrentPhase = TPhase::Idle;
     std::vector<std::unique_ptr<TPart>> Parts;

@@ -2,6 +2,8 @@
 
 #include "BuildSettings.h"
 
+#include <QRegularExpression>
+
 QString ConverterPath(const QString& AppDir)
 {
     return AppDir + QLatin1String(BuildSettings::ConverterFileName);
@@ -52,6 +54,20 @@ QStringList ProbeArguments(const QString& InputFile)
     return {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), QStringLiteral("v:0"),
             QStringLiteral("-show_entries"), QStringLiteral("stream=r_frame_rate,avg_frame_rate:format=start_time"),
             QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1"), QStringLiteral("-i"), InputFile};
+}
+
+QStringList ColourProbeArguments(const QString& InputFile)
+{
+    return {QStringLiteral("-v"), QStringLiteral("quiet"), QStringLiteral("-select_streams"), QStringLiteral("v:0"),
+            QStringLiteral("-show_entries"), QStringLiteral("stream=color_space,color_transfer,color_primaries"),
+            QStringLiteral("-of"), QStringLiteral("csv=p=0"), QStringLiteral("-i"), InputFile};
+}
+
+QByteArray ColourTagsFrom(const QStringList& Lines)
+{
+    const QString First = Lines.value(0).trimmed();
+    static const QRegularExpression Tags(QStringLiteral("^[a-z0-9,_-]+$"));
+    return Tags.match(First).hasMatch() ? First.toLatin1() : QByteArray();
 }
 
 QStringList AudioPartArguments(const QString& InputFile, const QStringList& OutputOptions, const QString& OutputFile)

@@ -43,3 +43,9 @@ QStringList JoinArguments(const QString& ListFile, const QString& AudioFile, con
 // What ffprobe is asked of an input for a constant-rate output: its video's frame rates and
 // its start, one "name=value" a line.
 QStringList ProbeArguments(const QString& InputFile);
+// The ffprobe call that tells the first video stream's colour tags ("bt2020nc,arib-std-b67,
+// bt2020"), as the launcher asks before a call to WMV.
+QStringList ColourProbeArguments(const QString& InputFile);
+// Those tags from what that call wrote, for the launcher's colour tags' variable: the first
+// line, when it is made of letters, digits, commas, dashes and underscores only; empty otherwise.
+QByteArray ColourTagsFrom(const QStringList& Lines);

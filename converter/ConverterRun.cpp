@@ -1,5 +1,7 @@
 #include "converter/ConverterRun.h"
 
+#include "BuildSettings.h"
+
 #include <QFile>
 #include <QSocketNotifier>
 #include <cerrno>
@@ -292,7 +294,8 @@ void CloseFrom(int First, int Last)
 }
 
 // Runs in the child between fork and exec: async-signal-safe calls only.
-[[noreturn]] void RunChild(pid_t Parent, int Input, int Output, int Report, const char* Program, char* const* Argv)
+[[noreturn]] void RunChild(pid_t Parent, int Input, int Output, int Report, const char* Program, char* const* Argv,
+                           char* const* Environment)
 {
     int Error = 0;
     // A group of its own, so that what it starts is held and ended with it.
@@ -312,7 +315,7 @@ void CloseFrom(int First, int Last)
         } else {
             CloseFrom(3, Report - 1);
             CloseFrom(Report + 1, ~0U >> 1);
-            ::execve(Program, Argv, environ);
+            ::execve(Program, Argv, Environment);
             Error = errno;
         }
     }
@@ -322,7 +325,7 @@ void CloseFrom(int First, int Last)
 }
 }
 
-TConverterStart StartConverter(const QString& Program, const QStringList& Arguments)
+TConverterStart StartConverter(const QString& Program, const QStringList& Arguments, const QByteArray& ColourTags)
 {
     TConverterStart Start;
     TUniqueFd OutRead, OutWrite, InRead, InWrite, ReportRead, ReportWrite;
@@ -343,6 +346,15 @@ TConverterStart StartConverter(const QString& Program, const QStringList& Argume
     for (QByteArray& Word : Words)
         Argv.push_back(Word.data());
     Argv.push_back(nullptr);
+    const QByteArray ColourName = QByteArray(BuildSettings::ColourTagsVariable) + '=';
+    QByteArray ColourSetting = ColourName + ColourTags;
+    std::vector<char*> Environment;
+    for (char** Each = environ; *Each; ++Each)
+        if (!QByteArrayView(*Each).startsWith(ColourName))
+            Environment.push_back(*Each);
+    if (!ColourTags.isEmpty())
+        Environment.push_back(ColourSetting.data());
+    Environment.push_back(nullptr);
 
     const pid_t Parent = ::getpid();
     const pid_t Child = ::fork();
@@ -351,7 +363,8 @@ TConverterStart StartConverter(const QString& Program, const QStringList& Argume
         return Start;
     }
     if (Child == 0)
-        RunChild(Parent, InRead.Get(), OutWrite.Get(), ReportWrite.Get(), ProgramName.constData(), Argv.data());
+        RunChild(Parent, InRead.Get(), OutWrite.Get(), ReportWrite.Get(), ProgramName.constData(), Argv.data(),
+                 Environment.data());
     // Set on both sides, so that it holds whichever runs first.
     ::setpgid(Child, Child);
 

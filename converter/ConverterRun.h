@@ -124,5 +124,7 @@ struct TConverterStart {
 // into one pipe, standard input a pipe that is never written, no other descriptor of ours,
 // in our environment and folder, in a process group of its own (so that whatever it starts
 // can be held and ended with it). The converter dies with the program. A failed start (no
-// file, not executable, bad interpreter) is known on return.
-TConverterStart StartConverter(const QString& Program, const QStringList& Arguments);
+// file, not executable, bad interpreter) is known on return. The colour tags' variable is
+// never passed on from our environment: only ColourTags, when given, sets it.
+TConverterStart StartConverter(const QString& Program, const QStringList& Arguments,
+                               const QByteArray& ColourTags = QByteArray());

@@ -1,7 +1,14 @@
 # Writes the converter launcher:
-#   cmake -DOUTPUT=… -DFFMPEG=… -DFFPROBE=… -DSIGNATURE=a;b;c;d [-DOFFSETS=1124;1134;1144;1154] -P MakeLauncher.cmake
+#   cmake -DOUTPUT=… -DFFMPEG=… -DFFPROBE=… -DSIGNATURE=a;b;c;d [-DOFFSETS=1124;1134;1144;1154]
+#         [-DCOLOURS=TAVRELO_COLOUR_TAGS] -P MakeLauncher.cmake
 # The shell replaces itself with FFmpeg on every path, so the padding behind the script is
 # never read; it only gives the file its size and carries the signature bytes.
+if(NOT DEFINED COLOURS)
+  set(COLOURS TAVRELO_COLOUR_TAGS)
+endif()
+if(NOT COLOURS MATCHES "^[A-Z_][A-Z0-9_]*$")
+  message(FATAL_ERROR "The colour tags' variable must be a shell name: '${COLOURS}'")
+endif()
 if(NOT DEFINED OFFSETS)
   set(OFFSETS 1124 1134 1144 1154)
 endif()
@@ -29,6 +36,8 @@ string(REPLACE "'" "'\\''" QuotedFfprobe "${FFPROBE}")
 #   as it is and compresses brighter highlights (up to the peak FFmpeg finds, 1000 nits by
 #   default) into the rest instead of clipping them. The format right after the last zscale
 #   lets zscale write YUV with the BT.709 matrix itself. Any other answer, or none: as before.
+#   The program may give the tags in the variable COLOURS names (the parts of one file, probed
+#   once); the value only picks one of these cases, as ffprobe's answer would.
 # The parts of one long MOV converted at once are the WMV call after input options that pick
 # the part (-vn, or -an -copyts -start_at_zero -ss S [-t D]); they gain the same options, and
 # keep the audio encoder's lead-in below zero so that the join moves both streams by it. The
@@ -41,7 +50,7 @@ V='scale=max(2\,trunc(iw/2)*2):max(2\,trunc(ih/2)*2),format=yuv420p'
 A='aformat=channel_layouts=stereo|mono:sample_rates=48000|44100|32000|22050|16000|11025|8000'
 w() { [ $# = 10 ] && [ "$1 $3 $4 $5 $6 $7 $8 $9" = '-i -y -f asf -vcodec wmv2 -acodec wmav2' ] || return
 Z='zscale=t=bt709:p=bt709:m=bt709:r=tv,format=yuv420p'
-[ -f "$2" ] && T=$('@QuotedFfprobe@' -v quiet -select_streams v:0 -show_entries stream=color_space,color_transfer,color_primaries -of csv=p=0 -i "$2" </dev/null 2>/dev/null) && case $T in
+[ -f "$2" ] && T=${@COLOURS@-$('@QuotedFfprobe@' -v quiet -select_streams v:0 -show_entries stream=color_space,color_transfer,color_primaries -of csv=p=0 -i "$2" </dev/null 2>/dev/null)} && case $T in
 bt2020nc,arib-std-b67,bt2020) V="$Z,$V";;
 bt2020nc,smpte2084,bt2020) V="zscale=t=linear,format=gbrpf32le,zscale=p=bt709,tonemap=mobius:param=0.7,$Z,$V";;
 esac

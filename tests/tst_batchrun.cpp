@@ -749,8 +749,8 @@ private slots:
         Fixture.SplitLongFiles = InParts;
         QVERIFY(Fixture.Start({"one/gate-clip.mov", "two/" + Second}, InParts ? 4 : 2));
         QCOMPARE(Fixture.Batch->RunningCount(), 2);
-        // A row in parts begins with its look beside its first pass.
-        QCOMPARE(Fixture.Batch->RunningProcessIds().size(), InParts ? 3 : 2);
+        // A row in parts begins with its look and its probe beside its first pass.
+        QCOMPARE(Fixture.Batch->RunningProcessIds().size(), InParts ? 4 : 2);
         QVERIFY(!QFileInfo::exists(Fixture.Output("gate-clip.wmv")));
         QCOMPARE(Fixture.Batch->OutputFile(0), Fixture.Output("gate-clip.wmv"));
         QCOMPARE(Fixture.Batch->OutputFile(1), Fixture.Output(SecondOutput));

@@ -1,5 +1,6 @@
 // One converter process, without a window: reading its output, how it ended, and the ends of
 // its process and descriptors.
+#include "BuildSettings.h"
 #include "converter/ConverterCommand.h"
 #include "converter/ConverterOutput.h"
 #include "converter/ConverterRun.h"
@@ -95,6 +96,10 @@ private slots:
     void ExitStatusTellsSuccessOrFailure();
     void ConverterDiesWithTheProgram();
     void OnlyStandardDescriptorsReachTheConverter();
+    void ColourTagsReachOnlyWhenGiven_data();
+    void ColourTagsReachOnlyWhenGiven();
+    void ColourTagsFromProbe_data();
+    void ColourTagsFromProbe();
     void ManyRunsLeaveNothingBehind_data();
     void ManyRunsLeaveNothingBehind();
 };
@@ -167,6 +172,66 @@ void TConverterProcessTest::ReadsTheLastChunkOfWhatWaits()
     QCOMPARE(Pipe.WaitingBytes(), qint64(0));
     QCOMPARE(ReadLastChunk(Pipe, ChunkSize), QString());
     QVERIFY(Run.Process.IsRunning());
+}
+
+void TConverterProcessTest::ColourTagsReachOnlyWhenGiven_data()
+{
+    QTest::addColumn<QByteArray>("Ours");  // the variable in our environment; empty: unset
+    QTest::addColumn<QByteArray>("Given"); // what the start is given
+    QTest::addColumn<QString>("Seen");
+    QTest::newRow("neither") << QByteArray() << QByteArray() << "unset";
+    QTest::newRow("given") << QByteArray() << QByteArray("bt709,bt709,bt709") << "bt709,bt709,bt709";
+    // A value left in the user's environment would choose the filters of every run.
+    QTest::newRow("only ours") << QByteArray("bt2020nc,arib-std-b67,bt2020") << QByteArray() << "unset";
+    QTest::newRow("ours and given") << QByteArray("bt2020nc,arib-std-b67,bt2020") << QByteArray("unknown,unknown,unknown")
+                                    << "unknown,unknown,unknown";
+}
+
+void TConverterProcessTest::ColourTagsReachOnlyWhenGiven()
+{
+    QFETCH(QByteArray, Ours);
+    QFETCH(QByteArray, Given);
+    QFETCH(QString, Seen);
+    const char* Name = BuildSettings::ColourTagsVariable;
+    const QByteArray Before = qgetenv(Name);
+    const bool HadIt = qEnvironmentVariableIsSet(Name);
+    if (Ours.isEmpty())
+        qunsetenv(Name);
+    else
+        qputenv(Name, Ours);
+    QTemporaryDir Temp;
+    const QString Converter =
+        WriteFakeConverter(Temp.path() + u'/', "printf %s \"${" + QByteArray(Name) + "-unset}\"; [ \"$(env | grep -c '^" +
+                                                   QByteArray(Name) + "=')\" = 1 ] && printf ' once'\nexec sleep 30\n");
+    TConverterStart Run = StartConverter(Converter, {}, Given);
+    if (HadIt)
+        qputenv(Name, Before);
+    else
+        qunsetenv(Name);
+    QVERIFY2(Run.Started(), qPrintable(Run.Error));
+    QVERIFY(WaitFor([&] { return ProcessName(Run.Process.ProcessId()) == "sleep"; }));
+    const QString Text = ReadLastChunk(*Run.Output, 1024);
+    QCOMPARE(Text, Seen == QLatin1String("unset") ? Seen : Seen + QStringLiteral(" once"));
+}
+
+void TConverterProcessTest::ColourTagsFromProbe_data()
+{
+    QTest::addColumn<QStringList>("Lines");
+    QTest::addColumn<QByteArray>("Tags");
+    QTest::newRow("HLG") << QStringList{"bt2020nc,arib-std-b67,bt2020"} << QByteArray("bt2020nc,arib-std-b67,bt2020");
+    QTest::newRow("the first stream's line") << QStringList{"bt709,bt709,bt709", "bt2020nc,smpte2084,bt2020"}
+                                             << QByteArray("bt709,bt709,bt709");
+    QTest::newRow("untagged") << QStringList{"unknown,unknown,unknown"} << QByteArray("unknown,unknown,unknown");
+    QTest::newRow("no video") << QStringList{} << QByteArray();
+    QTest::newRow("a message, not tags") << QStringList{"Invalid data found when processing input"} << QByteArray();
+    QTest::newRow("shell words") << QStringList{"$(reboot)"} << QByteArray();
+}
+
+void TConverterProcessTest::ColourTagsFromProbe()
+{
+    QFETCH(QStringList, Lines);
+    QFETCH(QByteArray, Tags);
+    QCOMPARE(ColourTagsFrom(Lines), Tags);
 }
 
 void TConverterProcessTest::ExitStatusTellsSuccessOrFailure_data()

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <optional>
 #include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,9 +68,13 @@ private slots:
     void OnlyProgramCallsGainOptions();
     void WmvFiltersFollowColourTags_data();
     void WmvFiltersFollowColourTags();
+    void GivenColourTagsNeedNoLookUp_data();
+    void GivenColourTagsNeedNoLookUp();
 
 private:
-    void RunRecordingLauncher(const QStringList& Arguments, const QByteArray& Answer, int AnswerExit);
+    // Given: the colour tags' variable, set to it; none, the variable unset.
+    void RunRecordingLauncher(const QStringList& Arguments, const QByteArray& Answer, int AnswerExit,
+                              const std::optional<QByteArray>& Given = std::nullopt);
     void CheckRecorded(const QStringList& Arguments, const QStringList& Added);
 
     QTemporaryDir Work;
@@ -330,7 +335,8 @@ void TLauncherTest::OnlyProgramCallsGainOptions_data()
 // A launcher written by the same script around a stand-in FFmpeg that records what it gets, and
 // a stand-in ffprobe that records what it is asked and answers Answer with the exit status
 // AnswerExit. Runs it with Arguments.
-void TLauncherTest::RunRecordingLauncher(const QStringList& Arguments, const QByteArray& Answer, int AnswerExit)
+void TLauncherTest::RunRecordingLauncher(const QStringList& Arguments, const QByteArray& Answer, int AnswerExit,
+                                         const std::optional<QByteArray>& Given)
 {
     if (RecordingLauncher.isEmpty()) {
         const QString Cmake = QStandardPaths::findExecutable(QStringLiteral("cmake"));
@@ -351,7 +357,7 @@ void TLauncherTest::RunRecordingLauncher(const QStringList& Arguments, const QBy
         const TRunResult Written = RunProgram(Cmake, {"-DOUTPUT=" + Launcher, "-DFFMPEG=" + Recorder, "-DFFPROBE=" + Prober,
             QStringLiteral("-DSIGNATURE=%1;%2;%3;%4").arg(Signature[0]).arg(Signature[1]).arg(Signature[2]).arg(Signature[3]),
             QStringLiteral("-DOFFSETS=%1;%2;%3;%4").arg(Offsets[0]).arg(Offsets[1]).arg(Offsets[2]).arg(Offsets[3]),
-            "-P", Script});
+            "-DCOLOURS=" + QLatin1String(BuildSettings::ColourTagsVariable), "-P", Script});
         QVERIFY2(Written.ExitCode == 0, qPrintable(Written.Output));
         QVERIFY(CheckCodecSignature(Launcher, Signature));
         RecordingLauncher = Launcher;
@@ -365,6 +371,10 @@ void TLauncherTest::RunRecordingLauncher(const QStringList& Arguments, const QBy
     QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
     for (const char* Name : {"P", "S", "D", "X"})
         Environment.insert(QString::fromLatin1(Name), QStringLiteral("-ss 9"));
+    const QString ColourName = QLatin1String(BuildSettings::ColourTagsVariable);
+    Environment.remove(ColourName);
+    if (Given)
+        Environment.insert(ColourName, QString::fromLatin1(*Given));
     const TRunResult Run = RunProgram(RecordingLauncher, Arguments, Environment);
     QVERIFY2(Run.ExitCode == 0, qPrintable(Run.Output));
 }
@@ -449,6 +459,39 @@ void TLauncherTest::WmvFiltersFollowColourTags()
         QVERIFY2(Question.size() >= 2, qPrintable(Question.join(u' ')));
         QCOMPARE(Question.last(2), (QStringList{"-i", Arguments.at(1)}));
     }
+    CheckRecorded(Arguments, Added);
+}
+
+void TLauncherTest::GivenColourTagsNeedNoLookUp_data()
+{
+    QTest::addColumn<QByteArray>("Given");
+    QTest::addColumn<QByteArray>("ProbeAnswer");
+    QTest::addColumn<bool>("Hlg"); // whether the HLG filters are added
+    const QByteArray Hlg = "bt2020nc,arib-std-b67,bt2020";
+    QTest::newRow("HLG given, ffprobe would say SDR") << Hlg << QByteArray("bt709,bt709,bt709\n") << true;
+    QTest::newRow("untagged given, ffprobe would say HLG") << QByteArray("unknown,unknown,unknown") << Hlg + '\n' << false;
+    // The value only picks a case: a command in it is not run, a pattern not expanded.
+    QTest::newRow("a command given") << QByteArray("$(touch ran)`touch ran`") << Hlg + '\n' << false;
+    QTest::newRow("a pattern given") << QByteArray("*") << Hlg + '\n' << false;
+}
+
+// The program that knows an input's colour tags hands them over: the launcher takes them as
+// ffprobe's answer and asks nothing.
+void TLauncherTest::GivenColourTagsNeedNoLookUp()
+{
+    QFETCH(QByteArray, Given);
+    QFETCH(QByteArray, ProbeAnswer);
+    QFETCH(bool, Hlg);
+    const QString Phone = WriteFile(Work.filePath(QStringLiteral("phone.mov")), "a clip");
+    const QStringList Arguments = ToWmv(Phone, Work.filePath(QStringLiteral("out.wmv")));
+    RunRecordingLauncher(Arguments, ProbeAnswer, 0, Given);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(!QFileInfo::exists(Asked));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("ran")) && !QFileInfo::exists(Work.filePath(QStringLiteral("ran"))));
+    const QString ToSdr = QStringLiteral("zscale=t=bt709:p=bt709:m=bt709:r=tv,format=yuv420p");
+    const QStringList Added = QStringList{"-vf", (Hlg ? ToSdr + u',' : QString()) + EvenPicture} + FitSound +
+                              QStringList{"-q:v", "4"};
     CheckRecorded(Arguments, Added);
 }
 

@@ -4,6 +4,8 @@
 #include "tests/support/BatchSupport.h"
 #include "tests/support/TestSupport.h"
 
+#include "BuildSettings.h"
+
 #include "batch/BatchRun.h"
 #include "batch/Direction.h"
 #include "batch/SegmentedRun.h"
@@ -171,6 +173,9 @@ private slots:
     void initTestCase();
     void PartsJoinAsOnePass_data();
     void PartsJoinAsOnePass();
+    void HdrPartsAsOnePass();
+    void TheSoundKeepsACore_data();
+    void TheSoundKeepsACore();
     void FilesThatGainNothingRunOnce_data();
     void FilesThatGainNothingRunOnce();
     void FailingPhaseFailsTheFile_data();
@@ -244,6 +249,10 @@ void TSegmentedRunTest::initTestCase()
     QVERIFY(MakeClip(Clip("wrong header.mov"), Picture, Sound, QStringList{"-t", "6"} + H264 + QStringList{"-c:a", "aac"}));
     QVERIFY(BreakHeaderDuration(Clip("wrong header.mov")));
     QVERIFY(MakeClip(Clip("short.mov"), Picture, Sound, QStringList{"-t", "0.8"} + H264 + QStringList{"-c:a", "aac"}));
+    // Tagged as a phone's HLG video, which the launcher makes SDR.
+    QVERIFY(MakeClip(Clip("hlg.mov"), Picture, Sound,
+                     QStringList{"-t", "6"} + H264 + QStringList{"-color_primaries", "bt2020", "-color_trc", "arib-std-b67",
+                                                                  "-colorspace", "bt2020nc", "-c:a", "aac"}));
     QVERIFY(MakeClip(Clip("sound only.mov"), {}, Sound, QStringList{"-t", "6", "-c:a", "aac"}));
     // WMV: times in milliseconds, so 30 frames a second fall 33 or 34 ms apart, the picture
     // starting a few ms after the sound.
@@ -346,6 +355,67 @@ void TSegmentedRunTest::PartsJoinAsOnePass()
     // Nothing beside the output.
     QCOMPARE(FolderEntries(Out.filePath(QStringLiteral("parts"))), QStringList{"joined" + Extension});
     QCOMPARE(Run.PositionMs(), *Run.DurationMs());
+}
+
+// An HDR clip's parts are made SDR as its one pass is: the row asks for its colour tags once
+// and hands them to each part's launcher, which then asks nothing itself.
+void TSegmentedRunTest::HdrPartsAsOnePass()
+{
+    QTemporaryDir Root;
+    const QString Log = Root.filePath(QStringLiteral("tags"));
+    const QByteArray Variable = BuildSettings::ColourTagsVariable;
+    const QString Converter = WriteFakeConverter(
+        Root.path() + u'/', "case \"$*\" in -an\\ *) echo \"${" + Variable + "-unset}\" >> " + ShellQuoted(Log) +
+                                ";; esac\nexec " + ShellQuoted(LauncherPath()) + " \"$@\"\n");
+    const QString Joined = Root.filePath(QStringLiteral("joined.wmv"));
+    TSegmentedRun Run(Converter, Clip(QStringLiteral("hlg.mov")), Joined, 2, TestLimits());
+    QVERIFY(Run.Start());
+    QVERIFY(RunToEnd(Run));
+    QVERIFY2(Run.Succeeded(), qPrintable(Run.FailureReason()));
+    QCOMPARE(Run.VideoPartCount(), 2);
+    QFile Said(Log);
+    QVERIFY(Said.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(Said.readAll()).split(u'\n', Qt::SkipEmptyParts),
+             QStringList(2, QStringLiteral("bt2020nc,arib-std-b67,bt2020")));
+    const QString Single = Root.filePath(QStringLiteral("single.wmv"));
+    QVERIFY(ConvertOnce(Clip(QStringLiteral("hlg.mov")), Single, TDirection::MovToWmv));
+    const TRunResult Compared = RunProgram(FfmpegPath(), {"-nostdin", "-i", Joined, "-i", Single, "-lavfi",
+                                                          "[0:v][1:v]psnr", "-f", "null", "-"});
+    const QRegularExpressionMatch Average =
+        QRegularExpression(QStringLiteral("PSNR .* average:([0-9.]+|inf)")).match(Compared.Output);
+    QVERIFY2(Average.hasMatch(), qPrintable(Compared.Output.right(500)));
+    const double Psnr = Average.captured(1) == QLatin1String("inf") ? 100 : Average.captured(1).toDouble();
+    // Made SDR alike, the two differ only where a part begins with a key frame of its own;
+    // a part left HDR would stand near 16 dB from the pass.
+    QVERIFY2(Psnr >= 35, qPrintable(QStringLiteral("PSNR %1 dB").arg(Psnr)));
+}
+
+// To MOV the AAC encoder works about a second a minute beside the parts: the video leaves it a
+// core of its own, unless that would leave the video one. To WMV the sound takes little.
+void TSegmentedRunTest::TheSoundKeepsACore_data()
+{
+    QTest::addColumn<QString>("Name");
+    QTest::addColumn<int>("Cores");
+    QTest::addColumn<int>("VideoParts");
+    QTest::newRow("to MOV, with sound") << "constant.wmv" << 4 << 3;
+    QTest::newRow("to MOV, picture only") << "picture only.wmv" << 4 << 4;
+    QTest::newRow("to MOV, two cores") << "constant.wmv" << 2 << 2;
+    QTest::newRow("to WMV, with sound") << "constant.mov" << 3 << 3;
+}
+
+void TSegmentedRunTest::TheSoundKeepsACore()
+{
+    QFETCH(QString, Name);
+    QFETCH(int, Cores);
+    QFETCH(int, VideoParts);
+    const TDirection Direction = *DirectionOfFile(Name);
+    QTemporaryDir Out;
+    TSegmentedRun Run(LauncherPath(), Clip(Name), Out.filePath(QStringLiteral("out") + Traits(Direction).OutputExtension),
+                      Cores, TestLimits(), Direction);
+    QVERIFY(Run.Start());
+    QVERIFY(RunToEnd(Run));
+    QVERIFY2(Run.Succeeded(), qPrintable(Run.FailureReason()));
+    QCOMPARE(Run.VideoPartCount(), VideoParts);
 }
 
 void TSegmentedRunTest::FilesThatGainNothingRunOnce_data()
@@ -1103,7 +1173,8 @@ void TSegmentedRunTest::BatchCutsALongWmvOnManyIdleCores_data()
 {
     QTest::addColumn<int>("MaxRuns");
     QTest::addColumn<bool>("Split");
-    QTest::newRow("as many idle cores as wanted") << 3 << true;
+    // Three video parts (one core left to the sound) and the sound.
+    QTest::newRow("as many idle cores as wanted") << 4 << true;
     QTest::newRow("fewer") << 2 << false;
 }
 

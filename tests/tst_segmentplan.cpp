@@ -69,13 +69,20 @@ void TSegmentPlanTest::PlanSegments_data()
     QTest::newRow("as long as the least") << Clip(251, 40) << 2 << Cuts({0, 5000});
     // 12 s over 16 cores: parts of 2 s at least, so six.
     QTest::newRow("more cores than parts worth it") << Clip(301, 40) << 16 << Cuts({0, 2000, 4000, 6000, 8000, 10000});
-    // A key frame within a tenth of a part from the ideal cut is taken.
-    QTest::newRow("key frame near the ideal cut") << Clip(1500, 40, 700) << 2 << Cuts({0, 28000});
+    // A cut weighs its distance from the ideal place against the stretch its part decodes
+    // from the key frame before it: a key frame just after the ideal place is taken; one just
+    // before it is not, the part then decoding a little and staying as long as the other.
+    QTest::newRow("key frame just after the ideal cut") << Clip(1500, 40, 760) << 2 << Cuts({0, 30400});
+    QTest::newRow("key frame just before the ideal cut") << Clip(1500, 40, 700) << 2 << Cuts({0, 29960});
     QTest::newRow("key frames too far away") << Clip(1500, 40, 625) << 2 << Cuts({0, 29960});
+    // Key frames every 8.33 s (an encoder's default), parts of 5.45 s: each cut that falls
+    // far behind a key frame moves to a key frame near it.
+    QTest::newRow("far behind a key frame") << Clip(1500, 40, 208) << 11
+                                            << Cuts({0, 5440, 10880, 16640, 21800, 27240, 33280, 38160, 43600, 49920, 54520});
     // Frames missing before the ideal cut (a variable rate): no cut after a gap, nor right
     // after the frame that follows one.
     QTest::newRow("frame after a gap") << Clip(1500, 40, 0, {749}) << 2 << Cuts({0, 29920});
-    QTest::newRow("second frame after a gap") << Clip(1500, 40, 0, {748}) << 2 << Cuts({0, 30040});
+    QTest::newRow("second frame after a gap") << Clip(1500, 40, 1, {748}) << 2 << Cuts({0, 30040});
     // A picture that starts whole frames late: the parts share out its frames, the first from
     // the start. A fraction of a frame late: one pass.
     auto Late = [](qint64 By) {
