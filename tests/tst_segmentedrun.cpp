@@ -70,6 +70,30 @@ bool BreakHeaderDuration(const QString& Path)
     return File.write(Bytes) == Bytes.size();
 }
 
+// Makes an ASF file's header claim three times its play duration.
+bool StretchAsfDuration(const QString& Path)
+{
+    QFile File(Path);
+    if (!File.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray Bytes = File.readAll();
+    // The File Properties Object: its GUID (16), size (8), file ID (16), file size (8),
+    // creation date (8), packet count (8), then the play duration in 100 ns (8, little-endian).
+    const QByteArray Guid = QByteArray::fromHex("a1dcab8c47a9cf118ee400c00c205365");
+    const qsizetype At = Bytes.indexOf(Guid);
+    if (At < 0 || At + 72 > Bytes.size())
+        return false;
+    const qsizetype Play = At + 16 + 8 + 16 + 8 + 8 + 8;
+    quint64 Duration = 0;
+    for (int Byte = 7; Byte >= 0; --Byte)
+        Duration = Duration << 8 | quint8(Bytes.at(Play + Byte));
+    Duration *= 3;
+    for (int Byte = 0; Byte < 8; ++Byte)
+        Bytes[Play + Byte] = char(Duration >> (8 * Byte) & 0xff);
+    File.seek(0);
+    return File.write(Bytes) == Bytes.size();
+}
+
 // Runs the converter the program's way for a single pass.
 bool ConvertOnce(const QString& Input, const QString& Output, TDirection Direction = TDirection::MovToWmv)
 {
@@ -186,6 +210,8 @@ private slots:
     void OnlyALongFileIsLookedAt();
     void TheLookRunsBesideTheFirstPass();
     void ALookOverFirstDecides();
+    void PauseHoldsEachPhase_data();
+    void PauseHoldsEachPhase();
     void PauseHoldsEveryPart();
     void APauseJustAsAPhaseEndsHoldsTheNext_data();
     void APauseJustAsAPhaseEndsHoldsTheNext();
@@ -271,6 +297,9 @@ void TSegmentedRunTest::initTestCase()
                      QStringList{"-t", "6", "-f", "asf", "-vcodec", "wmv2", "-q:v", "4"}));
     QVERIFY(MakeClip(Clip("sound only.wmv"), {}, Sound, QStringList{"-t", "6", "-f", "asf", "-acodec", "wmav2"}));
     QVERIFY(MakeClip(Clip("short.wmv"), Picture, Sound, QStringList{"-t", "0.8"} + Wmv));
+    QVERIFY(MakeClip(Clip("wrong header.wmv"), QStringLiteral("testsrc2=size=320x240:rate=30"), Sound,
+                     QStringList{"-t", "6"} + Wmv));
+    QVERIFY(StretchAsfDuration(Clip("wrong header.wmv")));
 }
 
 void TSegmentedRunTest::PartsJoinAsOnePass_data()
@@ -284,6 +313,7 @@ void TSegmentedRunTest::PartsJoinAsOnePass_data()
     QTest::newRow("WMV, 29.97 fps") << "ntsc.wmv" << 3;
     QTest::newRow("WMV, variable rate") << "variable.wmv" << 4;
     QTest::newRow("WMV, picture only") << "picture only.wmv" << 2;
+    QTest::newRow("WMV, duration wrong in the header") << "wrong header.wmv" << 3;
     QTest::newRow("constant rate, 2 cores") << "constant.mov" << 2;
     QTest::newRow("constant rate, 3 cores") << "constant.mov" << 3;
     QTest::newRow("variable rate, 2 cores") << "variable.mov" << 2;
@@ -617,6 +647,11 @@ void TSegmentedRunTest::StopInEachPhase_data()
     }
 }
 
+void TSegmentedRunTest::PauseHoldsEachPhase_data()
+{
+    StopInEachPhase_data();
+}
+
 void TSegmentedRunTest::StopInEachPhase()
 {
     QFETCH(QString, Name);
@@ -647,6 +682,39 @@ void TSegmentedRunTest::StopInEachPhase()
         QVERIFY2(ProcessGone(Pid), qPrintable(QString::number(Pid)));
     QCOMPARE(FolderEntries(Folders.OutputDir), QStringList());
     QVERIFY(ChildProcesses().isEmpty());
+}
+
+// Held in any phase of either direction, every converter at work stops and nothing more
+// starts; let go, they go on.
+void TSegmentedRunTest::PauseHoldsEachPhase()
+{
+    QFETCH(QString, Name);
+    QFETCH(QString, Phase);
+    QFETCH(TSegmentedRun::TPhase, RunPhase);
+    const TDirection Direction = *DirectionOfFile(Name);
+    TBatchFolders Folders;
+    const QString Converter = WritePhaseConverter(Folders.ConverterDir, Phase, "hang");
+    TSegmentedRun Run(Converter, Clip(Name), Folders.Output(QStringLiteral("clip") + Traits(Direction).OutputExtension), 2,
+                      TestLimits(), Direction);
+    QVERIFY(Run.Start());
+    QVERIFY(WaitUntil([&] {
+        Run.Poll();
+        return Run.Phase() == RunPhase && !FolderEntries(Folders.OutputDir).isEmpty();
+    }, RunTimeoutMs));
+    Run.Pause();
+    const QList<qint64> Pids = Run.RunningProcessIds();
+    QVERIFY(!Pids.isEmpty());
+    for (const qint64 Pid : Pids)
+        QTRY_COMPARE_WITH_TIMEOUT(ProcessState(pid_t(Pid)), 'T', 5000);
+    QTest::qWait(300);
+    Run.Poll();
+    QCOMPARE(Run.Phase(), RunPhase);
+    QCOMPARE(Run.RunningProcessIds(), Pids);
+    Run.Resume();
+    for (const qint64 Pid : Pids)
+        QTRY_VERIFY_WITH_TIMEOUT(ProcessState(pid_t(Pid)) != 'T', 5000);
+    Run.Terminate();
+    QCOMPARE(FolderEntries(Folders.OutputDir), QStringList());
 }
 
 void TSegmentedRunTest::PauseHoldsEveryPart()

@@ -4,6 +4,7 @@
 #include "batch/SegmentPlan.h"
 
 #include <QTest>
+#include <cmath>
 
 namespace {
 // A look at a clip of Count frames Gap units apart in a 1/1000 time base, key frames every
@@ -52,6 +53,8 @@ private slots:
     void OutputSlots();
     void ConstantRateSegments_data();
     void ConstantRateSegments();
+    void CutsFallEarlyInTheirSlot_data();
+    void CutsFallEarlyInTheirSlot();
 };
 
 void TSegmentPlanTest::PlanSegments_data()
@@ -292,6 +295,39 @@ void TSegmentPlanTest::ConstantRateSegments()
     // The parts fill every slot once.
     for (size_t Index = 0; Index + 1 < Plan.size(); ++Index)
         QCOMPARE(Plan[Index].FirstFrame + *Plan[Index].Frames, Plan[Index + 1].FirstFrame);
+}
+
+void TSegmentPlanTest::CutsFallEarlyInTheirSlot_data()
+{
+    QTest::addColumn<double>("Late");     // how far into its slot most frames fall
+    QTest::addColumn<QString>("Expected"); // as in ConstantRateSegments
+    // 30 frames a second, every tenth frame (3, 13, 23, ...) a tenth of a slot into its own,
+    // the others Late into theirs. A part begun at a frame near half a slot in may take the
+    // slot before it, or leave its own, as FFmpeg rounds; so the cut goes at the nearest frame
+    // early in its slot (903), not at the nearest frame (899 or 900).
+    QTest::newRow("most near half a slot in") << 0.45 << "0@0+903 903@30100000+end";
+    QTest::newRow("most early") << 0.2 << "0@0+899 899@29966666+end";
+}
+
+void TSegmentPlanTest::CutsFallEarlyInTheirSlot()
+{
+    QFETCH(double, Late);
+    QFETCH(QString, Expected);
+    TInputLook Look;
+    Look.HasVideo = true;
+    Look.TimeBaseDen = 90000;
+    for (int Index = 0; Index < 1800; ++Index) {
+        const double Into = Index % 10 == 3 ? 0.1 : Late;
+        Look.Frames.push_back({qint64(std::llround((Index + Into) * 3000)), Index % 250 == 0});
+    }
+    const std::vector<TSegment> Plan = PlanConstantRateSegments(Look, {30, 1, 0}, 2, Limits);
+    QStringList Got;
+    for (const TSegment& Segment : Plan)
+        Got << QStringLiteral("%1@%2+%3")
+                   .arg(Segment.FirstFrame)
+                   .arg(Segment.StartUs)
+                   .arg(Segment.Frames ? QString::number(*Segment.Frames) : QStringLiteral("end"));
+    QCOMPARE(Got.join(u' '), Expected);
 }
 
 QTEST_APPLESS_MAIN(TSegmentPlanTest)
