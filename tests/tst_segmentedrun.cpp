@@ -94,6 +94,20 @@ bool StretchAsfDuration(const QString& Path)
     return File.write(Bytes) == Bytes.size();
 }
 
+// A held run: every converter at work stopped, and a while later still the same ones in the
+// same phase. Held: their processes.
+void CheckHeld(TSegmentedRun& Run, TSegmentedRun::TPhase Phase, QList<qint64>& Held)
+{
+    Held = Run.RunningProcessIds();
+    QVERIFY(!Held.isEmpty());
+    for (const qint64 Pid : Held)
+        QTRY_COMPARE_WITH_TIMEOUT(ProcessState(pid_t(Pid)), 'T', 5000);
+    QTest::qWait(300);
+    Run.Poll();
+    QCOMPARE(Run.Phase(), Phase);
+    QCOMPARE(Run.RunningProcessIds(), Held);
+}
+
 // Runs the converter the program's way for a single pass.
 bool ConvertOnce(const QString& Input, const QString& Output, TDirection Direction = TDirection::MovToWmv)
 {
@@ -148,6 +162,15 @@ bool RunToEnd(TSegmentedRun& Run)
         Run.Poll();
         return !Run.IsRunning();
     }, RunTimeoutMs);
+}
+
+// Runs it to its end: made, in two video parts.
+void RunCutInTwo(TSegmentedRun& Run)
+{
+    QVERIFY(Run.Start());
+    QVERIFY(RunToEnd(Run));
+    QVERIFY2(Run.Succeeded(), qPrintable(Run.FailureReason()));
+    QCOMPARE(Run.VideoPartCount(), 2);
 }
 
 bool ProcessGone(qint64 Pid)
@@ -210,8 +233,6 @@ private slots:
     void OnlyALongFileIsLookedAt();
     void TheLookRunsBesideTheFirstPass();
     void ALookOverFirstDecides();
-    void PauseHoldsEachPhase_data();
-    void PauseHoldsEachPhase();
     void PauseHoldsEveryPart();
     void APauseJustAsAPhaseEndsHoldsTheNext_data();
     void APauseJustAsAPhaseEndsHoldsTheNext();
@@ -399,10 +420,9 @@ void TSegmentedRunTest::HdrPartsAsOnePass()
                                 ";; esac\nexec " + ShellQuoted(LauncherPath()) + " \"$@\"\n");
     const QString Joined = Root.filePath(QStringLiteral("joined.wmv"));
     TSegmentedRun Run(Converter, Clip(QStringLiteral("hlg.mov")), Joined, 2, TestLimits());
-    QVERIFY(Run.Start());
-    QVERIFY(RunToEnd(Run));
-    QVERIFY2(Run.Succeeded(), qPrintable(Run.FailureReason()));
-    QCOMPARE(Run.VideoPartCount(), 2);
+    RunCutInTwo(Run);
+    if (QTest::currentTestFailed())
+        return;
     QFile Said(Log);
     QVERIFY(Said.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(Said.readAll()).split(u'\n', Qt::SkipEmptyParts),
@@ -608,10 +628,9 @@ void TSegmentedRunTest::TheLookRunsBesideTheFirstPass()
         "exec " + ShellQuoted(LauncherPath()) + " \"$@\"\n");
     TSegmentedRun Run(Converter, Clip(QStringLiteral("constant.mov")), Root.filePath(QStringLiteral("in.wmv")), 2,
                       TestLimits());
-    QVERIFY(Run.Start());
-    QVERIFY(RunToEnd(Run));
-    QVERIFY2(Run.Succeeded(), qPrintable(Run.FailureReason()));
-    QCOMPARE(Run.VideoPartCount(), 2);
+    RunCutInTwo(Run);
+    if (QTest::currentTestFailed())
+        return;
     QFile Said(Log);
     QVERIFY(Said.open(QIODevice::ReadOnly));
     QVERIFY(!Said.readAll().contains("no look yet"));
@@ -626,13 +645,13 @@ void TSegmentedRunTest::ALookOverFirstDecides()
                                 " \"$@\";; esac\nexec sleep 120\n");
     TSegmentedRun Run(Converter, Clip(QStringLiteral("constant.mov")), Root.filePath(QStringLiteral("in.wmv")), 2,
                       TestLimits());
-    QVERIFY(Run.Start());
-    QVERIFY(RunToEnd(Run));
-    QVERIFY2(Run.Succeeded(), qPrintable(Run.FailureReason()));
-    QCOMPARE(Run.VideoPartCount(), 2);
+    RunCutInTwo(Run);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(FolderEntries(Root.path()), (QStringList{"in.wmv", ExtractFileName(Converter)}));
 }
 
+// Held and let go, then stopped, in any phase of either direction.
 void TSegmentedRunTest::StopInEachPhase_data()
 {
     QTest::addColumn<QString>("Name");
@@ -645,11 +664,6 @@ void TSegmentedRunTest::StopInEachPhase_data()
         QTest::addRow("%s: audio part", Kind.data()) << Name << "audio" << TSegmentedRun::TPhase::Parts;
         QTest::addRow("%s: join", Kind.data()) << Name << "join" << TSegmentedRun::TPhase::Join;
     }
-}
-
-void TSegmentedRunTest::PauseHoldsEachPhase_data()
-{
-    StopInEachPhase_data();
 }
 
 void TSegmentedRunTest::StopInEachPhase()
@@ -670,8 +684,15 @@ void TSegmentedRunTest::StopInEachPhase()
         Run.Poll();
         return Run.Phase() == RunPhase && !FolderEntries(Folders.OutputDir).isEmpty();
     }, RunTimeoutMs));
-    const QList<qint64> Pids = Run.RunningProcessIds();
-    QVERIFY(!Pids.isEmpty());
+    // Held there, every converter at work stops and nothing more starts; let go, they go on.
+    Run.Pause();
+    QList<qint64> Pids;
+    CheckHeld(Run, RunPhase, Pids);
+    if (QTest::currentTestFailed())
+        return;
+    Run.Resume();
+    for (const qint64 Pid : Pids)
+        QTRY_VERIFY_WITH_TIMEOUT(ProcessState(pid_t(Pid)) != 'T', 5000);
     QVERIFY(!FolderEntries(Folders.OutputDir).isEmpty());
 
     Run.Terminate();
@@ -682,39 +703,6 @@ void TSegmentedRunTest::StopInEachPhase()
         QVERIFY2(ProcessGone(Pid), qPrintable(QString::number(Pid)));
     QCOMPARE(FolderEntries(Folders.OutputDir), QStringList());
     QVERIFY(ChildProcesses().isEmpty());
-}
-
-// Held in any phase of either direction, every converter at work stops and nothing more
-// starts; let go, they go on.
-void TSegmentedRunTest::PauseHoldsEachPhase()
-{
-    QFETCH(QString, Name);
-    QFETCH(QString, Phase);
-    QFETCH(TSegmentedRun::TPhase, RunPhase);
-    const TDirection Direction = *DirectionOfFile(Name);
-    TBatchFolders Folders;
-    const QString Converter = WritePhaseConverter(Folders.ConverterDir, Phase, "hang");
-    TSegmentedRun Run(Converter, Clip(Name), Folders.Output(QStringLiteral("clip") + Traits(Direction).OutputExtension), 2,
-                      TestLimits(), Direction);
-    QVERIFY(Run.Start());
-    QVERIFY(WaitUntil([&] {
-        Run.Poll();
-        return Run.Phase() == RunPhase && !FolderEntries(Folders.OutputDir).isEmpty();
-    }, RunTimeoutMs));
-    Run.Pause();
-    const QList<qint64> Pids = Run.RunningProcessIds();
-    QVERIFY(!Pids.isEmpty());
-    for (const qint64 Pid : Pids)
-        QTRY_COMPARE_WITH_TIMEOUT(ProcessState(pid_t(Pid)), 'T', 5000);
-    QTest::qWait(300);
-    Run.Poll();
-    QCOMPARE(Run.Phase(), RunPhase);
-    QCOMPARE(Run.RunningProcessIds(), Pids);
-    Run.Resume();
-    for (const qint64 Pid : Pids)
-        QTRY_VERIFY_WITH_TIMEOUT(ProcessState(pid_t(Pid)) != 'T', 5000);
-    Run.Terminate();
-    QCOMPARE(FolderEntries(Folders.OutputDir), QStringList());
 }
 
 void TSegmentedRunTest::PauseHoldsEveryPart()
@@ -775,14 +763,10 @@ void TSegmentedRunTest::APauseJustAsAPhaseEndsHoldsTheNext()
     }, RunTimeoutMs));
     Run.Pause();
     QVERIFY(WaitUntil([&] { Run.Poll(); return Run.Phase() == Next; }, RunTimeoutMs));
-    const QList<qint64> Held = Run.RunningProcessIds();
-    QVERIFY(!Held.isEmpty());
-    for (const qint64 Pid : Held)
-        QTRY_COMPARE_WITH_TIMEOUT(ProcessState(pid_t(Pid)), 'T', 5000);
-    QTest::qWait(300);
-    Run.Poll();
-    QCOMPARE(Run.Phase(), Next);
-    QCOMPARE(Run.RunningProcessIds(), Held);
+    QList<qint64> Held;
+    CheckHeld(Run, Next, Held);
+    if (QTest::currentTestFailed())
+        return;
     Run.Resume();
     QVERIFY(RunToEnd(Run));
     QVERIFY2(Run.Succeeded(), qPrintable(Run.FailureReason()));
@@ -800,10 +784,9 @@ void TSegmentedRunTest::HiddenNamesAvoidEveryFileOfTheirStem()
                              "planted");
     TSegmentedRun Run(LauncherPath(), Clip(QStringLiteral("constant.mov")), Out.filePath(QStringLiteral("o.wmv")), 2,
                       TestLimits());
-    QVERIFY(Run.Start());
-    QVERIFY(RunToEnd(Run));
-    QVERIFY2(Run.Succeeded(), qPrintable(Run.FailureReason()));
-    QCOMPARE(Run.VideoPartCount(), 2);
+    RunCutInTwo(Run);
+    if (QTest::currentTestFailed())
+        return;
     for (const QString& File : std::as_const(Planted)) {
         QFile Kept(File);
         QVERIFY2(Kept.open(QIODevice::ReadOnly), qPrintable(File));

@@ -38,6 +38,18 @@ Q_DECLARE_METATYPE(TInputLook)
 Q_DECLARE_METATYPE(std::optional<TInputProbe>)
 Q_DECLARE_METATYPE(std::vector<TSegment>)
 
+// A constant-rate plan as "first slot@start µs+frames", parts apart by spaces.
+QString ConstantRatePlan(const std::vector<TSegment>& Plan)
+{
+    QStringList Parts;
+    for (const TSegment& Segment : Plan)
+        Parts << QStringLiteral("%1@%2+%3")
+                     .arg(Segment.FirstFrame)
+                     .arg(Segment.StartUs)
+                     .arg(Segment.Frames ? QString::number(*Segment.Frames) : QStringLiteral("end"));
+    return Parts.join(u' ');
+}
+
 class TSegmentPlanTest : public QObject {
     Q_OBJECT
 private slots:
@@ -285,13 +297,7 @@ void TSegmentPlanTest::ConstantRateSegments()
         if (Index != Missing)
             Look.Frames.push_back({46 + Index * 1000 / 30, Index % 250 == 0});
     const std::vector<TSegment> Plan = PlanConstantRateSegments(Look, {30, 1, 0}, Cores, Limits);
-    QStringList Got;
-    for (const TSegment& Segment : Plan)
-        Got << QStringLiteral("%1@%2+%3")
-                   .arg(Segment.FirstFrame)
-                   .arg(Segment.StartUs)
-                   .arg(Segment.Frames ? QString::number(*Segment.Frames) : QStringLiteral("end"));
-    QCOMPARE(Got.join(u' '), Expected);
+    QCOMPARE(ConstantRatePlan(Plan), Expected);
     // The parts fill every slot once.
     for (size_t Index = 0; Index + 1 < Plan.size(); ++Index)
         QCOMPARE(Plan[Index].FirstFrame + *Plan[Index].Frames, Plan[Index + 1].FirstFrame);
@@ -321,13 +327,7 @@ void TSegmentPlanTest::CutsFallEarlyInTheirSlot()
         Look.Frames.push_back({qint64(std::llround((Index + Into) * 3000)), Index % 250 == 0});
     }
     const std::vector<TSegment> Plan = PlanConstantRateSegments(Look, {30, 1, 0}, 2, Limits);
-    QStringList Got;
-    for (const TSegment& Segment : Plan)
-        Got << QStringLiteral("%1@%2+%3")
-                   .arg(Segment.FirstFrame)
-                   .arg(Segment.StartUs)
-                   .arg(Segment.Frames ? QString::number(*Segment.Frames) : QStringLiteral("end"));
-    QCOMPARE(Got.join(u' '), Expected);
+    QCOMPARE(ConstantRatePlan(Plan), Expected);
 }
 
 QTEST_APPLESS_MAIN(TSegmentPlanTest)
