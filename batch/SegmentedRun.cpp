@@ -334,9 +334,11 @@ void TSegmentedRun::PartEnded(int Index)
         Part.Watch = nullptr;
     }
     // An input the look or the probe cannot read goes to a single run, which tells why as
-    // always, once both have ended.
-    if (Part.Process.Failed() && CurrentPhase != TPhase::Look) {
-        FailRun({true, Part.Process.EndSignal(), false, Part.Parser.LastLines()});
+    // always, once both have ended. FFmpeg exits well when only the end of its output could
+    // not be written (a disk that fills as the trailer goes out): it says so, and the run failed.
+    const QStringList Said = Part.Parser.LastLines();
+    if ((Part.Process.Failed() || (!Part.File.isEmpty() && SaysOutputNotWritten(Said))) && CurrentPhase != TPhase::Look) {
+        FailRun({true, Part.Process.EndSignal(), false, Said});
         return;
     }
     if (std::any_of(Parts.begin(), Parts.end(), [](const auto& Each) { return !Each->Ended; }))

@@ -191,6 +191,7 @@ QString WritePhaseConverter(const QString& Folder, const QString& Phase, const Q
     const QByteArray ActFile = ShellQuoted(Folder + QStringLiteral("act"));
     const QByteArray Script =
         "#!/bin/sh\n"
+        "R=" + ShellQuoted(LauncherPath()) + "\n"
         "for Last; do :; done\n"
         "case \"$*\" in *framecrc*) P=look;; *concat*) P=join;; -an\\ *) P=video;; -vn\\ *) P=audio;; *) P=single;; esac\n"
         "A=$(cat " + ActFile + " 2>/dev/null)\n"
@@ -199,7 +200,10 @@ QString WritePhaseConverter(const QString& Folder, const QString& Phase, const Q
         "  fail) printf 'part' > \"$Last\"; echo \"$P: Input/output error\" >&2; exit 1;;\n"
         "  full) printf 'part' > \"$Last\"; echo \"$P: No space left on device\" >&2; exit 1;;\n"
         "  hang) printf 'part' > \"$Last\"; exec sleep 120;;\n"
-        "  lose) " + ShellQuoted(LauncherPath()) + " \"$@\"; R=$?; for A; do case $Prev in -i) rm -f \"$A\";; esac; Prev=$A; done; exit $R;;\n"
+        // FFmpeg's way with a disk that fills as the trailer goes out: the file cut off, exit 0.
+        "  cut) \"$R\" \"$@\" || exit; printf 'part' > \"$Last\"\n"
+        "    echo \"Error writing trailer of $Last: No space left on device\" >&2; exit 0;;\n"
+        "  lose) \"$R\" \"$@\"; R=$?; for A; do case $Prev in -i) rm -f \"$A\";; esac; Prev=$A; done; exit $R;;\n"
         "  killed|silent|empty|none) echo 'frame=    1 fps=0.0 q=4.0 size=       0kB time=00:00:00.04 bitrate=N/A speed=1x'\n"
         "    case $A in\n"
         "    killed) printf 'part' > \"$Last\"; kill -9 $$;;\n"
@@ -209,7 +213,7 @@ QString WritePhaseConverter(const QString& Folder, const QString& Phase, const Q
         "    esac;;\n"
         "  esac\n"
         "fi\n"
-        "exec " + ShellQuoted(LauncherPath()) + " \"$@\"\n";
+        "exec \"$R\" \"$@\"\n";
     return WriteFakeConverter(Folder, Script);
 }
 }
@@ -241,6 +245,7 @@ private slots:
     void BatchSplitsOnlyIntoIdleCores();
     void BatchRowFailsWithItsPartsReason();
     void BatchRowWithAHungPart();
+    void BatchRowInPartsOnAFullDisk_data();
     void BatchRowInPartsOnAFullDisk();
     void BatchRowInPartsFailsAsASingleRun_data();
     void BatchRowInPartsFailsAsASingleRun();
@@ -536,7 +541,16 @@ void TSegmentedRunTest::FailingPhaseFailsTheFile_data()
         QTest::addRow("%s: the audio part fails", Kind.data()) << Name << "audio" << "fail" << false;
         QTest::addRow("%s: the join fails (disk full)", Kind.data()) << Name << "join" << "fail" << false;
         QTest::addRow("%s: the input is gone after the look", Kind.data()) << Name << "look" << "lose" << false;
+        // Cut off at its end by a full disk, the run still exits well: it fails all the same.
+        QTest::addRow("%s: a video part cut off", Kind.data()) << Name << "video" << "cut" << false;
+        QTest::addRow("%s: the audio part cut off", Kind.data()) << Name << "audio" << "cut" << false;
+        QTest::addRow("%s: the join cut off", Kind.data()) << Name << "join" << "cut" << false;
+        // A look cut off tells no frames to plan from: one pass instead.
+        QTest::addRow("%s: the look cut off", Kind.data()) << Name << "look" << "cut" << true;
     }
+    // A file too short to cut stays the one pass it began as.
+    QTest::newRow("MOV: the one pass cut off") << "short.mov" << "single" << "cut" << false;
+    QTest::newRow("WMV: the one pass cut off") << "short.wmv" << "single" << "cut" << false;
 }
 
 void TSegmentedRunTest::FailingPhaseFailsTheFile()
@@ -568,6 +582,8 @@ void TSegmentedRunTest::FailingPhaseFailsTheFile()
     QVERIFY(!Run.FailureReason().isEmpty());
     if (Act == QLatin1String("fail"))
         QCOMPARE(Run.FailureReason(), Phase + QStringLiteral(": Input/output error"));
+    else if (Act == QLatin1String("cut"))
+        QVERIFY2(Run.FailureReason().contains(QLatin1String("No space left on device")), qPrintable(Run.FailureReason()));
     else
         QVERIFY2(Run.FailureReason().contains(QLatin1String("No such file")), qPrintable(Run.FailureReason()));
     QCOMPARE(FolderEntries(Folders.OutputDir), QStringList());
@@ -909,10 +925,21 @@ void TSegmentedRunTest::BatchRowWithAHungPart()
 
 // A part that meets a full disk: the row goes back to waiting and the batch pauses, every
 // part and hidden file gone, nothing half joined.
+void TSegmentedRunTest::BatchRowInPartsOnAFullDisk_data()
+{
+    QTest::addColumn<QString>("Phase");
+    QTest::addColumn<QByteArray>("Act");
+    QTest::newRow("a video part fails for it") << "video" << QByteArray("full");
+    QTest::newRow("the join is cut off by it") << "join" << QByteArray("cut");
+}
+
+// The batch waits for space, the row to be done again.
 void TSegmentedRunTest::BatchRowInPartsOnAFullDisk()
 {
+    QFETCH(QString, Phase);
+    QFETCH(QByteArray, Act);
     TBatchFolders Folders;
-    const QString Converter = WritePhaseConverter(Folders.ConverterDir, QStringLiteral("video"), "full");
+    const QString Converter = WritePhaseConverter(Folders.ConverterDir, Phase, Act);
     TOneFileBatch One(Converter, Clip(QStringLiteral("constant.mov")), Folders.OutputDir);
     QSignalSpy Full(One.Batch.get(), &TBatchRun::DiskFull);
     QVERIFY(One.Batch->Start());
