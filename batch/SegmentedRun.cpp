@@ -352,14 +352,19 @@ void TSegmentedRun::PartEnded(int Index)
     }
 }
 
+std::optional<TInputProbe> TSegmentedRun::ProbeTold() const
+{
+    const TPart* Probe = ProbeIndex >= 0 && ProbeIndex < int(Parts.size()) ? Parts[size_t(ProbeIndex)].get() : nullptr;
+    if (!ToMov() || !Probe || !Probe->Process.Succeeded())
+        return std::nullopt;
+    return ParseInputProbe(Probe->Parser.LastLines());
+}
+
 std::vector<TSegment> TSegmentedRun::PlanParts(const TInputLook& Look) const
 {
     if (!ToMov())
         return PlanSegments(Look, CoreCount, Limits);
-    const TPart* Probe = ProbeIndex >= 0 && ProbeIndex < int(Parts.size()) ? Parts[size_t(ProbeIndex)].get() : nullptr;
-    if (!Probe || !Probe->Process.Succeeded())
-        return {};
-    const std::optional<TInputProbe> Told = ParseInputProbe(Probe->Parser.LastLines());
+    const std::optional<TInputProbe> Told = ProbeTold();
     // The AAC encoder takes a core for about a second of each minute: the video leaves it one.
     const int VideoCores = Look.HasAudio && CoreCount > 2 ? CoreCount - 1 : CoreCount;
     return Told ? PlanConstantRateSegments(Look, *Told, VideoCores, Limits) : std::vector<TSegment>{};
@@ -386,6 +391,8 @@ void TSegmentedRun::LookEnded()
         Plan = PlanParts(*Look);
     if (!ToMov() && ProbeIndex >= 0 && ProbeIndex < int(Parts.size()) && Parts[size_t(ProbeIndex)]->Process.Succeeded())
         ColourTags = ColourTagsFrom(Parts[size_t(ProbeIndex)]->Parser.LastLines());
+    if (const std::optional<TInputProbe> Told = ProbeTold(); Told && Told->RateNum > 0)
+        OutputRate = Told;
     Parts.clear();
     RemoveTemporaries();
     if (Plan.empty()) {
@@ -619,7 +626,13 @@ qint64 TSegmentedRun::PhasePositionMs() const
         const qint64 StartMs = Part.Video->StartUs / 1000;
         const qint64 LengthMs = Part.Video->LengthUs ? *Part.Video->LengthUs / 1000
                                                      : std::max<qint64>(0, InputDurationMs.value_or(0) - StartMs);
-        Done += Part.Ended ? LengthMs : std::clamp<qint64>(PartProgress.Position(Index), 0, LengthMs);
+        // libx264 tells a frame's time only some 50 frames after it was handed the frame, which
+        // it has partly encoded by then (looked ahead at): half way between the two tells the
+        // part's work best, from its first second on.
+        qint64 PartMs = PartProgress.Position(Index);
+        if (OutputRate)
+            PartMs = std::max(PartMs, (PartMs + Part.Parser.Frames() * 1000 * OutputRate->RateDen / OutputRate->RateNum) / 2);
+        Done += Part.Ended ? LengthMs : std::clamp<qint64>(PartMs, 0, LengthMs);
     }
     return Done;
 }

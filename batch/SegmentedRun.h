@@ -106,6 +106,8 @@ private:
     bool StartLook();
     void PartExited(const TPart* Exited);
     std::vector<TSegment> PlanParts(const TInputLook& Look) const;
+    // What the probe told of a constant-rate output; nothing without one.
+    std::optional<TInputProbe> ProbeTold() const;
     QStringList VideoPart(const TSegment& Segment, const QStringList& Options, const QString& File) const;
     QString PartSuffix(const QString& Part) const;
     bool ToMov() const { return RunDirection == TDirection::WmvToMov; }
@@ -136,6 +138,7 @@ private:
     QString ProbeProgram;
     int ProbeIndex = -1; // the probe among the look's runs; -1 when none runs
     QByteArray ColourTags; // the input's, for the parts' launchers; empty: each asks itself
+    std::optional<TInputProbe> OutputRate; // a constant-rate output's, once the probe has told
     QStringList DirectionOptions; // the direction's output options
     TPhase CurrentPhase = TPhase::Idle;
     std::vector<std::unique_ptr<TPart>> Parts;

@@ -181,6 +181,13 @@ void TOutputParser::ReadLine(QStringView Line)
     // "N/A" and the negative times of the first lines read as the start.
     const std::optional<qint64> Time = ParseClockText(WordAt(Line, TimeAt - 1 + TimeMark.size()));
     Reached = Time ? qMax<qint64>(0, *Time) : 0;
+    static const QString FrameMark = QStringLiteral("frame=");
+    if (const qsizetype FrameAt = Line.indexOf(FrameMark); FrameAt >= 0) {
+        bool Number = false;
+        const qint64 Frames = WordAt(Line, FrameAt + FrameMark.size()).toLongLong(&Number);
+        if (Number && Frames >= 0)
+            FramesSent = Frames;
+    }
 }
 
 void TOutputParser::KeepTail(QStringView Text)

@@ -45,6 +45,9 @@ public:
     // The time the converter has reached in its input, in milliseconds: 0 until a progress
     // line tells, and for the "N/A" and negative times of the first lines.
     qint64 Time() const { return Reached; }
+    // The frames handed to the encoder so far ("frame=" of the last progress line), 0 until
+    // one tells. An encoder that looks ahead (libx264) tells its time only frames later.
+    qint64 Frames() const { return FramesSent; }
     // A progress line has been read: the converter is converting.
     bool Converting() const { return Encoding; }
     // The converter's last lines, oldest first, without empty ones. A line the limit cut
@@ -63,5 +66,6 @@ private:
     bool Encoding = false;     // a progress line has been read
     std::optional<qint64> InputDuration;
     qint64 Reached = 0;
+    qint64 FramesSent = 0;
     QString Tail; // the last text, at most a few KB
 };

@@ -134,6 +134,37 @@ private slots:
         QCOMPARE(Parser.Time(), Position);
     }
 
+    // The frames handed to the encoder: libx264 holds some back before it tells a time.
+    void FramesHandedToTheEncoder_data()
+    {
+        QTest::addColumn<QStringList>("Pieces");
+        QTest::addColumn<qint64>("Frames");
+        QTest::addColumn<qint64>("Position");
+        QTest::newRow("nothing yet") << QStringList{"ffmpeg version 5.1\n"} << qint64(0) << qint64(0);
+        QTest::newRow("a progress line") << QStringList{ProgressLine("00:00:02.00")} << qint64(50) << qint64(2000);
+        QTest::newRow("libx264 looking ahead")
+            << QStringList{"frame=  120 fps=0.0 q=0.0 size=       0kB time=00:00:00.00 bitrate=N/A speed=   0x    \r"}
+            << qint64(120) << qint64(0);
+        QTest::newRow("the last line counts") << QStringList{ProgressLine("00:00:01.00"),
+                                                             "frame=  75 fps=50 q=2.0 size= 300kB time=00:00:03.00 \r"}
+                                              << qint64(75) << qint64(3000);
+        QTest::newRow("audio only, no frame count")
+            << QStringList{"size=     256kB time=00:00:02.00 bitrate=1048.6kbits/s speed=3.9x    \r"} << qint64(0)
+            << qint64(2000);
+        QTest::newRow("frame= in metadata is not progress") << QStringList{"    comment         : frame=99\n"} << qint64(0)
+                                                            << qint64(0);
+    }
+    void FramesHandedToTheEncoder()
+    {
+        QFETCH(QStringList, Pieces);
+        QFETCH(qint64, Frames);
+        QFETCH(qint64, Position);
+        TOutputParser Parser;
+        for (const QString& Piece : Pieces)
+            Parser.ParseText(Piece);
+        QCOMPARE(Parser.Frames(), Frames);
+        QCOMPARE(Parser.Time(), Position);
+    }
 
     // The status line shows the size of the last chunk read, and nothing new from a chunk
     // without one.

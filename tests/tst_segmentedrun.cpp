@@ -254,6 +254,7 @@ private slots:
     void BatchStopEndsEveryPart();
     void BatchRowPastFourGibibytes();
     void APartTellsItsTimeFromItsStart();
+    void ProgressAddsThePartsTimes_data();
     void ProgressAddsThePartsTimes();
     void EachStepStartsAsTheOneBeforeEnds();
     void ProgressNeverFallsBack();
@@ -1126,8 +1127,26 @@ void TSegmentedRunTest::APartTellsItsTimeFromItsStart()
 }
 
 // Two video parts, each a second into its own stretch: the file is two seconds on.
+void TSegmentedRunTest::ProgressAddsThePartsTimes_data()
+{
+    QTest::addColumn<QString>("Name");
+    QTest::addColumn<QByteArray>("Said"); // each video part's progress line
+    QTest::addColumn<qint64>("Position");
+    QTest::newRow("to WMV: their times") << "constant.mov"
+                                         << QByteArray("frame=   25 fps=0.0 q=4.0 size=      60kB time=00:00:01.00") << qint64(2000);
+    // libx264 has 60 frames (2 s at 30 fps) but tells no time yet: half of them count.
+    QTest::newRow("to MOV: the frames handed to the encoder")
+        << "constant.wmv" << QByteArray("frame=   60 fps=0.0 q=0.0 size=       0kB time=00:00:00.00") << qint64(2000);
+    QTest::newRow("to MOV: their times, when ahead")
+        << "constant.wmv" << QByteArray("frame=    3 fps=0.0 q=0.0 size=      10kB time=00:00:01.00") << qint64(2000);
+}
+
 void TSegmentedRunTest::ProgressAddsThePartsTimes()
 {
+    QFETCH(QString, Name);
+    QFETCH(QByteArray, Said);
+    QFETCH(qint64, Position);
+    const TDirection Direction = *DirectionOfFile(Name);
     TBatchFolders Folders;
     const QString& App = Folders.ConverterDir;
     const QString Converter = WriteFakeConverter(
@@ -1135,18 +1154,18 @@ void TSegmentedRunTest::ProgressAddsThePartsTimes()
              "for Last; do :; done\n"
              "case \"$*\" in -an\\ *)\n"
              "  printf '  Duration: 00:00:06.00, start: 0.000000, bitrate: 300 kb/s\\n' >&2\n"
-             "  printf 'frame=   25 fps=0.0 q=4.0 size=      60kB time=00:00:01.00 bitrate=N/A speed=1x    \\r' >&2\n"
+             "  printf '" + Said + " bitrate=N/A speed=1x    \\r' >&2\n"
              "  printf part > \"$Last\"; exec sleep 120;;\n"
              "esac\n"
              "exec " + ShellQuoted(LauncherPath()) + " \"$@\"\n");
-    TSegmentedRun Run(Converter, Clip(QStringLiteral("constant.mov")), Folders.Output(QStringLiteral("c.wmv")), 2,
-                      TestLimits());
+    TSegmentedRun Run(Converter, Clip(Name), Folders.Output(QStringLiteral("c") + Traits(Direction).OutputExtension), 2,
+                      TestLimits(), Direction);
     QVERIFY(Run.Start());
     QVERIFY(WaitUntil([&] { Run.Poll(); return Run.Phase() == TSegmentedRun::TPhase::Parts && Run.RunningCount() == 2; },
                       RunTimeoutMs));
     QCOMPARE(Run.VideoPartCount(), 2);
-    QVERIFY(WaitUntil([&] { Run.Poll(); return Run.PositionMs() >= 2000; }, 5000));
-    QCOMPARE(Run.PositionMs(), 2000);
+    QVERIFY(WaitUntil([&] { Run.Poll(); return Run.PositionMs() >= Position; }, 5000));
+    QCOMPARE(Run.PositionMs(), Position);
     Run.Terminate();
     QCOMPARE(FolderEntries(Folders.OutputDir), QStringList());
 }
