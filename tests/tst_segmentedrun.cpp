@@ -94,18 +94,27 @@ bool StretchAsfDuration(const QString& Path)
     return File.write(Bytes) == Bytes.size();
 }
 
-// A held run: every converter at work stopped, and a while later still the same ones in the
-// same phase. Held: their processes.
+// A held run: every converter at work stopped (one may have ended just as it was held), and
+// a while later none started and the same phase. Held: those at work then.
 void CheckHeld(TSegmentedRun& Run, TSegmentedRun::TPhase Phase, QList<qint64>& Held)
 {
-    Held = Run.RunningProcessIds();
-    QVERIFY(!Held.isEmpty());
-    for (const qint64 Pid : Held)
-        QTRY_COMPARE_WITH_TIMEOUT(ProcessState(pid_t(Pid)), 'T', 5000);
+    const QList<qint64> Before = Run.RunningProcessIds();
+    QVERIFY(!Before.isEmpty());
+    const auto StoppedOrGone = [](qint64 Pid) {
+        const char State = ProcessState(pid_t(Pid));
+        return State == 'T' || State == 'Z' || State == '\0';
+    };
+    for (const qint64 Pid : Before)
+        QTRY_VERIFY_WITH_TIMEOUT(StoppedOrGone(Pid), 5000);
     QTest::qWait(300);
     Run.Poll();
     QCOMPARE(Run.Phase(), Phase);
-    QCOMPARE(Run.RunningProcessIds(), Held);
+    Held = Run.RunningProcessIds();
+    QVERIFY(!Held.isEmpty());
+    for (const qint64 Pid : Held) {
+        QVERIFY2(Before.contains(Pid), "a converter started while the run was held");
+        QCOMPARE(ProcessState(pid_t(Pid)), 'T');
+    }
 }
 
 // Runs the converter the program's way for a single pass.
