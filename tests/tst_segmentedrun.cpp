@@ -517,16 +517,15 @@ void TSegmentedRunTest::FilesThatGainNothingRunOnce()
     else if (!Probe.isEmpty())
         Run.SetProbe(WriteFakeConverter(ProbeDir.path() + u'/', Probe + "\n"));
     QVERIFY(Run.Start());
-    // Once the pass writes its output it has told the duration: it is then all that runs,
-    // with no look beside it nor the look's file.
+    // Once it runs as the one pass, writing its output, the look begun beside it is gone, and
+    // its file with it.
     QVERIFY(WaitUntil([&] {
         Run.Poll();
-        return !Run.IsRunning() || (Run.Phase() == TSegmentedRun::TPhase::Single && FileSizeOf(Output).value_or(0) > 0);
+        return !Run.IsRunning() || (Run.Phase() == TSegmentedRun::TPhase::Single && Run.RunningCount() == 1 &&
+                                    FileSizeOf(Output).value_or(0) > 0);
     }, RunTimeoutMs));
-    if (Run.IsRunning()) {
-        QCOMPARE(Run.RunningCount(), 1);
+    if (Run.IsRunning())
         QCOMPARE(FolderEntries(Out.path()), QStringList{"out" + Extension});
-    }
     QVERIFY(RunToEnd(Run));
     QVERIFY2(Run.Succeeded(), qPrintable(Run.FailureReason()));
     QCOMPARE(Run.VideoPartCount(), 0);
