@@ -712,10 +712,9 @@ void TBatchRun::FinishRow(int Row)
     // as not empty.
     bool Made = false;
     if (Item.Run) {
-        const QStringList Said = Item.Run->Parser.LastLines();
         // A converter that says its output could not be written made none, whatever its status.
-        const TRunEnd End{Item.Run->Process.Failed() || SaysOutputNotWritten(Said), Item.Run->Process.EndSignal(),
-                          FileSizeOf(Item.OutputFile).value_or(-1) == 0, Said};
+        const TRunEnd End = RunEndOf(Item.Run->Process, Item.Run->Parser.LastLines(),
+                                     FileSizeOf(Item.OutputFile).value_or(-1) == 0);
         Item.Run.reset();
         if (FileExists(Item.OutputFile) && (End.Failed || !RegularFileExists(Item.OutputFile) || End.Empty))
             DeleteFile(Item.OutputFile);

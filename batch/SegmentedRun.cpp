@@ -154,12 +154,9 @@ void TSegmentedRun::Decide()
     const std::optional<qint64> Duration = Parser.Duration();
     // The look, when it ends first, tells the span of the frames themselves.
     std::optional<qint64> LookSpanUs;
-    if (!Duration && !Ahead.empty() && Ahead.front()->Ended && Ahead.front()->Process.Succeeded()) {
-        QFile LookFile(Ahead.front()->File);
-        if (LookFile.open(QIODevice::ReadOnly))
-            if (const std::optional<TInputLook> Look = ParseInputLook(LookFile))
-                LookSpanUs = Look->HasVideo ? Look->SpanUs() : 0;
-    }
+    if (!Duration && !Ahead.empty() && Ahead.front()->Ended && Ahead.front()->Process.Succeeded())
+        if (const std::optional<TInputLook> Look = ReadLook(*Ahead.front()))
+            LookSpanUs = Look->HasVideo ? Look->SpanUs() : 0;
     if (!Duration && !LookSpanUs && !Parser.Converting())
         return; // not told yet
     Deciding = false;
@@ -184,7 +181,6 @@ void TSegmentedRun::Decide()
     Parts = std::move(Ahead);
     Ahead.clear();
     PartProgress = TBatchProgress(int(Parts.size()));
-    ProbeIndex = Parts.size() > 1 ? 1 : -1;
     for (int Index = 0; Index < int(Parts.size()); ++Index) {
         PartProgress.RowStarted(Index);
         if (Parts[size_t(Index)]->Ended)
@@ -334,11 +330,10 @@ void TSegmentedRun::PartEnded(int Index)
         Part.Watch = nullptr;
     }
     // An input the look or the probe cannot read goes to a single run, which tells why as
-    // always, once both have ended. FFmpeg exits well when only the end of its output could
-    // not be written (a disk that fills as the trailer goes out): it says so, and the run failed.
-    const QStringList Said = Part.Parser.LastLines();
-    if ((Part.Process.Failed() || (!Part.File.isEmpty() && SaysOutputNotWritten(Said))) && CurrentPhase != TPhase::Look) {
-        FailRun({true, Part.Process.EndSignal(), false, Said});
+    // always, once both have ended. Any other run that failed, or that exited well but could
+    // not write its output's end (a disk that fills as the trailer goes out), fails the file.
+    if (const TRunEnd End = RunEndOf(Part.Process, Part.Parser.LastLines()); End.Failed && CurrentPhase != TPhase::Look) {
+        FailRun(End);
         return;
     }
     if (std::any_of(Parts.begin(), Parts.end(), [](const auto& Each) { return !Each->Ended; }))
@@ -352,12 +347,27 @@ void TSegmentedRun::PartEnded(int Index)
     }
 }
 
+const TSegmentedRun::TPart* TSegmentedRun::Probe() const
+{
+    // The look's runs: the look, then the probe when it could be started.
+    const bool Told = CurrentPhase == TPhase::Look && Parts.size() > 1 && Parts[1]->Process.Succeeded();
+    return Told ? Parts[1].get() : nullptr;
+}
+
+std::optional<TInputLook> TSegmentedRun::ReadLook(const TPart& Look)
+{
+    QFile LookFile(Look.File);
+    if (!LookFile.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return ParseInputLook(LookFile);
+}
+
 std::optional<TInputProbe> TSegmentedRun::ProbeTold() const
 {
-    const TPart* Probe = ProbeIndex >= 0 && ProbeIndex < int(Parts.size()) ? Parts[size_t(ProbeIndex)].get() : nullptr;
-    if (!ToMov() || !Probe || !Probe->Process.Succeeded())
+    const TPart* Told = Probe();
+    if (!ToMov() || !Told)
         return std::nullopt;
-    return ParseInputProbe(Probe->Parser.LastLines());
+    return ParseInputProbe(Told->Parser.LastLines());
 }
 
 std::vector<TSegment> TSegmentedRun::PlanParts(const TInputLook& Look) const
@@ -380,17 +390,12 @@ QStringList TSegmentedRun::VideoPart(const TSegment& Segment, const QStringList&
 void TSegmentedRun::LookEnded()
 {
     const bool LookMade = Parts.front()->Process.Succeeded() || !Parts.front()->Process.Failed();
-    std::optional<TInputLook> Look;
-    {
-        QFile LookFile(Parts.front()->File);
-        if (LookMade && LookFile.open(QIODevice::ReadOnly))
-            Look = ParseInputLook(LookFile);
-    }
+    const std::optional<TInputLook> Look = LookMade ? ReadLook(*Parts.front()) : std::nullopt;
     std::vector<TSegment> Plan;
     if (Look)
         Plan = PlanParts(*Look);
-    if (!ToMov() && ProbeIndex >= 0 && ProbeIndex < int(Parts.size()) && Parts[size_t(ProbeIndex)]->Process.Succeeded())
-        ColourTags = ColourTagsFrom(Parts[size_t(ProbeIndex)]->Parser.LastLines());
+    if (const TPart* Told = Probe(); Told && !ToMov())
+        ColourTags = ColourTagsFrom(Told->Parser.LastLines());
     if (const std::optional<TInputProbe> Told = ProbeTold(); Told && Told->RateNum > 0)
         OutputRate = Told;
     Parts.clear();

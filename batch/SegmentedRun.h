@@ -106,6 +106,9 @@ private:
     bool StartLook();
     void PartExited(const TPart* Exited);
     std::vector<TSegment> PlanParts(const TInputLook& Look) const;
+    // The look's probe, once it has ended well; none in another phase, or when it failed.
+    const TPart* Probe() const;
+    static std::optional<TInputLook> ReadLook(const TPart& Look);
     // What the probe told of a constant-rate output; nothing without one.
     std::optional<TInputProbe> ProbeTold() const;
     QStringList VideoPart(const TSegment& Segment, const QStringList& Options, const QString& File) const;
@@ -136,7 +139,6 @@ private:
     TSegmentLimits Limits;
     TDirection RunDirection;
     QString ProbeProgram;
-    int ProbeIndex = -1; // the probe among the look's runs; -1 when none runs
     QByteArray ColourTags; // the input's, for the parts' launchers; empty: each asks itself
     std::optional<TInputProbe> OutputRate; // a constant-rate output's, once the probe has told
     QStringList DirectionOptions; // the direction's output options

@@ -99,3 +99,8 @@ bool SaysOutputNotWritten(const QStringList& Lines)
 {
     return SaysDiskFull(Lines) || AnyLineSays(Lines, {"File too large", "Error closing file", "Error writing trailer"});
 }
+
+TRunEnd RunEndOf(const TConverterProcess& Process, const QStringList& LastLines, bool Empty)
+{
+    return {Process.Failed() || SaysOutputNotWritten(LastLines), Process.EndSignal(), Empty, LastLines};
+}

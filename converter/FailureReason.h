@@ -1,4 +1,6 @@
 #pragma once
+#include "converter/ConverterRun.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -32,3 +34,7 @@ bool SaysDiskFull(const QStringList& Lines);
 // size limit, or closing the file or writing its end failed. FFmpeg may exit with 0 after
 // saying so, its output cut off.
 bool SaysOutputNotWritten(const QStringList& Lines);
+
+// How an ended converter run ended, from its process and its last lines: failed also when it
+// exited well but says its output could not be written. Empty: it left an empty output.
+TRunEnd RunEndOf(const TConverterProcess& Process, const QStringList& LastLines, bool Empty = false);
