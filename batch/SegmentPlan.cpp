@@ -83,6 +83,14 @@ std::optional<TInputLook> ParseInputLook(QIODevice& Device)
     return Look;
 }
 
+namespace {
+// One part a core, none shorter than the limits allow.
+int PartCount(qint64 SpanUs, int Cores, const TSegmentLimits& Limits)
+{
+    return Limits.MinSegmentUs > 0 ? int(std::min<qint64>(Cores, SpanUs / Limits.MinSegmentUs)) : Cores;
+}
+}
+
 std::vector<TSegment> PlanSegments(const TInputLook& Look, int Cores, const TSegmentLimits& Limits)
 {
     const std::vector<TInputLook::TFrame>& Frames = Look.Frames;
@@ -107,9 +115,7 @@ std::vector<TSegment> PlanSegments(const TInputLook& Look, int Cores, const TSeg
 
     const qint64 FirstUs = Look.Microseconds(Frames.front().Pts);
     const qint64 SpanUs = Look.SpanUs();
-    int Parts = Cores;
-    if (Limits.MinSegmentUs > 0)
-        Parts = int(std::min<qint64>(Parts, SpanUs / Limits.MinSegmentUs));
+    const int Parts = PartCount(SpanUs, Cores, Limits);
     if (Parts < 2)
         return {};
     // A part decodes from the key frame before its start: that stretch costs it about
@@ -250,9 +256,7 @@ std::vector<TSegment> PlanConstantRateSegments(const TInputLook& Look, const TIn
             Cuttable.push_back(Index);
     }
     const qint64 SpanUs = Look.SpanUs();
-    int Parts = Cores;
-    if (Limits.MinSegmentUs > 0)
-        Parts = int(std::min<qint64>(Parts, SpanUs / Limits.MinSegmentUs));
+    const int Parts = PartCount(SpanUs, Cores, Limits);
     if (Parts < 2 || Cuttable.empty())
         return {};
     // A slot's time, rounded down to the microsecond: the part starts no later than its frame.
