@@ -179,11 +179,7 @@ bool TBatchRun::Pause()
     HeldAtMs = WorkingMs();
     Paused = true;
     PausedAt = Clock.elapsed();
-    for (TRow& Item : Rows)
-        if (Item.Run)
-            Item.Run->Process.Suspend();
-        else if (Item.Segmented)
-            Item.Segmented->Pause();
+    HoldRuns(true);
     emit PausedChanged(true);
     TellTrackers();
     return true;
@@ -205,7 +201,7 @@ bool TBatchRun::Resume()
     for (TRow& Item : Rows)
         Item.LastOutputMs = Clock.elapsed();
     PausedMs += Clock.elapsed() - PausedAt;
-    ContinueRuns();
+    HoldRuns(false);
     emit PausedChanged(false);
     TellTrackers();
     // Places that opened meanwhile are taken now.
@@ -501,9 +497,8 @@ void TBatchRun::StartConversion(int Row)
         return;
     }
     // Several libx264 encoders at once share the cores rather than each starting threads for all.
-    QStringList OutputOptions = Traits(BatchDirection).OutputOptions;
-    if (BatchDirection == TDirection::WmvToMov)
-        OutputOptions += ThreadOptions(Options.MaxRuns, std::min(Options.MaxRuns, FilesLeft()));
+    const QStringList OutputOptions =
+        EncoderOptions(BatchDirection, Options.MaxRuns, std::min(Options.MaxRuns, FilesLeft()));
     TConverterStart Started =
         StartConverter(ConverterProgram, ConverterArguments(Item.InputFile, OutputOptions, Item.OutputFile));
     if (!Started.Started()) {
@@ -579,11 +574,11 @@ bool TBatchRun::StartSegmented(int Row, int Cores, const TSegmentLimits& Limits)
     return true;
 }
 
-void TBatchRun::SegmentedChanged(int Row)
+qint64 TBatchRun::SegmentedChanged(int Row)
 {
     TRow& Item = Rows[size_t(Row)];
     if (!Item.Segmented)
-        return;
+        return 0;
     const std::optional<qint64> Duration = Item.Segmented->DurationMs();
     Progress.RowFigures(Row, Duration, Item.Segmented->PositionMs());
     if (Store)
@@ -592,14 +587,15 @@ void TBatchRun::SegmentedChanged(int Row)
                                               : std::nullopt);
     TellTrackers();
     // The size all its parts have written, told as a single converter tells its own.
-    const std::optional<QString> Status = ::ProgressText(
-        ExtractFileName(Item.InputFile),
-        QStringLiteral("size=%1kB time=").arg(Item.Segmented->WrittenBytes() / 1024));
+    const qint64 Written = Item.Segmented->WrittenBytes();
+    const std::optional<QString> Status =
+        ::ProgressText(ExtractFileName(Item.InputFile), QStringLiteral("size=%1kB time=").arg(Written / 1024));
     if (!Status || *Status == Item.StatusText)
-        return;
+        return Written;
     Item.StatusText = *Status;
     if (Row == Front)
         emit StatusTextChanged(Item.StatusText);
+    return Written;
 }
 
 void TBatchRun::ReadConverterOutput(int Row)
@@ -627,13 +623,18 @@ void TBatchRun::ReadConverterOutput(int Row)
         emit StatusTextChanged(Item.StatusText);
 }
 
-void TBatchRun::ContinueRuns()
+void TBatchRun::HoldRuns(bool Hold)
 {
     for (TRow& Item : Rows)
         if (Item.Run)
-            Item.Run->Process.Continue();
+            Hold ? Item.Run->Process.Suspend() : Item.Run->Process.Continue();
         else if (Item.Segmented)
-            Item.Segmented->Resume();
+            Hold ? Item.Segmented->Pause() : Item.Segmented->Resume();
+}
+
+bool TBatchRun::SilentTooLong(const TRow& Item) const
+{
+    return !Paused && Clock.elapsed() - Item.LastOutputMs >= Options.HangTimeoutMs;
 }
 
 void TBatchRun::TimerTimer()
@@ -641,13 +642,13 @@ void TBatchRun::TimerTimer()
     // A child that a converter was forking as Pause and Resume came at once takes both
     // signals from the fork, the stop last, and would stay stopped: each look lets it go.
     if (Busy && !Paused)
-        ContinueRuns();
+        HoldRuns(false);
     for (int Row = 0; Row < RowCount(); ++Row) {
         TRow& Item = Rows[size_t(Row)];
         if (Item.Segmented) {
             Item.Segmented->Poll();
-            SegmentedChanged(Row);
-            if (Item.Segmented && SegmentedHung(Item)) {
+            const qint64 Written = SegmentedChanged(Row);
+            if (Item.Segmented && SegmentedHung(Item, Written)) {
                 Item.Hung = true;
                 Item.Segmented->Terminate();
                 FinishRow(Row);
@@ -662,7 +663,7 @@ void TBatchRun::TimerTimer()
             ReadConverterOutput(Row);
         } else if (!Item.Run->Process.IsRunning()) {
             FinishRow(Row);
-        } else if (!Paused && Clock.elapsed() - Item.LastOutputMs >= Options.HangTimeoutMs) {
+        } else if (SilentTooLong(Item)) {
             // Hung (a dead share, a decoder stuck on a damaged file): ended as Stop ends one.
             Item.Hung = true;
             Item.Run->Process.Terminate();
@@ -676,19 +677,19 @@ void TBatchRun::TimerTimer()
         Journal->Touch();
 }
 
-bool TBatchRun::SegmentedHung(TRow& Item)
+bool TBatchRun::SegmentedHung(TRow& Item, qint64 Written)
 {
     // Its parts tell no lines to the batch: what they have written, how far they are and their
     // phase are its signs of life, the join's output among them.
     const TSegmentedRun& Run = *Item.Segmented;
-    const qint64 Mark = Run.WrittenBytes() + Run.PositionMs() + qint64(Run.Phase()) +
+    const qint64 Mark = Written + Run.PositionMs() + qint64(Run.Phase()) +
                         (Run.Phase() == TSegmentedRun::TPhase::Join ? FileSizeOf(Item.OutputFile).value_or(0) : 0);
     if (Mark != Item.ActivityMark) {
         Item.ActivityMark = Mark;
         Item.LastOutputMs = Clock.elapsed();
         return false;
     }
-    return !Paused && Clock.elapsed() - Item.LastOutputMs >= Options.HangTimeoutMs;
+    return SilentTooLong(Item);
 }
 
 void TBatchRun::ConverterWatchActivated(int Row)

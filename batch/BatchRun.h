@@ -19,6 +19,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class TBatchJournal;
 class TConverterRun;
@@ -227,7 +228,10 @@ private:
 
     void StartRuns();
     // SIGCONT to every converter at work and whatever it started.
-    void ContinueRuns();
+    // Holds every converter at work (SIGSTOP to its group), or lets them go on.
+    void HoldRuns(bool Hold);
+    // A converter silent for the hang timeout while the batch is not held.
+    bool SilentTooLong(const TRow& Item) const;
     void OpenJournal();
     void EndJournal(TBatchEnd End);
     // The output's disk has too little space for a row to start.
@@ -244,11 +248,12 @@ private:
     void RowRunning(int Row);
     // What the status line says of a row that starts.
     static QString StartingText(const QString& InputFile);
-    void SegmentedChanged(int Row);
+    // What the row's parts have written so far, as it shows it.
+    qint64 SegmentedChanged(int Row);
     // The cores free for this batch now.
     int FreeCores() const;
     // A file in parts that has shown no sign of life for too long, not paused.
-    bool SegmentedHung(TRow& Item);
+    bool SegmentedHung(TRow& Item, qint64 Written);
     void ReadConverterOutput(int Row);
     void ConverterWatchActivated(int Row);
     void FinishRow(int Row);

@@ -1,5 +1,7 @@
 #include "batch/Direction.h"
 
+#include "converter/ConverterCommand.h"
+
 #include <QCoreApplication>
 
 const TDirectionTraits& Traits(TDirection Direction)
@@ -62,4 +64,10 @@ std::optional<TDirection> DirectionOfFile(const QString& FileName)
         if (Traits(Direction).InputExtensions.contains(Extension, Qt::CaseInsensitive))
             return Direction;
     return std::nullopt;
+}
+
+QStringList EncoderOptions(TDirection Direction, int Cores, int Encoders)
+{
+    const QStringList& Options = Traits(Direction).OutputOptions;
+    return Direction == TDirection::WmvToMov ? Options + ThreadOptions(Cores, Encoders) : Options;
 }

@@ -27,6 +27,10 @@ struct TDirectionTraits {
 
 const TDirectionTraits& Traits(TDirection Direction);
 
+// The direction's output options for one of Encoders converters at work at once on Cores:
+// libx264 (to MOV) gets its share of the cores; the WMV encoder has no threads to share.
+QStringList EncoderOptions(TDirection Direction, int Cores, int Encoders);
+
 inline constexpr TDirection AllDirections[] = {TDirection::MovToWmv, TDirection::WmvToMov};
 inline constexpr std::size_t DirectionCount = std::size(AllDirections);
 

@@ -3,13 +3,13 @@
 #include "batch/BatchJournal.h"
 #include "converter/ConverterLog.h"
 #include "platform/Files.h"
+#include "platform/Platform.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -208,8 +208,7 @@ QStringList TWatchOutputs::DeleteCutOff()
     QStringList Deleted;
     for (const QString& Path : AtWork.keys()) {
         // The output of a program still at work is its own business.
-        const pid_t Writer = pid_t(AtWork.value(Path));
-        if (Writer > 0 && (::kill(Writer, 0) == 0 || errno != ESRCH))
+        if (ProcessAlive(AtWork.value(Path)))
             continue;
         if (StampOf(Path) && DeleteFile(Path))
             Deleted << Path;

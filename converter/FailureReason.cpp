@@ -1,5 +1,7 @@
 #include "converter/FailureReason.h"
 
+#include "converter/ConverterRun.h"
+
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
-#include "converter/ConverterRun.h"
-
 #include <QString>
 #include <QStringList>
+
+class TConverterProcess;
 
 // Of a failed converter's last lines, the one that best tells why: a system error (no space,
 // permission denied …) or FFmpeg's verdict on the input before any line that merely names an
