@@ -114,26 +114,23 @@ int RunConvert(int argc, char* argv[])
     CommandLine.Read(QCoreApplication::arguments());
     const QString OutputDir =
         CommandLine.Parser.isSet(CommandLine.OutputDir) ? CommandLine.Parser.value(CommandLine.OutputDir) : QString();
-    if (CommandLine.Parser.isSet(CommandLine.Watch)) {
-        TWatchCommand Command(CommandLine.Parser.value(CommandLine.Watch), OutputDir);
+    // The settings both windowless commands take.
+    const auto Prepare = [StopSignals](auto& Command) {
         Command.SetProgramFolder(ExecutableFolder());
         Command.SetFfmpegFile(QString::fromUtf8(BuildSettings::FfmpegPath));
         Command.SetBatchOptions(ProgramBatchOptions(QThread::idealThreadCount()));
-        Command.SetWatchOptions(ProgramWatchOptions());
         Command.SetKeepsAwake(true);
         Command.SetErrorOutput(STDERR_FILENO, isatty(STDERR_FILENO) == 1);
         Command.SetStopSignals(StopSignals);
+    };
+    if (CommandLine.Parser.isSet(CommandLine.Watch)) {
+        TWatchCommand Command(CommandLine.Parser.value(CommandLine.Watch), OutputDir);
+        Prepare(Command);
+        Command.SetWatchOptions(ProgramWatchOptions());
         return Command.Run();
     }
-    TConvertCommand Command(CommandLine.Parser.positionalArguments(),
-                            CommandLine.Parser.isSet(CommandLine.OutputDir) ? CommandLine.Parser.value(CommandLine.OutputDir)
-                                                                             : QString());
-    Command.SetProgramFolder(ExecutableFolder());
-    Command.SetFfmpegFile(QString::fromUtf8(BuildSettings::FfmpegPath));
-    Command.SetBatchOptions(ProgramBatchOptions(QThread::idealThreadCount()));
-    Command.SetKeepsAwake(true);
-    Command.SetErrorOutput(STDERR_FILENO, isatty(STDERR_FILENO) == 1);
-    Command.SetStopSignals(StopSignals);
+    TConvertCommand Command(CommandLine.Parser.positionalArguments(), OutputDir);
+    Prepare(Command);
     return Command.Run();
 }
 }

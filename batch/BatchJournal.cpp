@@ -116,20 +116,6 @@ bool TakeEvent(const QJsonObject& Event, TJournalContents& Contents)
     return false;
 }
 
-bool WriteAll(int Fd, const QByteArray& Bytes)
-{
-    qsizetype Done = 0;
-    while (Done < Bytes.size()) {
-        const ssize_t Written = ::write(Fd, Bytes.constData() + Done, size_t(Bytes.size() - Done));
-        if (Written < 0 && errno == EINTR)
-            continue;
-        if (Written <= 0)
-            return false;
-        Done += Written;
-    }
-    return true;
-}
-
 QByteArray ReadAll(int Fd)
 {
     QByteArray Bytes;

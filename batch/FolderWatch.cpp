@@ -117,7 +117,6 @@ void TFolderWatch::Scan()
         return;
     const QByteArray Name = QFile::encodeName(WatchedFolder);
     struct stat Status {};
-    DIR* Entries = nullptr;
     if (::stat(Name.constData(), &Status) != 0 || !S_ISDIR(Status.st_mode)) {
         SetLost(tr("%1 is not there").arg(WatchedFolder));
         return;
@@ -126,13 +125,14 @@ void TFolderWatch::Scan()
         SetLost(tr("%1 is not mounted").arg(WatchedFolder));
         return;
     }
-    Entries = ::opendir(Name.constData());
+    DIR* const Entries = ::opendir(Name.constData());
     if (!Entries) {
         SetLost(tr("%1 cannot be read: %2").arg(WatchedFolder, qt_error_string(errno)));
         return;
     }
-    // A folder that was gone and came back is another one: watched anew.
-    if (qint64(Status.st_ino) != Inode || qint64(Status.st_dev) != Device)
+    // A folder that was gone and came back is another one (its device is checked above):
+    // watched anew.
+    if (qint64(Status.st_ino) != Inode)
         System.removePath(WatchedFolder);
     Device = qint64(Status.st_dev);
     Inode = qint64(Status.st_ino);

@@ -39,7 +39,6 @@ public:
     TFolderWatch(const QString& Folder, const QList<TDirection>& Kinds, TWatchRecord& Record, TWatchOutputs& Outputs,
                  const TWatchOptions& Options = {}, TWatchClock Clock = SteadyClock(), QObject* Parent = nullptr);
 
-    QString Folder() const { return WatchedFolder; }
     // Looks at the folder now: what is there counts as arrived.
     void Start();
     // Held, it tells nothing and looks at nothing until let go.

@@ -64,7 +64,6 @@ void TWatchBatch::AddWaiting()
         }
         Told.push_back(0);
         Run.AddRow(ListRow);
-        emit RowAdded(ListRow);
     }
 }
 

@@ -31,16 +31,9 @@ public:
     // Starts the batch, then the watch: the files already there count as arrived.
     bool Start();
     TFolderWatch& Watch() { return FolderWatch; }
-    TBatchRun& Batch() { return Run; }
     // Once caught up, the batch forgets its rows and the list drops them (a watch without a
     // window, whose memory stays flat however long it runs).
     void SetForgetsRows(bool Forgets) { ForgetsRows = Forgets; }
-    // Files complete and waiting to join the list.
-    int WaitingCount() const { return int(Waiting.size()); }
-
-signals:
-    // A file joined the list, at its row.
-    void RowAdded(int ListRow);
 
 private:
     void FileArrived(const QString& Path);

@@ -54,7 +54,6 @@ public:
     QStringList Due() const;
     // Milliseconds until the next file is due, nothing when none is followed.
     std::optional<qint64> NextDueMs() const;
-    qint64 QuietMs() const { return Quiet; }
 
 private:
     struct TPending {

@@ -1,5 +1,7 @@
 #include "commands/CommandLines.h"
 
+#include "platform/Files.h"
+
 #include <QSocketNotifier>
 #include <cerrno>
 #include <fcntl.h>
@@ -35,15 +37,8 @@ void TCommandLines::SetLiveLine(const QString& Line)
 
 void TCommandLines::Write(const QByteArray& Text)
 {
-    qsizetype Done = 0;
-    while (Done < Text.size()) {
-        const ssize_t Written = ::write(OutputFd, Text.constData() + Done, size_t(Text.size() - Done));
-        if (Written < 0 && errno == EINTR)
-            continue;
-        if (Written <= 0)
-            return;
-        Done += Written;
-    }
+    // A terminal gone or a full pipe loses the line; the conversion goes on.
+    WriteAll(OutputFd, Text);
 }
 
 void TStopSignals::SetFd(int Descriptor)

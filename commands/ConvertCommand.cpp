@@ -75,19 +75,19 @@ int TConvertCommand::Run()
     if (StopSignal)
         return 128 + StopSignal;
     if (Files.isEmpty()) {
-        Say(QStringLiteral("tavrelo: ") + tr("--convert needs the files to convert"));
+        Lines.Say(QStringLiteral("tavrelo: ") + tr("--convert needs the files to convert"));
         return ConvertUsageError;
     }
     QString Folder;
     if (!OutputDir.isNull()) {
         Folder = AbsoluteFileName(OutputDir);
         if (OutputDir.isEmpty() || !FolderExists(Folder)) {
-            Say(QStringLiteral("tavrelo: ") + Messages::FolderMissing(OutputDir));
+            Lines.Say(QStringLiteral("tavrelo: ") + Messages::FolderMissing(OutputDir));
             return ConvertUsageError;
         }
     }
     if (!ConverterReady(ConverterPath(AppDir), FfmpegFile)) {
-        Say(QStringLiteral("tavrelo: ") + Messages::ConverterError());
+        Lines.Say(QStringLiteral("tavrelo: ") + Messages::ConverterError());
         return ConvertUsageError;
     }
     // Files that cannot be converted are named first; the others go on all the same.
@@ -100,7 +100,7 @@ int TConvertCommand::Run()
         else if (!Direction || FolderExists(FileName))
             Reason = tr("Not a MOV, WMV or ASF video");
         if (!Reason.isEmpty()) {
-            SayFailed(Name, Reason);
+            Lines.SayFailed(Name, Reason);
             AnyFailed = true;
             continue;
         }
@@ -165,7 +165,7 @@ void TConvertCommand::StartNextGroup()
         return;
     // The first file went, or no name is free for it: the rest are a group of their own.
     const QString First = BatchList->Row(0).InputFile;
-    SayFailed(First, Messages::CantDecodeFile());
+    Lines.SayFailed(First, Messages::CantDecodeFile());
     AnyFailed = true;
     auto Rest = std::make_unique<TVideoListModel>(BatchList->Direction());
     for (int Row = 1; Row < BatchList->RowCount(); ++Row)
@@ -182,17 +182,14 @@ void TConvertCommand::StartNextGroup()
 void TConvertCommand::BatchRowMade(int, const QString& OutputFile)
 {
     // "made" and "failed" start the lines that scripts read: never translated.
-    Say(QStringLiteral("made ") + OutputFile);
+    Lines.Say(QStringLiteral("made ") + OutputFile);
 }
 
 void TConvertCommand::BatchRowFailed(int Row)
 {
     AnyFailed = true;
     const TVideoRow& Item = BatchList->Row(Row);
-    // One line a file, for scripts that read them: the reason's own lines are run together.
-    QString Reason = Item.FailureReason.isEmpty() ? Messages::CantDecodeFile() : Item.FailureReason;
-    Reason.replace(u'\r', u' ').replace(u'\n', u' ');
-    SayFailed(Item.InputFile, Reason);
+    Lines.SayFailed(Item.InputFile, Item.FailureReason.isEmpty() ? Messages::CantDecodeFile() : Item.FailureReason);
 }
 
 void TConvertCommand::BatchEnded(TBatchEnd End)
@@ -201,7 +198,7 @@ void TConvertCommand::BatchEnded(TBatchEnd End)
         // The converter could not be started: the files from there on were not converted.
         AnyFailed = true;
         for (int Row = std::max(Batch->CurrentIndex(), 0); Row < BatchList->RowCount(); ++Row)
-            SayFailed(BatchList->Row(Row).InputFile, Messages::CantStartConverter());
+            Lines.SayFailed(BatchList->Row(Row).InputFile, Messages::CantStartConverter());
     }
     QMetaObject::invokeMethod(this, &TConvertCommand::StartNextGroup, Qt::QueuedConnection);
 }
@@ -220,10 +217,10 @@ void TConvertCommand::BatchDiskFull()
         if (BatchList->Row(Row).State == TVideoRowState::Failed)
             BatchRowFailed(Row); // failed on its own, not yet told
         else if (BatchList->Row(Row).State != TVideoRowState::Made)
-            SayFailed(BatchList->Row(Row).InputFile, qt_error_string(ENOSPC));
+            Lines.SayFailed(BatchList->Row(Row).InputFile, qt_error_string(ENOSPC));
     for (size_t Group = NextGroup; Group < Groups.size(); ++Group)
         for (int Row = 0; Row < Groups[Group].List->RowCount(); ++Row)
-            SayFailed(Groups[Group].List->Row(Row).InputFile, qt_error_string(ENOSPC));
+            Lines.SayFailed(Groups[Group].List->Row(Row).InputFile, qt_error_string(ENOSPC));
 }
 
 void TConvertCommand::BatchProgressed(const TBatchFigures& Figures)
@@ -241,14 +238,4 @@ void TConvertCommand::BatchProgressed(const TBatchFigures& Figures)
     if (const std::optional<qint64> Left = Figures.TimeLeftMs; Left && GroupLeft > 0)
         Text += QStringLiteral(" \u00B7 ") + TimeLeftText(*Left * AllLeft / GroupLeft);
     Lines.SetLiveLine(Text);
-}
-
-void TConvertCommand::Say(const QString& Line)
-{
-    Lines.Say(Line);
-}
-
-void TConvertCommand::SayFailed(const QString& File, const QString& Reason)
-{
-    Lines.SayFailed(File, Reason);
 }

@@ -65,9 +65,6 @@ private:
     // The live line follows the batch's figures.
     void BatchProgressed(const TBatchFigures& Figures) override;
     void BatchFinished() override {}
-    void Say(const QString& Line);
-    // A line "failed FILE: reason".
-    void SayFailed(const QString& File, const QString& Reason);
 
     QStringList Files;
     QString OutputDir;

@@ -126,7 +126,7 @@ int TWatchCommand::Run()
 
 void TWatchCommand::Stop(int Signal)
 {
-    if (StopSignal || Stopping)
+    if (Stopping)
         return;
     Stopping = true;
     StopSignal = Signal;

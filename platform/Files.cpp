@@ -129,3 +129,17 @@ std::optional<TDiskSpace> DiskSpaceOf(const QString& Path)
         return std::nullopt;
     return TDiskSpace{qint64(Status.f_bavail) * qint64(Status.f_frsize), qint64(Status.f_blocks) * qint64(Status.f_frsize)};
 }
+
+bool WriteAll(int Fd, const QByteArray& Bytes)
+{
+    qsizetype Done = 0;
+    while (Done < Bytes.size()) {
+        const ssize_t Written = ::write(Fd, Bytes.constData() + Done, size_t(Bytes.size() - Done));
+        if (Written < 0 && errno == EINTR)
+            continue;
+        if (Written <= 0)
+            return false;
+        Done += Written;
+    }
+    return true;
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -52,3 +53,6 @@ struct TDiskSpace {
     qint64 Total = 0;
 };
 std::optional<TDiskSpace> DiskSpaceOf(const QString& Path);
+
+// Writes all of Bytes to the descriptor, again after an interruption; false when a write failed.
+bool WriteAll(int Fd, const QByteArray& Bytes);
