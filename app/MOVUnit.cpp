@@ -2,7 +2,7 @@
 #include "app/MOVUnit.h"
 
 #include "BuildSettings.h"
-#include "batch/BatchJournal.h"
+#include "journal/BatchJournal.h"
 #include "app/CaptionFont.h"
 #include "app/FontConfiguration.h"
 #include "batch/Messages.h"

@@ -4,8 +4,8 @@
 #include "desktop/SleepInhibitor.h"
 #include "app/StatusBar.h"
 #include "batch/BatchRun.h"
-#include "batch/Direction.h"
-#include "batch/WatchBatch.h"
+#include "converter/Direction.h"
+#include "watch/WatchBatch.h"
 
 #include <QIcon>
 #include <QList>

@@ -5,7 +5,7 @@
 #include "BuildSettings.h"
 #include "batch/Messages.h"
 #include "app/VideoListRows.h"
-#include "batch/BatchJournal.h"
+#include "journal/BatchJournal.h"
 #include "batch/BatchRecovery.h"
 #include "batch/ConverterCheck.h"
 #include "converter/ConverterCommand.h"

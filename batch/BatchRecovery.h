@@ -1,5 +1,5 @@
 #pragma once
-#include "batch/BatchJournal.h"
+#include "journal/BatchJournal.h"
 
 #include <QList>
 

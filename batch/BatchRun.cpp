@@ -1,9 +1,9 @@
 #include "batch/BatchRun.h"
 
-#include "batch/BatchJournal.h"
+#include "journal/BatchJournal.h"
 #include "batch/OutputName.h"
 #include "batch/Progress.h"
-#include "batch/SegmentedRun.h"
+#include "parts/SegmentedRun.h"
 #include "converter/ConverterCommand.h"
 #include "converter/ConverterLog.h"
 #include "converter/ConverterOutput.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include "batch/BatchProgress.h"
 #include "batch/BatchTracker.h"
-#include "batch/Direction.h"
-#include "batch/SegmentPlan.h"
+#include "converter/Direction.h"
+#include "parts/SegmentPlan.h"
 #include "batch/VideoListModel.h"
 #include "converter/FailureReason.h"
 

@@ -2,10 +2,10 @@
 #include "commands/CommandLines.h"
 #include "batch/BatchRun.h"
 #include "batch/BatchTracker.h"
-#include "batch/FolderWatch.h"
+#include "watch/FolderWatch.h"
 #include "batch/VideoListModel.h"
-#include "batch/WatchBatch.h"
-#include "batch/WatchRecord.h"
+#include "watch/WatchBatch.h"
+#include "watch/WatchRecord.h"
 
 #include <QObject>
 #include <QString>

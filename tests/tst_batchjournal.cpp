@@ -1,6 +1,6 @@
 // The journal of a batch: its records, reading them back as far as they are whole, the lock
 // that keeps a live batch's journal from being taken up, and finding the one to take up.
-#include "batch/BatchJournal.h"
+#include "journal/BatchJournal.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // The run of a batch, without a window: starts, progress, finishing rows, results told in
 // list order while several converters work at once, and the end of a batch; fake converters.
 #include "batch/BatchRun.h"
-#include "batch/SegmentedRun.h"
+#include "parts/SegmentedRun.h"
 #include "converter/OutputParser.h"
 #include "platform/Files.h"
 #include "tests/support/BatchSupport.h"

@@ -2,7 +2,7 @@
 // killed in the middle of one and its batch taken up by the next, a full disk that pauses it,
 // and a hung converter ended; fake converters, without a window.
 #include "BuildSettings.h"
-#include "batch/BatchJournal.h"
+#include "journal/BatchJournal.h"
 #include "batch/BatchRecovery.h"
 #include "batch/BatchRun.h"
 #include "platform/Files.h"

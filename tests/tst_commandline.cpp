@@ -3,7 +3,7 @@
 #include "BuildSettings.h"
 #include "app/MOVUnit.h"
 #include "app/VideoListRows.h"
-#include "batch/Direction.h"
+#include "converter/Direction.h"
 #include "tests/support/WindowSupport.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 // the folder itself gone and back; then the watch feeding an open batch of fake converters:
 // rows joining while others convert, a second start converting nothing twice, and two watches
 // of both kinds on one folder with their outputs in it, with no loop.
-#include "batch/FolderWatch.h"
-#include "batch/WatchBatch.h"
+#include "watch/FolderWatch.h"
+#include "watch/WatchBatch.h"
 #include "platform/Files.h"
 #include "tests/support/BatchSupport.h"
 

@@ -5,7 +5,7 @@
 #include "tests/support/TestSupport.h"
 
 #include "BuildSettings.h"
-#include "batch/Direction.h"
+#include "converter/Direction.h"
 #include "batch/Progress.h"
 #include "converter/ConverterCommand.h"
 #include "converter/ConverterSignature.h"

@@ -7,8 +7,8 @@
 #include "BuildSettings.h"
 
 #include "batch/BatchRun.h"
-#include "batch/Direction.h"
-#include "batch/SegmentedRun.h"
+#include "converter/Direction.h"
+#include "parts/SegmentedRun.h"
 #include "batch/VideoListModel.h"
 #include "converter/ConverterCommand.h"
 #include "platform/Files.h"

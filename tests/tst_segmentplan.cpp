@@ -1,7 +1,7 @@
 // Where a long file's video is cut for several converters at once, from the look's frame
 // times: as many parts as cores, about equal, each starting at a frame a single pass would
 // place the same way; and the look's text as FFmpeg writes it.
-#include "batch/SegmentPlan.h"
+#include "parts/SegmentPlan.h"
 
 #include <QTest>
 #include <cmath>

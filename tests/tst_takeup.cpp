@@ -6,7 +6,7 @@
 #include "app/Dialogs.h"
 #include "app/MOVUnit.h"
 #include "app/VideoListRows.h"
-#include "batch/BatchJournal.h"
+#include "journal/BatchJournal.h"
 
 #include <QAbstractButton>
 #include <QDir>

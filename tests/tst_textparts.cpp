@@ -1,6 +1,6 @@
 // The pure steps: size text, path parts, output names, progress text, converter signature.
 #include "platform/Files.h"
-#include "batch/Direction.h"
+#include "converter/Direction.h"
 #include "batch/OutputName.h"
 #include "batch/Progress.h"
 #include "converter/ConverterSignature.h"

@@ -1,8 +1,8 @@
 // The watch's decisions without a window or a folder watch: when an arrived file is complete
 // (on a clock of the test's own), which names are inputs, and the records of what was finished
 // and what the program wrote, across starts.
-#include "batch/WatchRecord.h"
-#include "batch/WatchRules.h"
+#include "watch/WatchRecord.h"
+#include "watch/WatchRules.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>

@@ -1,8 +1,7 @@
 #pragma once
 #include "converter/OutputParser.h"
-#include "batch/BatchProgress.h"
-#include "batch/Direction.h"
-#include "batch/SegmentPlan.h"
+#include "converter/Direction.h"
+#include "parts/SegmentPlan.h"
 #include "converter/ConverterRun.h"
 #include "converter/FailureReason.h"
 
@@ -95,6 +94,9 @@ private:
         TUniqueFd Input;
         QSocketNotifier* Watch = nullptr;
         TOutputParser Parser; // all that its output has told
+        // The input's duration and the time reached, as its last read with text told them.
+        std::optional<qint64> DurationTold;
+        qint64 TimeTold = 0;
         bool Ended = false;
         ~TPart();
     };
@@ -146,7 +148,6 @@ private:
     std::vector<std::unique_ptr<TPart>> Parts;
     // The look and the probe, begun beside the first pass so that a cut waits for neither.
     std::vector<std::unique_ptr<TPart>> Ahead;
-    TBatchProgress PartProgress{0};
     std::optional<qint64> InputDurationMs;
     QStringList Temporaries; // the hidden files made so far
     int PlannedParts = 0;

@@ -1,4 +1,4 @@
-#include "batch/BatchJournal.h"
+#include "journal/BatchJournal.h"
 
 #include "platform/Files.h"
 

@@ -1,4 +1,4 @@
-#include "batch/FolderWatch.h"
+#include "watch/FolderWatch.h"
 
 #include "converter/ConverterLog.h"
 #include "platform/Files.h"

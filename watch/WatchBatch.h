@@ -1,7 +1,7 @@
 #pragma once
 #include "batch/BatchRun.h"
-#include "batch/FolderWatch.h"
-#include "batch/WatchRecord.h"
+#include "watch/FolderWatch.h"
+#include "watch/WatchRecord.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
-#include "batch/Direction.h"
-#include "batch/WatchRecord.h"
-#include "batch/WatchRules.h"
+#include "converter/Direction.h"
+#include "watch/WatchRecord.h"
+#include "watch/WatchRules.h"
 
 #include <QByteArray>
 #include <QFileSystemWatcher>

@@ -1,5 +1,5 @@
 #pragma once
-#include "batch/Direction.h"
+#include "converter/Direction.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "batch/SegmentedRun.h"
+#include "parts/SegmentedRun.h"
 
-#include "batch/Direction.h"
+#include "converter/Direction.h"
 #include "converter/ConverterCommand.h"
 #include "converter/ConverterLog.h"
 #include "converter/ConverterOutput.h"
@@ -180,12 +180,6 @@ void TSegmentedRun::Decide()
     }
     Parts = std::move(Ahead);
     Ahead.clear();
-    PartProgress = TBatchProgress(int(Parts.size()));
-    for (int Index = 0; Index < int(Parts.size()); ++Index) {
-        PartProgress.RowStarted(Index);
-        if (Parts[size_t(Index)]->Ended)
-            PartProgress.RowFinished(Index);
-    }
     // The look may be over already: the parts start now.
     if (std::all_of(Parts.begin(), Parts.end(), [](const auto& Each) { return Each->Ended; }))
         LookEnded();
@@ -231,7 +225,6 @@ bool TSegmentedRun::StartPart(const QStringList& Arguments, const QString& File,
     if (!Part)
         return false;
     Parts.push_back(std::move(Part));
-    PartProgress.RowStarted(int(Parts.size()) - 1);
     return true;
 }
 
@@ -267,7 +260,9 @@ void TSegmentedRun::ReadPart(int Index)
     TPart& Part = *Parts[size_t(Index)];
     if (!ReadAll(Part))
         return;
-    PartProgress.RowFigures(Index, Part.Parser.Duration(), Part.Parser.Time());
+    // What it has told is kept as it stood at its last read with text.
+    Part.DurationTold = Part.Parser.Duration();
+    Part.TimeTold = std::max<qint64>(0, Part.Parser.Time());
     PositionMs();
 }
 
@@ -323,7 +318,6 @@ void TSegmentedRun::PartEnded(int Index)
     TPart& Part = *Parts[size_t(Index)];
     ReadPart(Index);
     Part.Ended = true;
-    PartProgress.RowFinished(Index);
     if (Part.Watch) {
         Part.Watch->setEnabled(false);
         Part.Watch->deleteLater();
@@ -412,7 +406,6 @@ void TSegmentedRun::LookEnded()
     InputDurationMs = (Look->Microseconds(Look->Frames.back().Pts) + LastGapUs) / 1000;
     PlannedParts = int(Plan.size());
     CurrentPhase = TPhase::Parts;
-    PartProgress = TBatchProgress(PlannedParts + (Look->HasAudio ? 1 : 0));
     // Each libx264 encoder of the parts gets its share of the cores, not threads for all.
     const QStringList Options = EncoderOptions(RunDirection, CoreCount, PlannedParts);
     for (int Index = 0; Index < PlannedParts; ++Index) {
@@ -457,7 +450,6 @@ void TSegmentedRun::PartsEnded()
     // The parts' runs are done with; their files stay until the join is over.
     Parts.clear();
     CurrentPhase = TPhase::Join;
-    PartProgress = TBatchProgress(1);
     if (!StartPart(JoinArguments(ListFile, AudioFile, Output, ToMov() ? QStringLiteral("mov") : QStringLiteral("asf")),
                    Output, std::nullopt))
         Fail(Reason);
@@ -468,7 +460,6 @@ bool TSegmentedRun::StartSingle()
 {
     CurrentPhase = TPhase::Single;
     PlannedParts = 0;
-    PartProgress = TBatchProgress(1);
     return StartPart(ConverterArguments(Input, DirectionOptions, Output), Output, std::nullopt);
 }
 
@@ -601,7 +592,7 @@ qint64 TSegmentedRun::WrittenBytes() const
 std::optional<qint64> TSegmentedRun::DurationMs() const
 {
     if (CurrentPhase == TPhase::Single)
-        return PartProgress.Duration(0);
+        return Parts.empty() ? std::nullopt : Parts.front()->DurationTold;
     return InputDurationMs;
 }
 
@@ -615,7 +606,7 @@ qint64 TSegmentedRun::PositionMs() const
 qint64 TSegmentedRun::PhasePositionMs() const
 {
     switch (CurrentPhase) {
-    case TPhase::Single: return PartProgress.Position(0);
+    case TPhase::Single: return Parts.empty() ? 0 : Parts.front()->TimeTold;
     case TPhase::Join:
     case TPhase::Done: return InputDurationMs.value_or(0);
     case TPhase::Parts: break;
@@ -634,7 +625,7 @@ qint64 TSegmentedRun::PhasePositionMs() const
         // libx264 tells a frame's time only some 50 frames after it was handed the frame, which
         // it has partly encoded by then (looked ahead at): half way between the two tells the
         // part's work best, from its first second on.
-        qint64 PartMs = PartProgress.Position(Index);
+        qint64 PartMs = Part.TimeTold;
         if (OutputRate)
             PartMs = std::max(PartMs, (PartMs + Part.Parser.Frames() * 1000 * OutputRate->RateDen / OutputRate->RateNum) / 2);
         Done += Part.Ended ? LengthMs : std::clamp<qint64>(PartMs, 0, LengthMs);

@@ -1,4 +1,4 @@
-#include "batch/WatchRules.h"
+#include "watch/WatchRules.h"
 
 #include <QElapsedTimer>
 #include <QFile>

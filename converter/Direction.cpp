@@ -1,4 +1,4 @@
-#include "batch/Direction.h"
+#include "converter/Direction.h"
 
 #include "converter/ConverterCommand.h"
 

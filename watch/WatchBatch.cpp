@@ -1,4 +1,4 @@
-#include "batch/WatchBatch.h"
+#include "watch/WatchBatch.h"
 
 #include "batch/SizeText.h"
 #include "platform/Files.h"

@@ -1,4 +1,4 @@
-#include "batch/SegmentPlan.h"
+#include "parts/SegmentPlan.h"
 
 #include <QBuffer>
 #include <QStringList>

@@ -1,5 +1,5 @@
 #pragma once
-#include "batch/Direction.h"
+#include "converter/Direction.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "batch/WatchRecord.h"
+#include "watch/WatchRecord.h"
 
-#include "batch/BatchJournal.h"
+#include "journal/BatchJournal.h"
 #include "converter/ConverterLog.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"

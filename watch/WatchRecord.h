@@ -1,5 +1,5 @@
 #pragma once
-#include "batch/WatchRules.h"
+#include "watch/WatchRules.h"
 
 #include <QHash>
 #include <QSet>
