@@ -1,25 +1,19 @@
 #include "batch/BatchRun.h"
 
-#include "journal/BatchJournal.h"
 #include "batch/OutputName.h"
 #include "batch/Progress.h"
-#include "parts/SegmentedRun.h"
-#include "converter/ConverterCommand.h"
+#include "batch/RowJob.h"
+#include "converter/ConversionJob.h"
 #include "converter/ConverterLog.h"
-#include "converter/ConverterOutput.h"
-#include "converter/ConverterRun.h"
-#include "converter/OutputParser.h"
+#include "journal/BatchJournal.h"
 #include "platform/Files.h"
 
 #include <QDir>
-#include <QSocketNotifier>
 #include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 
 namespace {
-constexpr quint32 ReadBufSize = 1024;
-
 // What the journal keeps of an input: its size and modification time, -1 when unknown.
 void StampInput(TJournalRow& Row)
 {
@@ -41,26 +35,6 @@ QString JournalEndWord(TBatchEnd End)
     return {};
 }
 }
-
-// One converter at work for a row: its process, its output and its exit watch.
-class TConverterRun {
-public:
-    TConverterProcess Process;
-    std::unique_ptr<TOutputPipe> Output;
-    TUniqueFd Input; // the converter's standard input; never written
-    TOutputParser Parser; // all that its output has told
-    // Readable once the converter has ended; it may be the one whose wake-up is being
-    // handled when the run ends, so it goes later.
-    QSocketNotifier* Watch = nullptr;
-
-    ~TConverterRun()
-    {
-        if (Watch) {
-            Watch->setEnabled(false);
-            Watch->deleteLater();
-        }
-    }
-};
 
 TBatchOptions ProgramBatchOptions(int Cores)
 {
@@ -112,7 +86,7 @@ bool TBatchRun::Start()
         if (FreeOutputName(Rows.front()).isEmpty())
             return false;
     }
-    TSegmentedRun::SweepLeftovers(OutputDir);
+    SweepJobLeftovers(OutputDir);
     Busy = true;
     Clock.start();
     Timer.start();
@@ -291,15 +265,14 @@ QStringList TBatchRun::MadeOutputs() const
 
 int TBatchRun::RunningCount() const
 {
-    return int(std::count_if(Rows.begin(), Rows.end(),
-                             [](const TRow& Item) { return Item.Run != nullptr || Item.Segmented != nullptr; }));
+    return int(std::count_if(Rows.begin(), Rows.end(), [](const TRow& Item) { return Item.Job != nullptr; }));
 }
 
 int TBatchRun::BusyCores() const
 {
     int Cores = 0;
     for (const TRow& Item : Rows)
-        Cores += Item.Run ? 1 : Item.Segmented ? std::max(1, Item.Segmented->Cores()) : 0;
+        Cores += Item.Job ? std::max(1, Item.Job->Cores()) : 0;
     return Cores;
 }
 
@@ -307,10 +280,8 @@ QList<qint64> TBatchRun::RunningProcessIds() const
 {
     QList<qint64> Ids;
     for (const TRow& Item : Rows)
-        if (Item.Run)
-            Ids << Item.Run->Process.ProcessId();
-        else if (Item.Segmented)
-            Ids << Item.Segmented->RunningProcessIds();
+        if (Item.Job)
+            Ids << Item.Job->ProcessIds();
     return Ids;
 }
 
@@ -323,7 +294,7 @@ bool TBatchRun::IsTaken(const QString& Path) const
     if (FileExists(Path))
         return true;
     return std::any_of(Rows.begin(), Rows.end(), [&](const TRow& Item) {
-        return (Item.Run || Item.Segmented) && Item.OutputFile.compare(Path, Qt::CaseInsensitive) == 0;
+        return Item.Job && Item.OutputFile.compare(Path, Qt::CaseInsensitive) == 0;
     });
 }
 
@@ -491,34 +462,18 @@ void TBatchRun::StartConversion(int Row)
     }
     // Cores that no row after this one will take would stay idle: a long file takes them.
     const int IdleCores = FreeCores() - (RowCount() - 1 - Row);
-    if (const std::optional<TSegmentLimits> Limits = SegmentLimits();
-        Options.SplitLongFiles && Limits && IdleCores >= std::max(2, Limits->MinCores)) {
-        StartSegmented(Row, IdleCores, *Limits);
-        return;
-    }
-    // Several libx264 encoders at once share the cores rather than each starting threads for all.
-    const QStringList OutputOptions =
-        EncoderOptions(BatchDirection, Options.MaxRuns, std::min(Options.MaxRuns, FilesLeft()));
-    TConverterStart Started =
-        StartConverter(ConverterProgram, ConverterArguments(Item.InputFile, OutputOptions, Item.OutputFile));
-    if (!Started.Started()) {
-        // The user sees the one message; the reason goes to the log.
-        qCWarning(ConverterLog, "cannot start the converter %s: %s", qPrintable(ConverterProgram),
-                  qPrintable(Started.Error));
+    Item.Job = NewRowJob(ConverterProgram, Item.InputFile, Item.OutputFile, BatchDirection, Options, IdleCores,
+                         FilesLeft(), this);
+    connect(Item.Job, &TConversionJob::Progressed, this, [this, Row] { JobProgressed(Row); });
+    connect(Item.Job, &TConversionJob::Finished, this, [this, Row] { FinishRow(Row); });
+    if (!Item.Job->Start()) {
+        DropJob(Item);
         Item.State = TRowState::StartFailed;
         Item.OutputFile.clear();
         StartBroken = true;
         return;
     }
     RowRunning(Row);
-    Item.Run = std::make_unique<TConverterRun>();
-    Item.Run->Process = std::move(Started.Process);
-    Item.Run->Output = std::move(Started.Output);
-    Item.Run->Input = std::move(Started.Input);
-    if (Options.WatchExits && Item.Run->Process.ExitFd() >= 0) {
-        Item.Run->Watch = new QSocketNotifier(Item.Run->Process.ExitFd(), QSocketNotifier::Read, this);
-        connect(Item.Run->Watch, &QSocketNotifier::activated, this, [this, Row] { ConverterWatchActivated(Row); });
-    }
     emit RowStarted(Row);
     if (Row == Front)
         emit StatusTextChanged(Item.StatusText);
@@ -529,6 +484,7 @@ void TBatchRun::RowRunning(int Row)
     TRow& Item = Rows[size_t(Row)];
     Item.State = TRowState::Running;
     Item.LastOutputMs = Clock.elapsed();
+    Item.LifeMark = -1;
     Progress.RowStarted(Row);
     if (Store)
         Store->SetRunning(StoreRow(Row));
@@ -542,80 +498,23 @@ QString TBatchRun::StartingText(const QString& InputFile)
     return tr("%1: start to decode video ...").arg(ExtractFileName(InputFile));
 }
 
-std::optional<TSegmentLimits> TBatchRun::SegmentLimits() const
-{
-    return BatchDirection == TDirection::MovToWmv ? std::optional<TSegmentLimits>(Options.SegmentLimits)
-                                                  : Options.MovSegmentLimits;
-}
-
-bool TBatchRun::StartSegmented(int Row, int Cores, const TSegmentLimits& Limits)
+void TBatchRun::JobProgressed(int Row)
 {
     TRow& Item = Rows[size_t(Row)];
-    Item.Segmented = std::make_unique<TSegmentedRun>(ConverterProgram, Item.InputFile, Item.OutputFile, Cores,
-                                                     Limits, BatchDirection);
-    connect(Item.Segmented.get(), &TSegmentedRun::Changed, this, [this, Row] { SegmentedChanged(Row); });
-    // Told from inside the run's own handlers: it is finished once they have returned.
-    connect(Item.Segmented.get(), &TSegmentedRun::Finished, this, [this, Row] {
-        const TRow& Current = Rows[size_t(Row)];
-        if (Current.Segmented && !Current.Segmented->IsRunning())
-            FinishRow(Row);
-    }, Qt::QueuedConnection);
-    if (!Item.Segmented->Start()) {
-        Item.Segmented.reset();
-        Item.State = TRowState::StartFailed;
-        Item.OutputFile.clear();
-        StartBroken = true;
-        return false;
-    }
-    RowRunning(Row);
-    emit RowStarted(Row);
-    if (Row == Front)
-        emit StatusTextChanged(Item.StatusText);
-    return true;
-}
-
-qint64 TBatchRun::SegmentedChanged(int Row)
-{
-    TRow& Item = Rows[size_t(Row)];
-    if (!Item.Segmented)
-        return 0;
-    const std::optional<qint64> Duration = Item.Segmented->DurationMs();
-    Progress.RowFigures(Row, Duration, Item.Segmented->PositionMs());
-    if (Store)
-        Store->SetProgress(StoreRow(Row), Duration && *Duration > 0
-                                              ? std::optional<double>(double(Item.Segmented->PositionMs()) / double(*Duration))
-                                              : std::nullopt);
-    TellTrackers();
-    // The size all its parts have written, told as a single converter tells its own.
-    const qint64 Written = Item.Segmented->WrittenBytes();
-    const std::optional<QString> Status =
-        ::ProgressText(ExtractFileName(Item.InputFile), QStringLiteral("size=%1kB time=").arg(Written / 1024));
-    if (!Status || *Status == Item.StatusText)
-        return Written;
-    Item.StatusText = *Status;
-    if (Row == Front)
-        emit StatusTextChanged(Item.StatusText);
-    return Written;
-}
-
-void TBatchRun::ReadConverterOutput(int Row)
-{
-    TRow& Item = Rows[size_t(Row)];
-    TOutputParser& Parser = Item.Run->Parser;
-    Item.LastOutputMs = Clock.elapsed();
-    if (!Parser.ReadFrom(*Item.Run->Output, ReadBufSize))
+    if (!Item.Job)
         return;
-    Progress.RowFigures(Row, Parser.Duration(), Parser.Time());
+    Progress.RowFigures(Row, Item.Job->DurationMs(), Item.Job->PositionMs());
     if (Store) {
         const std::optional<qint64> Duration = Progress.Duration(Row);
         Store->SetProgress(StoreRow(Row), Duration ? std::optional<double>(double(Progress.Position(Row)) / double(*Duration))
                                                    : std::nullopt);
     }
     TellTrackers();
-    // The status line shows the size the last chunk tells.
-    if (!Parser.SizeText())
+    // The status line shows the size the converter told last.
+    const std::optional<QString> Size = Item.Job->SizeText();
+    if (!Size)
         return;
-    const QString Status = SizeStatusText(ExtractFileName(Item.InputFile), *Parser.SizeText());
+    const QString Status = SizeStatusText(ExtractFileName(Item.InputFile), *Size);
     if (Status == Item.StatusText)
         return;
     Item.StatusText = Status;
@@ -623,13 +522,19 @@ void TBatchRun::ReadConverterOutput(int Row)
         emit StatusTextChanged(Item.StatusText);
 }
 
+void TBatchRun::DropJob(TRow& Item)
+{
+    // It may be telling its end from inside its own handlers: it goes once they have returned.
+    Item.Job->disconnect(this);
+    Item.Job->deleteLater();
+    Item.Job = nullptr;
+}
+
 void TBatchRun::HoldRuns(bool Hold)
 {
     for (TRow& Item : Rows)
-        if (Item.Run)
-            Hold ? Item.Run->Process.Suspend() : Item.Run->Process.Continue();
-        else if (Item.Segmented)
-            Hold ? Item.Segmented->Pause() : Item.Segmented->Resume();
+        if (Item.Job)
+            Item.Job->Hold(Hold);
 }
 
 bool TBatchRun::SilentTooLong(const TRow& Item) const
@@ -645,28 +550,20 @@ void TBatchRun::TimerTimer()
         HoldRuns(false);
     for (int Row = 0; Row < RowCount(); ++Row) {
         TRow& Item = Rows[size_t(Row)];
-        if (Item.Segmented) {
-            Item.Segmented->Poll();
-            const qint64 Written = SegmentedChanged(Row);
-            if (Item.Segmented && SegmentedHung(Item, Written)) {
-                Item.Hung = true;
-                Item.Segmented->Terminate();
-                FinishRow(Row);
-                continue;
-            }
-        }
-        if (!Item.Run)
+        if (!Item.Job)
             continue;
-        // What came is shown; the end is noticed by a look that reads nothing, or by the
-        // converter's exit watch.
-        if (Item.Run->Output->WaitingBytes() > 0) {
-            ReadConverterOutput(Row);
-        } else if (!Item.Run->Process.IsRunning()) {
-            FinishRow(Row);
+        // What came is shown; an end it notices is told, and the row finished, at once.
+        Item.Job->Tick();
+        if (!Item.Job)
+            continue;
+        if (const qint64 Mark = Item.Job->LifeMark(); Mark != Item.LifeMark) {
+            Item.LifeMark = Mark;
+            Item.LastOutputMs = Clock.elapsed();
         } else if (SilentTooLong(Item)) {
             // Hung (a dead share, a decoder stuck on a damaged file): ended as Stop ends one.
             Item.Hung = true;
-            Item.Run->Process.Terminate();
+            Item.Job->disconnect(this);
+            Item.Job->Stop();
             FinishRow(Row);
         }
     }
@@ -677,60 +574,17 @@ void TBatchRun::TimerTimer()
         Journal->Touch();
 }
 
-bool TBatchRun::SegmentedHung(TRow& Item, qint64 Written)
-{
-    // Its parts tell no lines to the batch: what they have written, how far they are and their
-    // phase are its signs of life, the join's output among them.
-    const TSegmentedRun& Run = *Item.Segmented;
-    const qint64 Mark = Written + Run.PositionMs() + qint64(Run.Phase()) +
-                        (Run.Phase() == TSegmentedRun::TPhase::Join ? FileSizeOf(Item.OutputFile).value_or(0) : 0);
-    if (Mark != Item.ActivityMark) {
-        Item.ActivityMark = Mark;
-        Item.LastOutputMs = Clock.elapsed();
-        return false;
-    }
-    return SilentTooLong(Item);
-}
-
-void TBatchRun::ConverterWatchActivated(int Row)
-{
-    TRow& Item = Rows[size_t(Row)];
-    if (!Item.Run)
-        return;
-    // The watch stays readable once the converter has ended; finishing the row ends it.
-    if (Item.Run->Process.IsRunning())
-        return; // cannot be: a pidfd wakes only at the end; the timer looks again
-    ReadConverterOutput(Row);
-    FinishRow(Row);
-}
-
 void TBatchRun::FinishRow(int Row)
 {
     TRow& Item = Rows[size_t(Row)];
-    // A run that failed made no output, whatever it left: what it left at the name chosen
-    // free for it goes, as does an empty output. When its exit status is unknown (its parent
-    // let the system reap it), the file decides. An output whose size cannot be read counts
-    // as not empty.
-    bool Made = false;
-    if (Item.Run) {
-        // A converter that says its output could not be written made none, whatever its status.
-        const TRunEnd End = RunEndOf(Item.Run->Process, Item.Run->Parser.LastLines(),
-                                     FileSizeOf(Item.OutputFile).value_or(-1) == 0);
-        Item.Run.reset();
-        if (FileExists(Item.OutputFile) && (End.Failed || !RegularFileExists(Item.OutputFile) || End.Empty))
-            DeleteFile(Item.OutputFile);
-        // An empty output is no output, even when it could not be deleted.
-        Made = !End.Failed && !End.Empty && RegularFileExists(Item.OutputFile);
-        Item.LastLines = End.LastLines;
-        if (!Made)
-            Item.Reason = Item.Hung ? HungReason() : RunFailureReason(End);
-    } else {
-        // A file in parts fails as the run that failed it would alone; it has cleared its files.
-        Made = Item.Segmented->Succeeded();
-        Item.LastLines = Item.Segmented->FailureLines();
-        Item.Reason = Item.Hung ? HungReason() : Item.Segmented->FailureReason();
-        Item.Segmented.reset();
-    }
+    // A run that failed has cleared what it left; a file in parts fails as the run that failed
+    // it would alone.
+    const TJobEnd End = Item.Job->End();
+    DropJob(Item);
+    const bool Made = End.Made;
+    Item.LastLines = End.LastLines;
+    if (!Made)
+        Item.Reason = Item.Hung ? HungReason() : End.Reason;
     if (!Made && !Item.Hung && SaysDiskFull(Item.LastLines)) {
         // Not the row's fault: it waits for space, and the batch with it. A converter held
         // while the disk was full may tell it only after space was freed: its row is tried
@@ -772,22 +626,12 @@ void TBatchRun::FinishRow(int Row)
 void TBatchRun::EndRun(int Row)
 {
     TRow& Item = Rows[size_t(Row)];
-    if (Item.Segmented) {
-        // Its parts, its hidden files and its output all go.
-        Item.Segmented->Terminate();
-        Item.Segmented.reset();
-        Item.State = TRowState::Failed;
-        if (Store)
-            Store->SetStopped(StoreRow(Row));
+    if (!Item.Job)
         return;
-    }
-    if (!Item.Run)
-        return;
-    Item.Run->Process.Terminate();
-    Item.Run.reset();
-    // What a cut-off converter left at the name chosen free for it is no result.
-    if (FileExists(Item.OutputFile))
-        DeleteFile(Item.OutputFile);
+    // Its converters end; what they had written is no result and goes.
+    Item.Job->disconnect(this);
+    Item.Job->Stop();
+    DropJob(Item);
     Item.State = TRowState::Failed;
     if (Store)
         Store->SetStopped(StoreRow(Row));

@@ -22,8 +22,7 @@
 #include <vector>
 
 class TBatchJournal;
-class TConverterRun;
-class TSegmentedRun;
+class TConversionJob;
 
 // How a batch came to its end.
 enum class TBatchEnd {
@@ -216,14 +215,13 @@ private:
         QString Reason;         // why it failed, in a line
         QStringList LastLines; // what its converter said last
         TRowState State = TRowState::Waiting;
-        std::unique_ptr<TConverterRun> Run;
-        std::unique_ptr<TSegmentedRun> Segmented; // in place of Run: a file in parts
+        TConversionJob* Job = nullptr; // its conversion while it runs; the batch's child
         QPersistentModelIndex Place; // the row in the store, invalid once removed from it
         int JournalRow = -1;         // its row in the journal: its row in the store at the start
         qint64 LastOutputMs = 0;     // the start clock when its converter last wrote
         bool Hung = false;           // ended for writing nothing too long
         int DiskFullEnds = 0;        // runs of it that ended for a full disk
-        qint64 ActivityMark = -1;    // a file in parts: its signs of life at the last look
+        qint64 LifeMark = -1;        // its job's signs of life at the last look
     };
 
     void StartRuns();
@@ -241,21 +239,16 @@ private:
     // The row goes back to waiting, its output deleted, to start first once the batch goes on.
     void PutBack(int Row);
     void StartConversion(int Row);
-    bool StartSegmented(int Row, int Cores, const TSegmentLimits& Limits);
-    // How a long file of the batch's direction is cut; none: it is not.
-    std::optional<TSegmentLimits> SegmentLimits() const;
     // The row's converter is at work: in the store, the progress and the journal.
     void RowRunning(int Row);
     // What the status line says of a row that starts.
     static QString StartingText(const QString& InputFile);
-    // What the row's parts have written so far, as it shows it.
-    qint64 SegmentedChanged(int Row);
+    // Its job's figures may have moved: in the progress, the store and the status line.
+    void JobProgressed(int Row);
+    // The row's job is done with.
+    void DropJob(TRow& Item);
     // The cores free for this batch now.
     int FreeCores() const;
-    // A file in parts that has shown no sign of life for too long, not paused.
-    bool SegmentedHung(TRow& Item, qint64 Written);
-    void ReadConverterOutput(int Row);
-    void ConverterWatchActivated(int Row);
     void FinishRow(int Row);
     void EndRun(int Row);
     void ShowResults();

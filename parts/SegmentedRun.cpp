@@ -72,7 +72,7 @@ TSegmentedRun::TPart::~TPart()
 
 TSegmentedRun::TSegmentedRun(const QString& Converter, const QString& InputFile, const QString& OutputFile,
                              int Cores, const TSegmentLimits& SegmentLimits, TDirection Direction, QObject* Parent)
-    : QObject(Parent), ConverterProgram(Converter), Input(InputFile), Output(OutputFile), CoreCount(Cores),
+    : TConversionJob(Parent), ConverterProgram(Converter), Input(InputFile), Output(OutputFile), CoreCount(Cores),
       Limits(SegmentLimits), RunDirection(Direction), ProbeProgram(QString::fromUtf8(BuildSettings::FfprobePath)),
       DirectionOptions(Traits(Direction).OutputOptions)
 {
@@ -282,7 +282,7 @@ void TSegmentedRun::QueueRead()
                 ReadPart(Index);
         Decide();
         if (CurrentPhase != Before)
-            emit Changed();
+            emit Progressed();
     }, Qt::QueuedConnection);
 }
 
@@ -310,7 +310,7 @@ void TSegmentedRun::Poll()
     const TPhase Before = CurrentPhase;
     Decide();
     if (Read || CurrentPhase != Before)
-        emit Changed();
+        emit Progressed();
 }
 
 void TSegmentedRun::PartEnded(int Index)
@@ -397,7 +397,7 @@ void TSegmentedRun::LookEnded()
     if (Plan.empty()) {
         if (!StartSingle())
             Fail(Reason);
-        emit Changed();
+        emit Progressed();
         return;
     }
     const qint64 LastGapUs = Look->Frames.size() > 1 ? Look->Microseconds(Look->Frames.back().Pts) -
@@ -423,7 +423,7 @@ void TSegmentedRun::LookEnded()
             return;
         }
     }
-    emit Changed();
+    emit Progressed();
 }
 
 void TSegmentedRun::PartsEnded()
@@ -453,7 +453,7 @@ void TSegmentedRun::PartsEnded()
     if (!StartPart(JoinArguments(ListFile, AudioFile, Output, ToMov() ? QStringLiteral("mov") : QStringLiteral("asf")),
                    Output, std::nullopt))
         Fail(Reason);
-    emit Changed();
+    emit Progressed();
 }
 
 bool TSegmentedRun::StartSingle()
@@ -499,7 +499,7 @@ void TSegmentedRun::Finish(bool Success)
         Reason = RunFailureReason({false, 0, Empty, LastLines});
         FailedLines = LastLines;
     }
-    emit Changed();
+    emit Progressed();
     emit Finished();
 }
 
@@ -631,4 +631,22 @@ qint64 TSegmentedRun::PhasePositionMs() const
         Done += Part.Ended ? LengthMs : std::clamp<qint64>(PartMs, 0, LengthMs);
     }
     return Done;
+}
+
+void TSegmentedRun::Tick()
+{
+    Poll();
+    emit Progressed();
+}
+
+std::optional<QString> TSegmentedRun::SizeText() const
+{
+    Written = WrittenBytes();
+    return ProgressSizeText(QStringLiteral("size=%1kB time=").arg(Written / 1024));
+}
+
+qint64 TSegmentedRun::LifeMark() const
+{
+    return Written + PositionMs() + qint64(CurrentPhase) +
+           (CurrentPhase == TPhase::Join ? FileSizeOf(Output).value_or(0) : 0);
 }

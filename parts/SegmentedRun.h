@@ -1,6 +1,7 @@
 #pragma once
-#include "converter/OutputParser.h"
+#include "converter/ConversionJob.h"
 #include "converter/Direction.h"
+#include "converter/OutputParser.h"
 #include "parts/SegmentPlan.h"
 #include "converter/ConverterRun.h"
 #include "converter/FailureReason.h"
@@ -22,7 +23,7 @@ class QSocketNotifier;
 // fills the frame slots a single pass would. A file that gains nothing (too short, no video,
 // nowhere to cut, a look or probe that fails) is converted by one run, as any other. The parts
 // live beside the output under hidden names, and go in every outcome.
-class TSegmentedRun : public QObject {
+class TSegmentedRun : public TConversionJob {
     Q_OBJECT
 public:
     enum class TPhase { Idle, Look, Parts, Join, Single, Done };
@@ -37,7 +38,7 @@ public:
     ~TSegmentedRun() override;
 
     // Starts the look; false, with nothing left on disk, when no converter could be started.
-    bool Start();
+    bool Start() override;
     // Deletes the hidden files in Folder that a run of a program gone left (the program was
     // killed): those of this machine whose process no longer lives.
     static void SweepLeftovers(const QString& Folder);
@@ -52,6 +53,19 @@ public:
     // Reads what every converter wrote and notices their ends; also done by their exit watches.
     void Poll();
 
+    // As a row's job: Hold pauses and resumes, Stop terminates, and the batch's look polls and
+    // tells what the parts have written meanwhile.
+    void Hold(bool Held) override { Held ? Pause() : Resume(); }
+    void Stop() override { Terminate(); }
+    void Tick() override;
+    QList<qint64> ProcessIds() const override { return RunningProcessIds(); }
+    // The size all its parts have written, told as a single converter tells its own.
+    std::optional<QString> SizeText() const override;
+    // What its parts have written, how far they are and its phase are its signs of life, the
+    // join's output among them: its parts tell no lines to the batch. As of the last SizeText.
+    qint64 LifeMark() const override;
+    TJobEnd End() const override { return {Made, Made ? QString() : Reason, FailedLines}; }
+
     TPhase Phase() const { return CurrentPhase; }
     bool IsRunning() const { return CurrentPhase != TPhase::Done && CurrentPhase != TPhase::Idle; }
     // Over, with the output made.
@@ -64,7 +78,7 @@ public:
     // when none failed.
     QStringList FailureLines() const { return FailedLines; }
     // The cores it was given.
-    int Cores() const { return CoreCount; }
+    int Cores() const override { return CoreCount; }
     // Video parts planned; 0 for a single run.
     int VideoPartCount() const { return PlannedParts; }
     // Converters at work now.
@@ -74,16 +88,11 @@ public:
     QStringList TemporaryFiles() const;
 
     // What the converters have written so far, in bytes: the parts, then the joined output.
-    qint64 WrittenBytes() const;
+    qint64 WrittenBytes() const override;
     // The input's duration and the time of it converted, over all parts, in milliseconds.
-    std::optional<qint64> DurationMs() const;
-    qint64 PositionMs() const;
-
-signals:
-    // Something was read or a phase moved on: size and progress may have changed.
-    void Changed();
-    // Over, made or not; told once.
-    void Finished();
+    std::optional<qint64> DurationMs() const override;
+    qint64 PositionMs() const override;
+    // Progressed: something was read or a phase moved on. Finished: over, made or not; told once.
 
 private:
     struct TPart {
@@ -161,4 +170,5 @@ private:
     bool Deciding = false; // the first pass runs until its output tells whether to cut
     bool Paused = false;
     mutable qint64 Reached = 0; // the most PositionMs has told
+    mutable qint64 Written = 0; // what SizeText found written
 };

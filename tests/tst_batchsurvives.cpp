@@ -394,6 +394,26 @@ private slots:
         QCOMPARE(Fixture.Batch->RunningCount(), 0);
     }
 
+    // A converter that keeps telling its progress is not hung, however long it runs in all.
+    void ATalkingConverterIsNotHung()
+    {
+        TSurvival Fixture;
+        Fixture.Options.HangTimeoutMs = 1500;
+        Fixture.Options.PollInterval = 3600 * 1000; // ticked by the test alone
+        QVERIFY(Fixture.Start({"steered-a.mov"}));
+        QElapsedTimer Clock;
+        Clock.start();
+        while (Clock.elapsed() < 3 * Fixture.Options.HangTimeoutMs) {
+            QVERIFY(SayToConverter(Fixture.Root.path(), "frame= 1 q=2.0 size=   10kB time=00:00:01.00 bitrate=1\r"));
+            Fixture.Batch->TimerTimer();
+            QCOMPARE(Fixture.Batch->RunningCount(), 1);
+            QTest::qWait(200);
+        }
+        WriteFile(Fixture.Root.filePath("end"));
+        QVERIFY(Fixture.Finish());
+        QCOMPARE(Fixture.Told, QStringList{"made 0"});
+    }
+
     // Held for longer than the hang time, a converter is not hung: it goes on after Resume.
     void APausedConverterIsNotHung()
     {

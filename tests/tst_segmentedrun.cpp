@@ -1187,7 +1187,7 @@ void TSegmentedRunTest::EachStepStartsAsTheOneBeforeEnds()
     TSegmentedRun Run(LauncherPath(), Clip(QStringLiteral("constant.mov")), Output, 2, TestLimits());
     QList<qint64> Positions;
     QList<TSegmentedRun::TPhase> Phases;
-    connect(&Run, &TSegmentedRun::Changed, this, [&] {
+    connect(&Run, &TSegmentedRun::Progressed, this, [&] {
         Positions << Run.PositionMs();
         if (Phases.isEmpty() || Phases.last() != Run.Phase())
             Phases << Run.Phase();
@@ -1221,7 +1221,7 @@ void TSegmentedRunTest::ProgressNeverFallsBack()
     TSegmentedRun Run(Converter, Clip(QStringLiteral("constant.mov")), Folders.Output(QStringLiteral("c.wmv")), 2,
                       TestLimits());
     QList<qint64> Positions;
-    connect(&Run, &TSegmentedRun::Changed, this, [&] { Positions << Run.PositionMs(); });
+    connect(&Run, &TSegmentedRun::Progressed, this, [&] { Positions << Run.PositionMs(); });
     QVERIFY(Run.Start());
     QVERIFY(WaitUntil([&] { Run.Poll(); return !Run.IsRunning(); }, RunTimeoutMs));
     QVERIFY2(Run.Succeeded(), qPrintable(Run.FailureReason()));
