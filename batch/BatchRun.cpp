@@ -1,5 +1,6 @@
 #include "batch/BatchRun.h"
 
+#include "batch/JournalRows.h"
 #include "batch/OutputName.h"
 #include "batch/Progress.h"
 #include "batch/RowJob.h"
@@ -11,30 +12,6 @@
 #include <QDir>
 #include <algorithm>
 #include <cerrno>
-#include <sys/stat.h>
-
-namespace {
-// What the journal keeps of an input: its size and modification time, -1 when unknown.
-void StampInput(TJournalRow& Row)
-{
-    struct stat Status {};
-    if (::stat(QFile::encodeName(Row.InputFile).constData(), &Status) != 0)
-        return;
-    Row.Size = Status.st_size;
-    Row.ModifiedMs = qint64(Status.st_mtim.tv_sec) * 1000 + Status.st_mtim.tv_nsec / 1000000;
-}
-
-QString JournalEndWord(TBatchEnd End)
-{
-    switch (End) {
-    case TBatchEnd::Finished: return QStringLiteral("finished");
-    case TBatchEnd::StartFailed: return QStringLiteral("start failed");
-    case TBatchEnd::Stopped: return QStringLiteral("stopped");
-    case TBatchEnd::Closed: return QStringLiteral("closed");
-    }
-    return {};
-}
-}
 
 TBatchOptions ProgramBatchOptions(int Cores)
 {
@@ -55,8 +32,8 @@ TBatchRun::TBatchRun(const QString& Converter, TVideoListModel& List, const QStr
       Progress(int(Rows.size())), Store(&List)
 {
     Options.MaxRuns = std::max(1, Options.MaxRuns);
-    // A watch keeps its own record of what it finished, and finds the rest again at its next
-    // start: an open batch keeps no journal to be taken up.
+    // Whoever feeds an open batch keeps its own record of what was finished: an open batch
+    // keeps no journal to be taken up.
     if (Options.StaysOpen)
         Options.JournalFolder.clear();
     for (size_t Row = 0; Row < Rows.size(); ++Row) {
@@ -138,11 +115,8 @@ void TBatchRun::Stop(TBatchEnd End)
     // already told (its box may be the one open now) is not told again.
     if (End == TBatchEnd::Stopped)
         for (int Row = Told; Row < RowCount(); ++Row)
-            if (Rows[size_t(Row)].State == TRowState::Made) {
-                if (Store)
-                    Store->SetMade(StoreRow(Row), Rows[size_t(Row)].OutputFile);
-                emit RowMade(Row, Rows[size_t(Row)].OutputFile);
-            }
+            if (Rows[size_t(Row)].State == TRowState::Made)
+                TellResult(Row);
     EndBatch(End);
 }
 
@@ -184,105 +158,6 @@ bool TBatchRun::Resume()
         ShowResults();
     }
     return true;
-}
-
-qint64 TBatchRun::WorkingMs() const
-{
-    if (!Clock.isValid())
-        return 0;
-    // Read once at the pause, so that it stands still to the millisecond.
-    return Paused ? HeldAtMs : Clock.elapsed() - PausedMs;
-}
-
-QString TBatchRun::FailureText(int Row) const
-{
-    const QString& Reason = Rows.at(size_t(Row)).Reason;
-    return Reason.isEmpty() ? CantDecodeReason() : CantDecodeReason() + u'\n' + Reason;
-}
-
-int TBatchRun::StoreRow(int Row) const
-{
-    const QPersistentModelIndex& Place = Rows[size_t(Row)].Place;
-    return Store && Place.isValid() ? Place.row() : -1;
-}
-
-void TBatchRun::AddTracker(TBatchTracker* Tracker)
-{
-    if (Tracker && !Trackers.contains(Tracker))
-        Trackers << Tracker;
-}
-
-void TBatchRun::RemoveTracker(TBatchTracker* Tracker)
-{
-    Trackers.removeAll(Tracker);
-}
-
-TBatchFigures TBatchRun::Figures() const
-{
-    TBatchFigures Figures;
-    Figures.Fraction = Progress.Fraction();
-    Figures.FilesLeft = FilesLeft();
-    if (Front >= 0 && Front < RowCount()) {
-        Figures.File = Front + 1;
-        Figures.FileCount = RowCount();
-    }
-    Figures.Paused = Paused;
-    // The clock stands still while paused, and so would the estimate: none is given.
-    if (!Paused)
-        Figures.TimeLeftMs = Progress.TimeLeft(WorkingMs());
-    return Figures;
-}
-
-void TBatchRun::TellTrackers()
-{
-    if (!Busy)
-        return;
-    const TBatchFigures Now = Figures();
-    for (TBatchTracker* Tracker : Trackers)
-        Tracker->BatchProgressed(Now);
-}
-
-std::optional<qint64> TBatchRun::TimeLeft() const
-{
-    return Progress.TimeLeft(WorkingMs());
-}
-
-int TBatchRun::FilesLeft() const
-{
-    return int(std::count_if(Rows.begin(), Rows.end(), [](const TRow& Item) {
-        return Item.State == TRowState::Waiting || Item.State == TRowState::Running;
-    }));
-}
-
-QStringList TBatchRun::MadeOutputs() const
-{
-    QStringList Made;
-    for (const TRow& Item : Rows)
-        if (Item.State == TRowState::Made)
-            Made << Item.OutputFile;
-    return Made;
-}
-
-int TBatchRun::RunningCount() const
-{
-    return int(std::count_if(Rows.begin(), Rows.end(), [](const TRow& Item) { return Item.Job != nullptr; }));
-}
-
-int TBatchRun::BusyCores() const
-{
-    int Cores = 0;
-    for (const TRow& Item : Rows)
-        Cores += Item.Job ? std::max(1, Item.Job->Cores()) : 0;
-    return Cores;
-}
-
-QList<qint64> TBatchRun::RunningProcessIds() const
-{
-    QList<qint64> Ids;
-    for (const TRow& Item : Rows)
-        if (Item.Job)
-            Ids << Item.Job->ProcessIds();
-    return Ids;
 }
 
 bool TBatchRun::IsTaken(const QString& Path) const
@@ -355,20 +230,7 @@ void TBatchRun::OpenJournal()
     // Every row of the list, as it stands: the rows of this batch wait, the others keep what
     // an earlier batch made of them.
     const QString Folder = QDir::cleanPath(OutputDir);
-    std::vector<TJournalRow> Listed(size_t(Store->RowCount()));
-    for (int Place = 0; Place < Store->RowCount(); ++Place) {
-        const TVideoRow& Item = Store->Row(Place);
-        TJournalRow& Row = Listed[size_t(Place)];
-        Row.InputFile = Item.InputFile;
-        StampInput(Row);
-        if (Item.State == TVideoRowState::Made && ExtractFileFolder(Item.OutputFile) == Folder) {
-            Row.State = TJournalRowState::Made;
-            Row.OutputFile = Item.OutputFile;
-        } else if (Item.State == TVideoRowState::Failed) {
-            Row.State = TJournalRowState::Failed;
-            Row.Reason = Item.FailureReason;
-        }
-    }
+    std::vector<TJournalRow> Listed = ListedJournalRows(*Store, Folder);
     for (const TRow& Item : Rows)
         Listed[size_t(Item.JournalRow)].State = TJournalRowState::Waiting;
     QString Error;
@@ -411,30 +273,11 @@ void TBatchRun::PauseForDiskFull()
 void TBatchRun::PutBack(int Row)
 {
     TRow& Item = Rows[size_t(Row)];
-    Item.State = TRowState::Waiting;
     Item.OutputFile.clear();
     Item.Reason.clear();
     Item.LastLines.clear();
-    Progress.RowFigures(Row, std::nullopt, 0);
-    if (Store)
-        Store->SetWaiting(StoreRow(Row));
-    if (Journal)
-        Journal->RowWaiting(Item.JournalRow);
+    Report(Row, TRowState::Waiting);
     PutBackRows.insert(std::lower_bound(PutBackRows.begin(), PutBackRows.end(), Row), Row);
-}
-
-TBatchTally TBatchRun::Tally() const
-{
-    TBatchTally Counts;
-    for (const TRow& Item : Rows) {
-        if (Item.State == TRowState::Made)
-            ++Counts.Made;
-        else if (Item.State == TRowState::Failed || Item.State == TRowState::CannotStart)
-            ++Counts.Failed;
-        else
-            ++Counts.NotConverted;
-    }
-    return Counts;
 }
 
 void TBatchRun::CheckWorkDone()
@@ -452,12 +295,9 @@ void TBatchRun::StartConversion(int Row)
     Item.OutputFile = FreeOutputName(Item);
     if (Item.OutputFile.isEmpty()) {
         // Its input has gone, or no name is free: a row without output.
-        Item.State = TRowState::CannotStart;
         Item.Reason = FileExists(Item.InputFile) ? tr("No free name for the output in %1").arg(OutputDir)
                                                  : Item.InputFile + QStringLiteral(": ") + qt_error_string(ENOENT);
-        Progress.RowFinished(Row, false);
-        if (Journal)
-            Journal->RowFailed(Item.JournalRow, FailureText(Row));
+        Report(Row, TRowState::CannotStart);
         return;
     }
     // Cores that no row after this one will take would stay idle: a long file takes them.
@@ -468,8 +308,8 @@ void TBatchRun::StartConversion(int Row)
     connect(Item.Job, &TConversionJob::Finished, this, [this, Row] { FinishRow(Row); });
     if (!Item.Job->Start()) {
         DropJob(Item);
-        Item.State = TRowState::StartFailed;
         Item.OutputFile.clear();
+        Report(Row, TRowState::StartFailed);
         StartBroken = true;
         return;
     }
@@ -482,14 +322,9 @@ void TBatchRun::StartConversion(int Row)
 void TBatchRun::RowRunning(int Row)
 {
     TRow& Item = Rows[size_t(Row)];
-    Item.State = TRowState::Running;
     Item.LastOutputMs = Clock.elapsed();
     Item.LifeMark = -1;
-    Progress.RowStarted(Row);
-    if (Store)
-        Store->SetRunning(StoreRow(Row));
-    if (Journal)
-        Journal->RowStarted(Item.JournalRow, JoinPath(QDir::cleanPath(OutputDir), ExtractFileName(Item.OutputFile)));
+    Report(Row, TRowState::Running);
     Item.StatusText = StartingText(Item.InputFile);
 }
 
@@ -503,12 +338,12 @@ void TBatchRun::JobProgressed(int Row)
     TRow& Item = Rows[size_t(Row)];
     if (!Item.Job)
         return;
-    Progress.RowFigures(Row, Item.Job->DurationMs(), Item.Job->PositionMs());
-    if (Store) {
-        const std::optional<qint64> Duration = Progress.Duration(Row);
-        Store->SetProgress(StoreRow(Row), Duration ? std::optional<double>(double(Progress.Position(Row)) / double(*Duration))
-                                                   : std::nullopt);
-    }
+    // Handed on, never read back.
+    const std::optional<qint64> Duration = Item.Job->DurationMs();
+    const qint64 Position = Item.Job->PositionMs();
+    Progress.RowFigures(Row, Duration, Position);
+    if (Store)
+        Store->SetProgress(StoreRow(Row), Duration ? std::optional<double>(double(Position) / double(*Duration)) : std::nullopt);
     TellTrackers();
     // The status line shows the size the converter told last.
     const std::optional<QString> Size = Item.Job->SizeText();
@@ -601,22 +436,12 @@ void TBatchRun::FinishRow(int Row)
         ShowResults();
         return;
     }
-    Item.State = Made ? TRowState::Made : TRowState::Failed;
     // The output is dated as its input, so that a folder of clips keeps its order by date.
     if (Made)
         if (const int Error = CopyModificationTime(Item.InputFile, Item.OutputFile))
             qCWarning(ConverterLog, "%s keeps today's date: %s", qPrintable(Item.OutputFile),
                       qPrintable(qt_error_string(Error)));
-    Progress.RowFinished(Row, Made);
-    // Its result waits for the rows above it; meanwhile it shows that it is done.
-    if (Made && Store)
-        Store->SetConverted(StoreRow(Row));
-    if (Journal) {
-        if (Made)
-            Journal->RowMade(Item.JournalRow, JoinPath(QDir::cleanPath(OutputDir), ExtractFileName(Item.OutputFile)));
-        else
-            Journal->RowFailed(Item.JournalRow, FailureText(Row));
-    }
+    Report(Row, Made ? TRowState::Made : TRowState::Failed);
     emit RowEnded(Row);
     TellTrackers();
     StartRuns();
@@ -632,9 +457,66 @@ void TBatchRun::EndRun(int Row)
     Item.Job->disconnect(this);
     Item.Job->Stop();
     DropJob(Item);
-    Item.State = TRowState::Failed;
-    if (Store)
-        Store->SetStopped(StoreRow(Row));
+    Report(Row, TRowState::Stopped);
+}
+
+void TBatchRun::Report(int Row, TRowState State)
+{
+    TRow& Item = Rows[size_t(Row)];
+    Item.State = State;
+    const int Place = StoreRow(Row);
+    const QString Output = JoinPath(QDir::cleanPath(OutputDir), ExtractFileName(Item.OutputFile));
+    switch (State) {
+    case TRowState::Waiting:
+        Progress.RowFigures(Row, std::nullopt, 0);
+        if (Store)
+            Store->SetWaiting(Place);
+        if (Journal)
+            Journal->RowWaiting(Item.JournalRow);
+        break;
+    case TRowState::Running:
+        Progress.RowStarted(Row);
+        if (Store)
+            Store->SetRunning(Place);
+        if (Journal)
+            Journal->RowStarted(Item.JournalRow, Output);
+        break;
+    case TRowState::Made:
+        Progress.RowFinished(Row, true);
+        // Its result waits for the rows above it; meanwhile it shows that it is done.
+        if (Store)
+            Store->SetConverted(Place);
+        if (Journal)
+            Journal->RowMade(Item.JournalRow, Output);
+        break;
+    case TRowState::Failed:
+    case TRowState::CannotStart:
+        Progress.RowFinished(Row, false);
+        if (Journal)
+            Journal->RowFailed(Item.JournalRow, FailureText(Row));
+        break;
+    case TRowState::Stopped:
+        if (Store)
+            Store->SetStopped(Place);
+        break;
+    case TRowState::StartFailed:
+        break;
+    }
+}
+
+void TBatchRun::TellResult(int Row)
+{
+    const TRow& Item = Rows[size_t(Row)];
+    // The store shows the result before any box about it comes.
+    if (Item.State == TRowState::Made) {
+        if (Store)
+            Store->SetMade(StoreRow(Row), Item.OutputFile);
+        emit RowMade(Row, Item.OutputFile);
+    } else {
+        if (Store)
+            Store->SetFailed(StoreRow(Row), FailureText(Row), Item.LastLines);
+        emit RowFailed(Row);
+    }
 }
 
 void TBatchRun::ShowResults()
@@ -652,23 +534,14 @@ void TBatchRun::ShowResults()
             return;
         }
         Told = Front + 1;
-        // The store shows the result before any box about it comes.
-        if (Item.State == TRowState::Made) {
-            if (Store)
-                Store->SetMade(StoreRow(Front), Item.OutputFile);
-            emit RowMade(Front, Item.OutputFile);
-        } else {
-            if (Store)
-                Store->SetFailed(StoreRow(Front), FailureText(Front), Item.LastLines);
-            emit RowFailed(Front);
-        }
+        TellResult(Front);
         if (!Busy)
             break; // stopped or closed while its box was open
         if (Options.StaysOpen && Front == RowCount() - 1) {
             ++Front;
             TellTrackers();
             Showing = false;
-            // Nothing to look at until a row comes: a watch that waits costs nothing.
+            // Nothing to look at until a row comes: an open batch that waits costs nothing.
             Timer.stop();
             emit CaughtUp();
             return;

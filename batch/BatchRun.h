@@ -49,8 +49,8 @@ struct TBatchOptions {
     TSegmentLimits SegmentLimits{};
     // The same for a long WMV to MOV; none: such a file always runs as one pass.
     std::optional<TSegmentLimits> MovSegmentLimits{};
-    // The batch stays open after its last row, for rows that AddRow brings, until Stop: a
-    // watched folder's. It never completes nor tells WorkDone.
+    // The batch stays open after its last row, for rows that AddRow brings, until Stop. It
+    // never completes nor tells WorkDone.
     bool StaysOpen = false;
     // Cores that converters of other batches take now, when batches share the machine.
     std::function<int()> CoresElsewhere{};
@@ -117,7 +117,7 @@ public:
     // An open batch whose every row has been told: nothing waits or runs.
     bool IsCaughtUp() const { return Busy && Front >= RowCount(); }
     // An open batch caught up with nothing at work forgets its rows, which the list may then
-    // drop: a watch that runs for months holds only what is under way. False otherwise.
+    // drop: a batch open for months holds only what is under way. False otherwise.
     bool ForgetRows();
     // Starts waiting rows on the cores free now (one that another batch let go, say).
     void TakeFreeCores();
@@ -207,7 +207,8 @@ signals:
     void CaughtUp();
 
 private:
-    enum class TRowState { Waiting, Running, Made, Failed, CannotStart, StartFailed };
+    // Stopped: ended by Stop or the batch's end before its own.
+    enum class TRowState { Waiting, Running, Made, Failed, CannotStart, StartFailed, Stopped };
     struct TRow {
         QString InputFile;
         QString OutputFile;
@@ -239,6 +240,11 @@ private:
     // The row goes back to waiting, its output deleted, to start first once the batch goes on.
     void PutBack(int Row);
     void StartConversion(int Row);
+    // The one way a row's state goes: into the row, then on to the progress, the store and the
+    // journal, which never tell it back.
+    void Report(int Row, TRowState State);
+    // The row's result in its turn: in the store, then told.
+    void TellResult(int Row);
     // The row's converter is at work: in the store, the progress and the journal.
     void RowRunning(int Row);
     // What the status line says of a row that starts.
