@@ -97,4 +97,36 @@ rm "$Scratch/tree/build/CMakeCache.txt"
 rm "$Scratch/path/dpkg-query" "$Scratch/path/apt-get" "$Scratch/path/id"
 Run run clip.mov
 Check "run configures a folder without a cache" Configured
+
+# A build that configures itself again and makes the translations, by make or by ninja: only
+# what matters comes through, a warning and a translation with texts left untranslated.
+cat > "$Scratch/build-output" <<'EOF'
+-- Configuring done
+-- Generating done
+-- Build files have been written to: /src/build
+[  2%] Generating tavrelo_de.qm
+Updating '/src/build/app/tavrelo_de.qm'...
+    Generated 102 translation(s) (102 finished and 0 unfinished)
+[  3%] Generating tavrelo_fr.qm
+[  4%] Generating tavrelo_es.qm
+Updating '/src/build/app/tavrelo_fr.qm'...
+    Generated 102 translation(s) (102 finished and 0 unfinished)
+Updating '/src/build/app/tavrelo_es.qm'...
+    Generated 100 translation(s) (98 finished and 2 unfinished)
+    Ignored 2 untranslated source text(s)
+[ 15%] Running rcc for resource TavreloApp_translations
+[ 16%] Automatic RCC for resources/tavrelo.qrc
+[ 20%] Building CXX object app/CMakeFiles/TavreloApp.dir/MOVUnit.cpp.o
+/src/app/MOVUnit.cpp:10:5: warning: unused variable 'Unused' [-Wunused-variable]
+[ 21%] Linking CXX static library libTavreloApp.a
+[ 21%] Built target TavreloApp
+[3/120] Building CXX object app/CMakeFiles/TavreloApp.dir/Dialogs.cpp.o
+[4/120] Generating tavrelo_ja.qm
+EOF
+printf '#!/bin/sh\ncat "%s"\n' "$Scratch/build-output" > "$Scratch/path/cmake"
+Run run
+Said=$(grep -v '^STARTED IN ' <<<"$Output")
+Check "the build says only what matters" test "$Said" = "$(printf '%s\n' \
+  "    Generated 100 translation(s) (98 finished and 2 unfinished)" "    Ignored 2 untranslated source text(s)" \
+  "/src/app/MOVUnit.cpp:10:5: warning: unused variable 'Unused' [-Wunused-variable]")"
 exit $Failed
