@@ -73,6 +73,15 @@ done
 Check "run installs packages" grep -q qt6-base-private-dev "$Scratch/apt-run"
 Check "run and test install the same packages" cmp -s "$Scratch/apt-run" "$Scratch/apt-test"
 
+# The README's headless start: the package that brings xvfb-run is in the list, and the README
+# tells how to install it before the first command.
+XvfbRun=$(command -v xvfb-run)
+Output="xvfb-run: ${XvfbRun:-not installed}"
+XvfbPackage=$( [ -n "$XvfbRun" ] && dpkg -S "$(readlink -f "$XvfbRun")" 2>/dev/null | cut -d: -f1)
+Check "xvfb-run's package ($XvfbPackage) is installed by run and test" grep -qw -- "${XvfbPackage:-none}" "$Scratch/apt-run"
+Check "the README tells how to install xvfb-run's package" \
+  grep -qE -- "apt-get install .*\b${XvfbPackage:-none}\b" "$Source/README.md"
+
 # Not root, and no sudo: the packages are named, to be installed as root.
 printf '#!/bin/sh\necho 1000\n' > "$Scratch/path/id"
 mkdir "$Scratch/tools"
