@@ -123,6 +123,7 @@ Updating '/src/build/app/tavrelo_fr.qm'...
 Updating '/src/build/app/tavrelo_es.qm'...
     Generated 100 translation(s) (98 finished and 2 unfinished)
     Ignored 2 untranslated source text(s)
+[  1%] Writing the converter launcher tavrelo.dll
 [ 15%] Running rcc for resource TavreloApp_translations
 [ 16%] Automatic RCC for resources/tavrelo.qrc
 [ 20%] Building CXX object app/CMakeFiles/TavreloApp.dir/MOVUnit.cpp.o
