@@ -9,7 +9,9 @@ namespace {
 // Waits on the window for its first exposure, then hands Then to the event loop and goes.
 class TExposeWait : public QObject {
 public:
-    TExposeWait(QWidget& Shown, std::function<void()> Act) : QObject(Shown.windowHandle()), Window(Shown), Then(std::move(Act)) {}
+    TExposeWait(QWidget& Shown, std::function<void()> Act)
+        : QObject(Shown.windowHandle()), Window(Shown), Then(std::move(Act))
+    {}
 
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {

@@ -74,13 +74,17 @@ private slots:
             // Placed by the window manager once mapped; Qt learns where as it is told.
             Seen.OverWindow = QTest::qWaitFor(
                 [&] { return Box->isVisible() && Form.frameGeometry().contains(Box->geometry().center()); }, SettleMs);
-            Seen.Where = QStringLiteral("box at %1,%2 %3x%4, window at %5,%6 %7x%8")
-                             .arg(Box->geometry().x()).arg(Box->geometry().y())
-                             .arg(Box->geometry().width()).arg(Box->geometry().height())
-                             .arg(Form.frameGeometry().x()).arg(Form.frameGeometry().y())
-                             .arg(Form.frameGeometry().width()).arg(Form.frameGeometry().height());
-            Seen.Focused = QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == Box->windowHandle(); },
-                                           SettleMs);
+            const auto Text = [](const QRect& Place) {
+                return QStringLiteral("%1,%2 %3x%4")
+                    .arg(Place.x())
+                    .arg(Place.y())
+                    .arg(Place.width())
+                    .arg(Place.height());
+            };
+            Seen.Where =
+                QStringLiteral("box at %1, window at %2").arg(Text(Box->geometry()), Text(Form.frameGeometry()));
+            Seen.Focused =
+                QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == Box->windowHandle(); }, SettleMs);
             // Discard for the cut-off batch, OK otherwise: the button that ends the box as Esc does.
             QAbstractButton* Answer = Box->escapeButton() ? Box->escapeButton() : Box->button(QMessageBox::Ok);
             QTest::mouseClick(Answer, Qt::LeftButton);

@@ -388,9 +388,8 @@ QStringList VisibleWindows(const QString& Display, const QString& Name)
     QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
     Environment.insert(QStringLiteral("DISPLAY"), Display);
     Search.setProcessEnvironment(Environment);
-    Search.start(QStringLiteral("xdotool"),
-                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                  u'^' + QRegularExpression::escape(Name)});
+    Search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                             QStringLiteral("--name"), u'^' + QRegularExpression::escape(Name)});
     if (!Search.waitForFinished(10000))
         return {};
     return QString::fromLatin1(Search.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
