@@ -1,12 +1,13 @@
 // The program's boxes on a real X server with a window manager (openbox), where the window
 // manager places each window and gives the focus: a box stands over the window and takes the
 // focus from it, and gives it back when answered, at the start (a cut-off batch, files that
-// are missing) as later.
+// are missing) as later, and when a later start hands files to the window minimised.
 #include "tests/support/WindowSupport.h"
 
 #include "app/Dialogs.h"
 #include "app/FirstShow.h"
 #include "app/MOVUnit.h"
+#include "app/OneWindow.h"
 #include "batch/BatchJournal.h"
 
 #include <QAbstractButton>
@@ -15,6 +16,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWindow>
 #include <cstdio>
 
@@ -40,6 +42,7 @@ private slots:
         QTest::newRow("the cut-off batch, at the start") << "cut-off batch";
         QTest::newRow("files missing, at the start") << "missing at start";
         QTest::newRow("files missing, the window in use") << "missing later";
+        QTest::newRow("files missing, handed to the window minimised") << "handed over";
     }
     void TheBoxStandsOverTheWindow()
     {
@@ -90,10 +93,19 @@ private slots:
             QTest::mouseClick(Answer, Qt::LeftButton);
         });
         const QString Missing = Folders.Root.filePath(QStringLiteral("gone.mov"));
+        TOneWindow OneWindow;
+        OneWindow.Serve(Form);
         if (When == u"missing later") {
             Form.show();
             QVERIFY(QTest::qWaitForWindowActive(&Form));
             QTimer::singleShot(0, &Form, [&] { Form.AddFilesFromCommandLine({Missing}); });
+        } else if (When == u"handed over") {
+            // A later start hands its files over while the window is minimised.
+            Form.show();
+            QVERIFY(QTest::qWaitForWindowActive(&Form));
+            Form.showMinimized();
+            QVERIFY(QTest::qWaitFor([&] { return !Form.windowHandle()->isExposed(); }, SettleMs));
+            OneWindow.Open({QUrl::fromLocalFile(Missing).toString()}, {});
         } else {
             // As the program starts.
             ShowThen(Form, [&] {
