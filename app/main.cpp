@@ -157,9 +157,6 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "tavrelo: %s\n", qPrintable(Text));
         return 1;
     }
-    // Before Qt starts: a session bus that never answers would hold the window's building, where
-    // Qt's accessibility bridge asks it without a time limit.
-    GiveUpSessionBusIfHung();
     // Read while Qt starts; the window waits for it before its first font.
     StartFontConfiguration();
     QApplication Application(argc, argv);
@@ -170,6 +167,9 @@ int main(int argc, char* argv[])
     // program before the bus is reached.
     TCommandLine CommandLine;
     CommandLine.Read(QCoreApplication::arguments());
+    // Before anything of Qt's asks the session bus: one that never answers would hold the
+    // window's building, where Qt's accessibility bridge asks it without a time limit.
+    GiveUpSessionBusIfHung();
     // The files as this start's folder means them, for a window that has a folder of its own.
     QStringList Files;
     for (const QString& Name : CommandLine.Parser.positionalArguments())
