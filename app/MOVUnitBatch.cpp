@@ -6,7 +6,7 @@
 #include "batch/Messages.h"
 #include "app/VideoListRows.h"
 #include "journal/BatchJournal.h"
-#include "batch/BatchRecovery.h"
+#include "batch/JournalRows.h"
 #include "batch/ConverterCheck.h"
 #include "converter/ConverterCommand.h"
 #include "converter/ConverterLog.h"

@@ -3,7 +3,7 @@
 // and a hung converter ended; fake converters, without a window.
 #include "BuildSettings.h"
 #include "journal/BatchJournal.h"
-#include "batch/BatchRecovery.h"
+#include "batch/JournalRows.h"
 #include "batch/BatchRun.h"
 #include "platform/Files.h"
 #include "tests/support/BatchSupport.h"
