@@ -8,7 +8,7 @@
 #include "app/FirstShow.h"
 #include "app/MOVUnit.h"
 #include "app/OneWindow.h"
-#include "batch/BatchJournal.h"
+#include "journal/BatchJournal.h"
 
 #include <QAbstractButton>
 #include <QApplication>
