@@ -8,8 +8,11 @@ namespace {
 // How a long file of the direction is cut; none: it is not.
 std::optional<TSegmentLimits> SegmentLimits(TDirection Direction, const TBatchOptions& Options)
 {
-    return Direction == TDirection::MovToWmv ? std::optional<TSegmentLimits>(Options.SegmentLimits)
-                                             : Options.MovSegmentLimits;
+    switch (Direction) {
+    case TDirection::MovToWmv: return Options.SegmentLimits;
+    case TDirection::WmvToMov: return Options.MovSegmentLimits;
+    }
+    return std::nullopt;
 }
 }
 

@@ -66,6 +66,13 @@ std::optional<TDirection> DirectionOfFile(const QString& FileName)
     return std::nullopt;
 }
 
+QString DirectionName(TDirection Direction)
+{
+    static const char* const Names[] = {"mov-to-wmv", "wmv-to-mov"};
+    static_assert(std::size(Names) == DirectionCount);
+    return QString::fromLatin1(Names[std::size_t(Direction)]);
+}
+
 QStringList EncoderOptions(TDirection Direction, int Cores, int Encoders)
 {
     const QStringList& Options = Traits(Direction).OutputOptions;

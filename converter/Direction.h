@@ -34,6 +34,9 @@ QStringList EncoderOptions(TDirection Direction, int Cores, int Encoders);
 inline constexpr TDirection AllDirections[] = {TDirection::MovToWmv, TDirection::WmvToMov};
 inline constexpr std::size_t DirectionCount = std::size(AllDirections);
 
+// The direction's name in what the program writes down (a batch's journal): "mov-to-wmv".
+QString DirectionName(TDirection Direction);
+
 // The direction of a page of the window; the first direction's for a page of none.
 TDirection DirectionOfPage(int PageIndex);
 

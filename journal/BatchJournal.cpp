@@ -22,11 +22,6 @@ constexpr int Version = 1;
 // clock last moved on (each poll of the batch).
 constexpr qint64 CutOffSlackMs = 5000;
 
-QString DirectionName(TDirection Direction)
-{
-    return Direction == TDirection::MovToWmv ? QStringLiteral("mov-to-wmv") : QStringLiteral("wmv-to-mov");
-}
-
 std::optional<TDirection> DirectionNamed(const QString& Name)
 {
     for (TDirection Direction : AllDirections)
