@@ -464,44 +464,37 @@ void TBatchRun::Report(int Row, TRowState State)
 {
     TRow& Item = Rows[size_t(Row)];
     Item.State = State;
-    const int Place = StoreRow(Row);
-    const QString Output = JoinPath(QDir::cleanPath(OutputDir), ExtractFileName(Item.OutputFile));
-    switch (State) {
-    case TRowState::Waiting:
+    const bool Done = State == TRowState::Made || State == TRowState::Failed || State == TRowState::CannotStart;
+    // The progress: a row at work counts by its figures, a row done with counts whole.
+    if (State == TRowState::Waiting)
         Progress.RowFigures(Row, std::nullopt, 0);
-        if (Store)
-            Store->SetWaiting(Place);
-        if (Journal)
-            Journal->RowWaiting(Item.JournalRow);
-        break;
-    case TRowState::Running:
+    else if (State == TRowState::Running)
         Progress.RowStarted(Row);
-        if (Store)
+    else if (Done)
+        Progress.RowFinished(Row, State == TRowState::Made);
+    // The list's row; its result shows once told in its turn, a made row shows meanwhile that
+    // it is done.
+    if (const int Place = StoreRow(Row); Store) {
+        if (State == TRowState::Waiting)
+            Store->SetWaiting(Place);
+        else if (State == TRowState::Running)
             Store->SetRunning(Place);
-        if (Journal)
-            Journal->RowStarted(Item.JournalRow, Output);
-        break;
-    case TRowState::Made:
-        Progress.RowFinished(Row, true);
-        // Its result waits for the rows above it; meanwhile it shows that it is done.
-        if (Store)
+        else if (State == TRowState::Made)
             Store->SetConverted(Place);
-        if (Journal)
-            Journal->RowMade(Item.JournalRow, Output);
-        break;
-    case TRowState::Failed:
-    case TRowState::CannotStart:
-        Progress.RowFinished(Row, false);
-        if (Journal)
-            Journal->RowFailed(Item.JournalRow, FailureText(Row));
-        break;
-    case TRowState::Stopped:
-        if (Store)
+        else if (State == TRowState::Stopped)
             Store->SetStopped(Place);
-        break;
-    case TRowState::StartFailed:
-        break;
     }
+    if (!Journal)
+        return;
+    const QString Output = JoinPath(QDir::cleanPath(OutputDir), ExtractFileName(Item.OutputFile));
+    if (State == TRowState::Waiting)
+        Journal->RowWaiting(Item.JournalRow);
+    else if (State == TRowState::Running)
+        Journal->RowStarted(Item.JournalRow, Output);
+    else if (State == TRowState::Made)
+        Journal->RowMade(Item.JournalRow, Output);
+    else if (Done)
+        Journal->RowFailed(Item.JournalRow, FailureText(Row));
 }
 
 void TBatchRun::TellResult(int Row)

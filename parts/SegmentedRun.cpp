@@ -527,22 +527,13 @@ void TSegmentedRun::Terminate()
     emit Finished();
 }
 
-void TSegmentedRun::Pause()
+void TSegmentedRun::Hold(bool Held)
 {
-    Paused = true;
+    Paused = Held;
     for (auto* Runs : {&Parts, &Ahead})
         for (auto& Part : *Runs)
             if (!Part->Ended)
-                Part->Process.Suspend();
-}
-
-void TSegmentedRun::Resume()
-{
-    Paused = false;
-    for (auto* Runs : {&Parts, &Ahead})
-        for (auto& Part : *Runs)
-            if (!Part->Ended)
-                Part->Process.Continue();
+                Held ? Part->Process.Suspend() : Part->Process.Continue();
 }
 
 void TSegmentedRun::RemoveTemporaries()

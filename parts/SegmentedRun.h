@@ -48,14 +48,14 @@ public:
     // Ends every converter at once and deletes the parts and the output.
     void Terminate();
     // Holds and lets go on every converter at work.
-    void Pause();
-    void Resume();
+    void Pause() { Hold(true); }
+    void Resume() { Hold(false); }
     // Reads what every converter wrote and notices their ends; also done by their exit watches.
     void Poll();
 
-    // As a row's job: Hold pauses and resumes, Stop terminates, and the batch's look polls and
-    // tells what the parts have written meanwhile.
-    void Hold(bool Held) override { Held ? Pause() : Resume(); }
+    // As a row's job: Stop terminates, and the batch's look polls and tells what the parts have
+    // written meanwhile.
+    void Hold(bool Held) override;
     void Stop() override { Terminate(); }
     void Tick() override;
     QList<qint64> ProcessIds() const override { return RunningProcessIds(); }
