@@ -104,13 +104,11 @@ void TBatchRun::Stop(TBatchEnd End)
         return;
     for (int Row = 0; Row < RowCount(); ++Row)
         EndRun(Row);
-    // A row that failed on its own before the stop keeps its mark, without any box.
-    for (int Row = Front; Store && Row < RowCount(); ++Row) {
-        const int Place = StoreRow(Row);
-        if (Rows[size_t(Row)].State != TRowState::Made && Place >= 0 &&
-            Store->Row(Place).State == TVideoRowState::Running)
+    // A row that failed on its own before the stop keeps its mark, without any box; one being
+    // told has it already.
+    for (int Row = Told; Store && Row < RowCount(); ++Row)
+        if (const int Place = StoreRow(Row); Rows[size_t(Row)].State == TRowState::Failed && Place >= 0)
             Store->SetFailed(Place, FailureText(Row), Rows[size_t(Row)].LastLines);
-    }
     // Rows done behind a row still at work keep their outputs, told without any box; a row
     // already told (its box may be the one open now) is not told again.
     if (End == TBatchEnd::Stopped)

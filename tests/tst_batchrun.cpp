@@ -842,6 +842,21 @@ private slots:
         QCOMPARE(Fixture.Results(), (QStringList{"made 0", "end stopped"}));
     }
 
+    // A row that failed behind one still at work keeps its mark when the batch is stopped, told
+    // without any box; the row at work is stopped, not failed.
+    void AStopKeepsTheMarkOfARowFailedBehind()
+    {
+        TFixture Fixture;
+        QVERIFY(Fixture.Start({"gate-a.mov", "fail-b.mov"}, 2));
+        QVERIFY(WaitUntil([&] { return Fixture.Log.contains("ended 1"); }));
+        Fixture.Batch->Stop();
+        QCOMPARE(Fixture.Results(), QStringList{"end stopped"});
+        QCOMPARE(Fixture.List.Row(0).State, TVideoRowState::Stopped);
+        QCOMPARE(Fixture.List.Row(1).State, TVideoRowState::Failed);
+        QCOMPARE(Fixture.List.Row(1).FailureReason,
+                 QStringLiteral("Can't decode file.\nclip.mov: Invalid data found when processing input"));
+    }
+
     // Never more converters than asked for, nor than rows left.
     void AsManyRunsAsAskedFor_data()
     {
