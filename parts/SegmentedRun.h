@@ -1,10 +1,10 @@
 #pragma once
 #include "converter/ConversionJob.h"
+#include "converter/ConverterRun.h"
 #include "converter/Direction.h"
+#include "converter/FailureReason.h"
 #include "converter/OutputParser.h"
 #include "parts/SegmentPlan.h"
-#include "converter/ConverterRun.h"
-#include "converter/FailureReason.h"
 
 #include <QObject>
 #include <QRegularExpression>
@@ -22,7 +22,8 @@ class QSocketNotifier;
 // video has a constant frame rate, ffprobe tells that rate beside the look, so that each part
 // fills the frame slots a single pass would. A file that gains nothing (too short, no video,
 // nowhere to cut, a look or probe that fails) is converted by one run, as any other. The parts
-// live beside the output under hidden names, and go in every outcome.
+// live beside the output under hidden names, and go in every outcome. It tells Progressed when
+// something was read or a phase moved on, and Finished once, made or not.
 class TSegmentedRun : public TConversionJob {
     Q_OBJECT
 public:
@@ -92,7 +93,6 @@ public:
     // The input's duration and the time of it converted, over all parts, in milliseconds.
     std::optional<qint64> DurationMs() const override;
     qint64 PositionMs() const override;
-    // Progressed: something was read or a phase moved on. Finished: over, made or not; told once.
 
 private:
     struct TPart {
