@@ -306,9 +306,11 @@ void TBatchJournal::End(const QString& End)
     if (Fd < 0)
         return;
     Append(Line(QJsonObject{{QStringLiteral("end"), End}}), true);
-    // A batch at its end is nothing to take up: its journal goes.
-    if (!Broken)
-        ::unlink(QFile::encodeName(FilePath).constData());
+    // A batch at its end is nothing to take up: its journal goes, whatever of it could not be
+    // written (a journal short of its last records would offer made files again).
+    if (::unlink(QFile::encodeName(FilePath).constData()) != 0)
+        qCWarning(JournalLog, "the ended batch journal %s cannot be removed: %s", qPrintable(FilePath),
+                  qPrintable(qt_error_string(errno)));
     ::close(Fd);
     Fd = -1;
 }

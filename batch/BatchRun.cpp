@@ -195,6 +195,10 @@ bool TBatchRun::Resume()
             return false;
         }
         WaitingForSpace = false;
+        // Space is free now: a converter held while the disk was full may yet tell of it, and
+        // its row is tried once more before the batch pauses again.
+        for (TRow& Item : Rows)
+            Item.DiskFullEnds = 0;
     }
     Paused = false;
     // Time held is no time spent writing nothing.
