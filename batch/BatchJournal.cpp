@@ -255,7 +255,7 @@ std::unique_ptr<TBatchJournal> TBatchJournal::Create(const QString& Folder, TDir
         ::unlink(QFile::encodeName(Path).constData());
         return Fail(Number);
     }
-    return std::unique_ptr<TBatchJournal>(new TBatchJournal(Fd, Path));
+    return std::unique_ptr<TBatchJournal>(new TBatchJournal(Fd, Path, Bytes.size() + Events.size()));
 }
 
 TBatchJournal::~TBatchJournal()
@@ -272,7 +272,11 @@ void TBatchJournal::Append(const QByteArray& Record, bool Flush)
         qCWarning(JournalLog, "the batch journal %s cannot be written (%s): this batch cannot be taken up after a crash",
                   qPrintable(FilePath), qPrintable(qt_error_string(errno)));
         Broken = true;
+        return;
     }
+    Written += Record.size();
+    if (Flush)
+        Synced = Written;
 }
 
 void TBatchJournal::RowStarted(int Row, const QString& OutputFile)
