@@ -718,7 +718,7 @@ void TBatchRun::FinishRow(int Row)
     bool Made = false;
     if (Item.Run) {
         // A converter that says its output could not be written made none, whatever its status.
-        const TRunEnd End = RunEndOf(Item.Run->Process, Item.Run->Parser.LastLines(),
+        const TRunEnd End = RunEndOf(Item.Run->Process, Item.Run->Parser.LastLines(), {Item.InputFile, Item.OutputFile},
                                      FileSizeOf(Item.OutputFile).value_or(-1) == 0);
         Item.Run.reset();
         if (FileExists(Item.OutputFile) && (End.Failed || !RegularFileExists(Item.OutputFile) || End.Empty))
@@ -735,7 +735,7 @@ void TBatchRun::FinishRow(int Row)
         Item.Reason = Item.Hung ? HungReason() : Item.Segmented->FailureReason();
         Item.Segmented.reset();
     }
-    if (!Made && !Item.Hung && SaysDiskFull(Item.LastLines)) {
+    if (!Made && !Item.Hung && SaysDiskFull(Item.LastLines, {Item.InputFile, Item.OutputFile})) {
         // Not the row's fault: it waits for space, and the batch with it. A converter held
         // while the disk was full may tell it only after space was freed: its row is tried
         // once more first (the look at the free space before it starts pauses the batch when

@@ -332,7 +332,7 @@ void TSegmentedRun::PartEnded(int Index)
     // An input the look or the probe cannot read goes to a single run, which tells why as
     // always, once both have ended. Any other run that failed, or that exited well but could
     // not write its output's end (a disk that fills as the trailer goes out), fails the file.
-    if (const TRunEnd End = RunEndOf(Part.Process, Part.Parser.LastLines()); End.Failed && CurrentPhase != TPhase::Look) {
+    if (const TRunEnd End = RunEndOf(Part.Process, Part.Parser.LastLines(), {Input, Part.File}); End.Failed && CurrentPhase != TPhase::Look) {
         FailRun(End);
         return;
     }
@@ -505,7 +505,7 @@ void TSegmentedRun::Finish(bool Success)
         DeleteFile(Output);
     // The last run ended well, but without an output.
     if (Success && !Made) {
-        Reason = RunFailureReason({false, 0, Empty, LastLines});
+        Reason = RunFailureReason({false, 0, Empty, LastLines, {Input, Output}});
         FailedLines = LastLines;
     }
     emit Changed();
