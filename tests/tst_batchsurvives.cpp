@@ -361,6 +361,43 @@ private slots:
         QCOMPARE(Fixture.OutputEntries(), (QStringList{"a.wmv", "c.wmv", "fullonce-b.wmv"}));
     }
 
+    // Resume once space is free asks no more, though a converter held while the disk was full
+    // tells of it only after Resume (its row had met the full disk once before): that row is
+    // tried once more, as any row that meets the full disk is, once and no more before the
+    // batch pauses.
+    void AResumeWithSpaceAsksNoMore()
+    {
+        TSurvival Fixture;
+        Fixture.Options.MaxRuns = 2;
+        // Each run counted in runs-NAME; the disk full for full-b until "space"; late-c's first
+        // run meets it at once, its second once it is let go after the space came.
+        Fixture.Converter = WriteFakeConverter(Fixture.ConverterDir, Script({
+            "S=$(dirname \"$0\")/..", "for Last; do :; done", "Name=$(basename \"$2\")",
+            "N=$(cat \"$S/runs-$Name\" 2>/dev/null || echo 0); N=$((N+1)); echo $N > \"$S/runs-$Name\"",
+            "full() { printf vi > \"$Last\"; echo 'av_interleaved_write_frame(): No space left on device'; exit 1; }",
+            "case \"$Name\" in",
+            "full*) [ -e \"$S/space\" ] && { printf video > \"$Last\"; exit 0; }",
+            "  [ $N = 2 ] && while [ ! -e \"$S/late-waits\" ]; do sleep 0.01; done; full;;",
+            "late*) [ $N = 1 ] && full",
+            "  [ $N = 2 ] && { : > \"$S/late-waits\"; printf vi > \"$Last\"; while [ ! -e \"$S/space\" ]; do sleep 0.01; done; full; };;",
+            "esac", "printf video > \"$Last\""}));
+        const auto Runs = [&](const QString& Name) {
+            QFile File(Fixture.Root.filePath("runs-" + Name));
+            return File.open(QIODevice::ReadOnly) ? File.readAll().trimmed().toInt() : 0;
+        };
+        QVERIFY(Fixture.Start({"full-b.mov", "late-c.mov"}));
+        QVERIFY(WaitUntil([&] { return Fixture.Told.contains("disk full"); }));
+        QTest::qWait(300); // a third run would have started by now
+        QCOMPARE(Runs("full-b.mov"), 2);
+        QCOMPARE(Runs("late-c.mov"), 2);
+        WriteFile(Fixture.Root.filePath("space"));
+        QVERIFY(Fixture.Batch->Resume());
+        QVERIFY(Fixture.Finish());
+        QCOMPARE(Fixture.Told, (QStringList{"disk full", "made 0", "made 1"}));
+        QCOMPARE(Runs("late-c.mov"), 3);
+        QCOMPARE(Fixture.OutputEntries(), (QStringList{"full-b.wmv", "late-c.wmv"}));
+    }
+
     // Too little space before the first row: nothing starts, nothing fails; Resume without
     // space stays paused and says so again.
     void AFullDiskFromTheFirstRow()
