@@ -651,8 +651,8 @@ void TBatchRun::TimerTimer()
         TRow& Item = Rows[size_t(Row)];
         if (Item.Segmented) {
             Item.Segmented->Poll();
-            const qint64 Written = SegmentedChanged(Row);
-            if (Item.Segmented && SegmentedHung(Item, Written)) {
+            SegmentedChanged(Row);
+            if (Item.Segmented && SegmentedHung(Item)) {
                 Item.Hung = true;
                 Item.Segmented->Terminate();
                 FinishRow(Row);
@@ -681,13 +681,12 @@ void TBatchRun::TimerTimer()
         Journal->Touch();
 }
 
-bool TBatchRun::SegmentedHung(TRow& Item, qint64 Written)
+bool TBatchRun::SegmentedHung(TRow& Item)
 {
-    // Its parts tell no lines to the batch: what they have written, how far they are and their
-    // phase are its signs of life, the join's output among them.
+    // Its parts tell no lines to the batch: what its runs have written (the look's frames and
+    // the join's output among it), how far they are and their phase are its signs of life.
     const TSegmentedRun& Run = *Item.Segmented;
-    const qint64 Mark = Written + Run.PositionMs() + qint64(Run.Phase()) +
-                        (Run.Phase() == TSegmentedRun::TPhase::Join ? FileSizeOf(Item.OutputFile).value_or(0) : 0);
+    const qint64 Mark = Run.SignsOfLife() + Run.PositionMs() + qint64(Run.Phase());
     if (Mark != Item.ActivityMark) {
         Item.ActivityMark = Mark;
         Item.LastOutputMs = Clock.elapsed();

@@ -253,7 +253,7 @@ private:
     // The cores free for this batch now.
     int FreeCores() const;
     // A file in parts that has shown no sign of life for too long, not paused.
-    bool SegmentedHung(TRow& Item, qint64 Written);
+    bool SegmentedHung(TRow& Item);
     void ReadConverterOutput(int Row);
     void ConverterWatchActivated(int Row);
     void FinishRow(int Row);
