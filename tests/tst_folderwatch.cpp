@@ -8,6 +8,8 @@
 #include "tests/support/BatchSupport.h"
 
 #include <QDir>
+#include <QHash>
+#include <QTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QRegularExpression>
@@ -286,8 +288,46 @@ private slots:
             WriteFile(Watch.Root.filePath(Name), "v");
         for (const QString& Name : Names)
             QVERIFY(QFile::rename(Watch.Root.filePath(Name), Watch.Path(Name)));
+        // The event loop turns between them: no more than a hundred (the watch's own figure)
+        // are told in one turn, so that the window stays alive.
+        int Turn = 0;
+        QTimer Turns;
+        QObject::connect(&Turns, &QTimer::timeout, [&] { ++Turn; });
+        Turns.start(0);
+        QHash<int, int> InTurn;
+        QObject::connect(Watch.Watch.get(), &TFolderWatch::Arrived, [&] { ++InTurn[Turn]; });
         QTRY_COMPARE_WITH_TIMEOUT(Watch.Arrived.size(), Names.size(), 20000);
         QCOMPARE(Watch.Arrived, Names);
+        int Most = 0;
+        for (const int Count : std::as_const(InTurn))
+            Most = std::max(Most, Count);
+        QVERIFY2(Most <= 100, qPrintable(QString::number(Most)));
+    }
+
+    // The folder's disk unmounted leaves an empty folder of another file system in its place:
+    // lost, until that disk is back. (A link stands for the mount point here.)
+    void AnUnmountedFolderIsLost()
+    {
+        TWatchFixture Watch;
+        const QString Disk = Watch.Root.filePath("disk");
+        QVERIFY(QDir().mkpath(Disk));
+        QVERIFY(QDir(Watch.Folder).removeRecursively());
+        QVERIFY(QFile::link(Disk, Watch.Folder));
+        Watch.Start();
+        QSignalSpy Lost(Watch.Watch.get(), &TFolderWatch::FolderLost);
+        QSignalSpy Back(Watch.Watch.get(), &TFolderWatch::FolderBack);
+        QVERIFY(QFile::remove(Watch.Folder));
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/fdinfo"), Watch.Folder)); // always another file system
+        Watch.Watch->Scan();
+        QVERIFY(Watch.Watch->IsLost());
+        QCOMPARE(Lost.size(), 1);
+        QCOMPARE(Lost.at(0).at(0).toString(), Watch.Folder + " is not mounted");
+        QVERIFY(QFile::remove(Watch.Folder));
+        QVERIFY(QFile::link(Disk, Watch.Folder));
+        WriteFile(Disk + "/back.mov", "b");
+        Watch.Watch->Scan();
+        QCOMPARE(Back.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(Watch.Arrived, QStringList{"back.mov"}, 5000);
     }
 
     // An open batch alone: the rows listed before it are not its own; rows added, even while a
