@@ -197,7 +197,8 @@ bool ProcessGone(qint64 Pid)
 // A converter that acts as the real one, but in one phase of a file in parts (look, video,
 // audio, join, or single for a whole run) does what Act says: "fail" writes a little of its
 // output, says why and fails; "full" does so for a full disk; "hang" writes a little and waits;
-// "slow" writes a byte every tenth of a second for 2.5 s, then acts as the real one; "lose" deletes the input after
+// "slow" writes a byte every tenth of a second for 2.5 s, then acts as the real one;
+// "trailer" acts as the real one, then says its trailer could not be written and exits with 0; "lose" deletes the input after
 // acting as the real one. After a progress line, "killed" writes a little and is killed,
 // "silent" writes a little and fails, "empty" leaves an empty output, "none" no output, and
 // both exit with 0.
@@ -206,6 +207,8 @@ QString WritePhaseConverter(const QString& Folder, const QString& Phase, const Q
     WriteFile(Folder + QStringLiteral("act"), Act);
     WriteFile(Folder + QStringLiteral("tavrelo.dll.slow"),
               "I=0; while [ $I -lt 25 ]; do printf x >> \"$Last\"; sleep 0.1; I=$((I+1)); done\nexec \"$R\" \"$@\"\n");
+    WriteFile(Folder + QStringLiteral("tavrelo.dll.trailer"),
+              "\"$R\" \"$@\" || exit; echo 'Error writing trailer: Input/output error' >&2; exit 0\n");
     const QByteArray ActFile = ShellQuoted(Folder + QStringLiteral("act"));
     const QByteArray Script =
         "#!/bin/sh\n"
@@ -219,7 +222,7 @@ QString WritePhaseConverter(const QString& Folder, const QString& Phase, const Q
         "  full) printf 'part' > \"$Last\"; echo \"$P: No space left on device\" >&2; exit 1;;\n"
         "  hang) printf 'part' > \"$Last\"; exec sleep 120;;\n"
         // Works slowly and says nothing, its file growing, then acts as the real one.
-        "  slow) . \"$0.slow\";;\n"
+        "  slow|trailer) . \"$0.$A\";;\n"
         // FFmpeg's way with a disk that fills as the trailer goes out: the file cut off, exit 0.
         "  cut) \"$R\" \"$@\" || exit; printf 'part' > \"$Last\"\n"
         "    echo \"Error writing trailer of $Last: No space left on device\" >&2; exit 0;;\n"
@@ -1081,6 +1084,8 @@ void TSegmentedRunTest::BatchRowInPartsFailsAsASingleRun_data()
     QTest::newRow("the audio fails without a word") << "audio" << "silent" << "The converter ended with an error.";
     QTest::newRow("the join makes an empty file") << "join" << "empty" << "The converter made an empty file.";
     QTest::newRow("the join makes no file") << "join" << "none" << "The converter made no file.";
+    QTest::newRow("a video part's trailer fails, exit 0") << "video" << "trailer" << "Error writing trailer: Input/output error";
+    QTest::newRow("the join's trailer fails, exit 0") << "join" << "trailer" << "Error writing trailer: Input/output error";
 }
 
 // A row in parts tells its failure as the same run's failure alone tells it: the reason, and
@@ -1111,7 +1116,11 @@ void TSegmentedRunTest::BatchRowInPartsFailsAsASingleRun()
     QCOMPARE(Told.FailureReason, QStringLiteral("Can't decode file.\n") + Reason);
     QCOMPARE(Told.FailureReason, Alone.List.Row(0).FailureReason);
     QVERIFY(!Told.LastLines.isEmpty());
-    QCOMPARE(Told.LastLines, Alone.List.Row(0).LastLines);
+    // The real converter's own lines differ between a part and a whole run; the last is the act's.
+    if (Act == "trailer")
+        QCOMPARE(Told.LastLines.constLast(), Alone.List.Row(0).LastLines.constLast());
+    else
+        QCOMPARE(Told.LastLines, Alone.List.Row(0).LastLines);
     QCOMPARE(FolderEntries(Folders.OutputDir), QStringList());
 }
 
