@@ -385,7 +385,7 @@ private slots:
         QVERIFY(Watch.StartAll());
         QCOMPARE(CaughtUp.size(), 1); // an empty folder: caught up at once
         QTRY_COMPARE_WITH_TIMEOUT(Side.Batch->RunningCount(), 1, 5000);
-        WriteFile(Watch.Path("b.mov"), "b");
+        WriteFile(Watch.Path("h.mov"), "h");
         WriteFile(Watch.Path("fail.mov"), "f");
         QTRY_COMPARE_WITH_TIMEOUT(Side.List->RowCount(), 3, 5000);
         QCOMPARE(Side.Told, QStringList());
@@ -409,7 +409,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Side.Batch->RunningCount(), 1, 5000);
         QVERIFY(Side.Batch->Pause());
         QVERIFY(Side.Watching->Watch().IsHeld());
-        WriteFile(Watch.Path("b.mov"), "b");
+        WriteFile(Watch.Path("h.mov"), "h");
         QTest::qWait(int(4 * QuietMs));
         QCOMPARE(Side.List->RowCount(), 1);
         QVERIFY(Side.Batch->Resume());
@@ -439,6 +439,28 @@ private slots:
 
     // A second start converts nothing twice, failed files included; a row stopped before its
     // end is taken again, and its cut-off output is gone.
+    // A file made behind one still at work as the watch is closed (the window closing) was
+    // never told, yet it is finished: the next watch takes again only the one cut off.
+    void AFileMadeAsTheWatchEndsIsFinished()
+    {
+        TWatchBatchFixture Watch;
+        WriteFile(Watch.Path("gate-a.mov"), "a");
+        WriteFile(Watch.Path("h.mov"), "h");
+        TWatchBatchFixture::TSide& First = Watch.Add(TDirection::MovToWmv, 2);
+        QVERIFY(Watch.StartAll());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(Watch.Path("h.wmv")) && First.Batch->RunningCount() == 1, 10000);
+        QCOMPARE(First.Told, QStringList());
+        First.Batch->Stop(TBatchEnd::Closed);
+        Watch.Sides.clear();
+        QCOMPARE(Watch.Entries(), (QStringList{"gate-a.mov", "h.mov", "h.wmv"}));
+        auto& Again = Watch.Add(TDirection::MovToWmv, 2);
+        QVERIFY(Watch.StartAll());
+        QTRY_COMPARE_WITH_TIMEOUT(Again.List->InputFiles(), QStringList{Watch.Path("gate-a.mov")}, 5000);
+        QVERIFY(Watch.NothingMoreArrives());
+        QCOMPARE(Again.List->RowCount(), 1);
+        Watch.StopAll();
+    }
+
     void ASecondStartConvertsNothingTwice()
     {
         TWatchBatchFixture Watch;
