@@ -62,6 +62,11 @@ public:
     }
 };
 
+qint64 LeastFreeBytes(qint64 Total, qint64 MinFreeBytes)
+{
+    return MinFreeBytes >= 0 ? MinFreeBytes : std::min<qint64>(qint64(1) << 30, Total / 50);
+}
+
 TBatchOptions ProgramBatchOptions(int Cores)
 {
     TBatchOptions Options;
@@ -428,8 +433,7 @@ bool TBatchRun::DiskSpaceLow() const
     const std::optional<TDiskSpace> Space = DiskSpaceOf(OutputDir);
     if (!Space)
         return false;
-    const qint64 Least = Options.MinFreeBytes >= 0 ? Options.MinFreeBytes : std::min<qint64>(qint64(1) << 30, Space->Total / 50);
-    return Space->Free < Least;
+    return Space->Free < LeastFreeBytes(Space->Total, Options.MinFreeBytes);
 }
 
 void TBatchRun::PauseForDiskFull()

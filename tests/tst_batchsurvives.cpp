@@ -416,6 +416,43 @@ private slots:
         QVERIFY(Fixture.OutputEntries().isEmpty());
     }
 
+    // What a user gets, since every other test sets its own: a converter silent for 5 minutes
+    // is hung, the converters are looked at each second, one per core, a long file in parts.
+    void TheProgramsBatchSettings()
+    {
+        const TBatchOptions Options = ProgramBatchOptions(6);
+        QCOMPARE(Options.HangTimeoutMs, 5 * 60 * 1000);
+        QCOMPARE(Options.PollInterval, 1000);
+        QCOMPARE(Options.MaxRuns, 6);
+        QVERIFY(Options.SplitLongFiles);
+        QVERIFY(Options.WatchExits);
+        QVERIFY(!Options.StaysOpen);
+        QCOMPARE(Options.MinFreeBytes, -1);
+    }
+
+    // The space a row needs before it starts: 1 GiB, or 2 % of a file system smaller than
+    // 50 GiB; a figure of its own when given.
+    void TheLeastFreeSpace_data()
+    {
+        QTest::addColumn<qint64>("Total");
+        QTest::addColumn<qint64>("Given");
+        QTest::addColumn<qint64>("Least");
+        constexpr qint64 GiB = qint64(1) << 30;
+        QTest::newRow("a disk of 1 TiB") << 1024 * GiB << qint64(-1) << GiB;
+        QTest::newRow("exactly 50 GiB") << 50 * GiB << qint64(-1) << GiB;
+        QTest::newRow("a stick of 8 GiB: 2 %") << 8 * GiB << qint64(-1) << 8 * GiB / 50;
+        QTest::newRow("an 8 MB file system") << qint64(8000000) << qint64(-1) << qint64(160000);
+        QTest::newRow("a figure given") << 1024 * GiB << qint64(4096) << qint64(4096);
+        QTest::newRow("none needed") << 1024 * GiB << qint64(0) << qint64(0);
+    }
+    void TheLeastFreeSpace()
+    {
+        QFETCH(qint64, Total);
+        QFETCH(qint64, Given);
+        QFETCH(qint64, Least);
+        QCOMPARE(LeastFreeBytes(Total, Given), Least);
+    }
+
     // A converter that writes nothing for too long is ended, its row failed with the reason and
     // its cut-off output gone; the batch goes on.
     void AHungConverterIsEnded()

@@ -275,6 +275,40 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Watch.Arrived, QStringList{"back.mov"}, 5000);
     }
 
+    // What a user's watch gets, since every other test sets its own: a file is complete once
+    // it stood still 10 s (another figure only from TAVRELO_WATCH_QUIET_MS, for tests of the
+    // program itself), the whole folder looked at every 30 s, a lost one every 2 s.
+    void TheProgramsWatchSettings_data()
+    {
+        QTest::addColumn<QByteArray>("Quiet"); // TAVRELO_WATCH_QUIET_MS; empty: unset
+        QTest::addColumn<qint64>("QuietMs");
+        QTest::newRow("unset") << QByteArray() << qint64(10000);
+        QTest::newRow("set") << QByteArray("250") << qint64(250);
+        QTest::newRow("not a number") << QByteArray("soon") << qint64(10000);
+        QTest::newRow("zero") << QByteArray("0") << qint64(10000);
+        QTest::newRow("below zero") << QByteArray("-5") << qint64(10000);
+    }
+    void TheProgramsWatchSettings()
+    {
+        QFETCH(QByteArray, Quiet);
+        QFETCH(qint64, QuietMs);
+        const QByteArray Before = qgetenv("TAVRELO_WATCH_QUIET_MS");
+        const bool Was = qEnvironmentVariableIsSet("TAVRELO_WATCH_QUIET_MS");
+        if (Quiet.isEmpty())
+            qunsetenv("TAVRELO_WATCH_QUIET_MS");
+        else
+            qputenv("TAVRELO_WATCH_QUIET_MS", Quiet);
+        const TWatchOptions Options = ProgramWatchOptions();
+        if (Was)
+            qputenv("TAVRELO_WATCH_QUIET_MS", Before);
+        else
+            qunsetenv("TAVRELO_WATCH_QUIET_MS");
+        QCOMPARE(Options.QuietMs, QuietMs);
+        QCOMPARE(Options.RescanMs, 30000);
+        QCOMPARE(Options.LostLookMs, 2000);
+        QCOMPARE(Options.ArrivalsPerTurn, 100);
+    }
+
     // Many files dropped at once arrive in order, a few at a time.
     void ManyFilesAtOnce()
     {
