@@ -419,7 +419,7 @@ private slots:
         QVERIFY(Watch.StartAll());
         QCOMPARE(CaughtUp.size(), 1); // an empty folder: caught up at once
         QTRY_COMPARE_WITH_TIMEOUT(Side.Batch->RunningCount(), 1, 5000);
-        WriteFile(Watch.Path("h.mov"), "h");
+        WriteFile(Watch.Path("b.mov"), "b");
         WriteFile(Watch.Path("fail.mov"), "f");
         QTRY_COMPARE_WITH_TIMEOUT(Side.List->RowCount(), 3, 5000);
         QCOMPARE(Side.Told, QStringList());
@@ -443,7 +443,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Side.Batch->RunningCount(), 1, 5000);
         QVERIFY(Side.Batch->Pause());
         QVERIFY(Side.Watching->Watch().IsHeld());
-        WriteFile(Watch.Path("h.mov"), "h");
+        WriteFile(Watch.Path("b.mov"), "b");
         QTest::qWait(int(4 * QuietMs));
         QCOMPARE(Side.List->RowCount(), 1);
         QVERIFY(Side.Batch->Resume());
