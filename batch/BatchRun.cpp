@@ -13,6 +13,11 @@
 #include <algorithm>
 #include <cerrno>
 
+qint64 LeastFreeBytes(qint64 Total, qint64 MinFreeBytes)
+{
+    return MinFreeBytes >= 0 ? MinFreeBytes : std::min<qint64>(qint64(1) << 30, Total / 50);
+}
+
 TBatchOptions ProgramBatchOptions(int Cores)
 {
     TBatchOptions Options;
@@ -141,6 +146,10 @@ bool TBatchRun::Resume()
             return false;
         }
         WaitingForSpace = false;
+        // Space is free now: a converter held while the disk was full may yet tell of it, and
+        // its row is tried once more before the batch pauses again.
+        for (TRow& Item : Rows)
+            Item.DiskFullEnds = 0;
     }
     Paused = false;
     // Time held is no time spent writing nothing.
@@ -255,8 +264,7 @@ bool TBatchRun::DiskSpaceLow() const
     const std::optional<TDiskSpace> Space = DiskSpaceOf(OutputDir);
     if (!Space)
         return false;
-    const qint64 Least = Options.MinFreeBytes >= 0 ? Options.MinFreeBytes : std::min<qint64>(qint64(1) << 30, Space->Total / 50);
-    return Space->Free < Least;
+    return Space->Free < LeastFreeBytes(Space->Total, Options.MinFreeBytes);
 }
 
 void TBatchRun::PauseForDiskFull()
@@ -418,7 +426,7 @@ void TBatchRun::FinishRow(int Row)
     Item.LastLines = End.LastLines;
     if (!Made)
         Item.Reason = Item.Hung ? HungReason() : End.Reason;
-    if (!Made && !Item.Hung && SaysDiskFull(Item.LastLines)) {
+    if (!Made && !Item.Hung && SaysDiskFull(Item.LastLines, {Item.InputFile, Item.OutputFile})) {
         // Not the row's fault: it waits for space, and the batch with it. A converter held
         // while the disk was full may tell it only after space was freed: its row is tried
         // once more first (the look at the free space before it starts pauses the batch when

@@ -64,6 +64,10 @@ struct TBatchOptions {
     qint64 MinFreeBytes = -1;
 };
 
+// The free space below which a row does not start, on a file system of Total bytes: MinFreeBytes
+// when set (0 or more), else 1 GiB, or 2 % of the file system when that is less.
+qint64 LeastFreeBytes(qint64 Total, qint64 MinFreeBytes = -1);
+
 // How the program runs its batches, in the window and on the command line alike: one
 // converter per core, and a long file left alone with idle cores taken in parts.
 TBatchOptions ProgramBatchOptions(int Cores);

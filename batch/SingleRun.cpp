@@ -10,10 +10,10 @@ namespace {
 constexpr quint32 ReadBufSize = 1024;
 }
 
-TSingleRun::TSingleRun(const QString& Converter, const QString& InputFile, const QStringList& OutputOptions,
+TSingleRun::TSingleRun(const QString& Converter, const QString& Source, const QStringList& OutputOptions,
                        const QString& OutputName, bool WatchExit, QObject* Parent)
-    : TConversionJob(Parent), ConverterProgram(Converter),
-      Arguments(ConverterArguments(InputFile, OutputOptions, OutputName)), OutputFile(OutputName), WatchExits(WatchExit)
+    : TConversionJob(Parent), ConverterProgram(Converter), InputFile(Source),
+      Arguments(ConverterArguments(Source, OutputOptions, OutputName)), OutputFile(OutputName), WatchExits(WatchExit)
 {
 }
 
@@ -94,7 +94,8 @@ void TSingleRun::Finish(bool Stopped)
     // let the system reap it), the file decides. An output whose size cannot be read counts
     // as not empty. A converter that says its output could not be written made none, whatever
     // its status.
-    const TRunEnd End = RunEndOf(Process, Parser.LastLines(), FileSizeOf(OutputFile).value_or(-1) == 0);
+    const TRunEnd End = RunEndOf(Process, Parser.LastLines(), {InputFile, OutputFile},
+                                 FileSizeOf(OutputFile).value_or(-1) == 0);
     Over = true;
     if (Watch)
         Watch->setEnabled(false);

@@ -41,6 +41,7 @@ private:
     void Finish(bool Stopped = false);
 
     QString ConverterProgram;
+    QString InputFile;
     QStringList Arguments;
     QString OutputFile;
     bool WatchExits;

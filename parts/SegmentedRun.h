@@ -62,8 +62,8 @@ public:
     QList<qint64> ProcessIds() const override { return RunningProcessIds(); }
     // The size all its parts have written, told as a single converter tells its own.
     std::optional<QString> SizeText() const override;
-    // What its parts have written, how far they are and its phase are its signs of life, the
-    // join's output among them: its parts tell no lines to the batch. As of the last SizeText.
+    // Its parts tell no lines to the batch: what its runs have written (the look's frames and
+    // the join's output among it), how far they are and their phase are its signs of life.
     qint64 LifeMark() const override;
     TJobEnd End() const override { return {Made, Made ? QString() : Reason, FailedLines}; }
 
@@ -90,6 +90,9 @@ public:
 
     // What the converters have written so far, in bytes: the parts, then the joined output.
     qint64 WrittenBytes() const override;
+    // Grows while any of its converters is at work: what they have written, the look's frames
+    // and the joined output among it, and the times their output was read.
+    qint64 SignsOfLife() const;
     // The input's duration and the time of it converted, over all parts, in milliseconds.
     std::optional<qint64> DurationMs() const override;
     qint64 PositionMs() const override;
@@ -166,9 +169,9 @@ private:
     QString Reason;
     QStringList FailedLines;
     bool InPoll = false;
+    qint64 Reads = 0; // reads of its converters' output that brought something
     bool ReadQueued = false;
     bool Deciding = false; // the first pass runs until its output tells whether to cut
     bool Paused = false;
     mutable qint64 Reached = 0; // the most PositionMs has told
-    mutable qint64 Written = 0; // what SizeText found written
 };
