@@ -612,7 +612,7 @@ void TRealDialogsTest::PauseWhileAFailureBoxIsOpen()
     QCOMPARE(Boxes, QStringList{"Can't decode file."});
     const QString MadeB = Folders.Output(QStringLiteral("gate-b.wmv"));
     if (Stop) {
-        QCOMPARE(InTheBox, PausedWithC + QStringList{"|||"});
+        QCOMPARE(InTheBox, PausedWithC + QStringList{"|" + MadeB + "||"}); // made: shown at once
         QVERIFY(!Form.IsBusy());
         QVERIFY(WaitUntil([&] { return ChildProcesses().isEmpty() && ProcessGroup(C).isEmpty(); }));
         QCOMPARE(QDir(Folders.OutputDir).entryList(QDir::Files), QStringList{"gate-b.wmv"});
@@ -622,7 +622,7 @@ void TRealDialogsTest::PauseWhileAFailureBoxIsOpen()
         QCOMPARE(Part.StatusBar->Panel(0).Text, QString());
         return;
     }
-    QCOMPARE(InTheBox, PausedWithC + QStringList{"|||"});
+    QCOMPARE(InTheBox, PausedWithC + QStringList{"|" + MadeB + "||"}); // made: shown at once
     // The box answered, the second row's result is shown and the batch stays paused.
     const QString PartOfC = Folders.Output(QStringLiteral("ticking-c.wmv"));
     const qint64 SizeOfC = QFileInfo(PartOfC).size();

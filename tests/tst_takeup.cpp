@@ -68,7 +68,7 @@ QStringList States(const TMOVForm& Form)
     QStringList Each;
     const TVideoListModel& List = Form.ListModel(TDirection::MovToWmv);
     for (int Row = 0; Row < List.RowCount(); ++Row)
-        Each << QStringList{"waiting", "running", "made", "failed", "stopped"}.at(int(List.Row(Row).State));
+        Each << QStringList{"waiting", "running", "made", "failed", "stopped", "queued", "arriving"}.at(int(List.Row(Row).State));
     return Each;
 }
 
@@ -210,7 +210,7 @@ private slots:
         QVERIFY(WaitUntil([&] { return !Fixture.Dialogs.Messages.empty(); }));
         QCOMPARE(Fixture.Dialogs.Messages.at(0).Text,
                  QStringLiteral("The output folder's disk is full. Free some space, then press Resume."));
-        QCOMPARE(WhileShown, (QStringList{"made", "waiting", "waiting", "Resume"}));
+        QCOMPARE(WhileShown, (QStringList{"made", "queued", "queued", "Resume"}));
         QVERIFY(Fixture.Form->IsBusy());
         QTest::mouseClick(Part.PauseToolButton, Qt::LeftButton); // no space yet: said again
         QVERIFY(WaitUntil([&] { return Fixture.Dialogs.Messages.size() == 2; }));
