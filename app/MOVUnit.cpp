@@ -7,6 +7,7 @@
 #include "app/FontConfiguration.h"
 #include "batch/Messages.h"
 #include "app/SvgIcon.h"
+#include "app/VideoListRows.h"
 #include "app/VideoRowDelegate.h"
 #include "batch/VideoListModel.h"
 #include "platform/Platform.h"
@@ -21,6 +22,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QShortcut>
+#include <QTabBar>
 #include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -70,9 +72,11 @@ QToolButton* ToolButton(QWidget* Parent, const QString& Caption, const QIcon& Ic
     return Button;
 }
 
-QTableView* VideoListView(QWidget* Parent, TVideoListModel* Model, int RowHeight)
+QTableView* VideoListView(QWidget* Parent, TVideoListModel* Model, int RowHeight, const QFont& Font)
 {
     auto* List = new QTableView(Parent);
+    // The rows in the window's font whatever the script, so that paths keep their room.
+    List->setFont(Font);
     List->setModel(Model);
     List->setItemDelegate(new TVideoRowDelegate(List));
     List->setColumnWidth(0, 200);
@@ -80,6 +84,8 @@ QTableView* VideoListView(QWidget* Parent, TVideoListModel* Model, int RowHeight
     List->setColumnWidth(2, 210);
     List->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     List->horizontalHeader()->setHighlightSections(false);
+    // The output column takes the rest of the width: no empty strip at the right edge.
+    List->horizontalHeader()->setStretchLastSection(true);
     List->verticalHeader()->hide();
     List->verticalHeader()->setMinimumSectionSize(RowHeight);
     List->verticalHeader()->setDefaultSectionSize(RowHeight);
@@ -185,7 +191,8 @@ void TMOVForm::CreatePage(TDirection Direction, const QFont& Font)
     BarLayout->addWidget(Tools);
     BarLayout->addStretch();
 
-    auto* List = Record.ListView = VideoListView(Sheet, Record.List, ImageList6Height);
+    auto* List = Record.ListView = VideoListView(Sheet, Record.List, ImageList6Height, Font);
+    Record.Follower = new TRunningRowFollower(List);
     List->setAccessibleName(tr("%1 videos").arg(Traits(Direction).InputKind));
     List->installEventFilter(this);
     List->viewport()->installEventFilter(this); // its right clicks
@@ -365,7 +372,10 @@ void TMOVForm::ShowPaused(bool Paused)
 
 void TMOVForm::SetControlsEnabled(bool Enabled)
 {
-    PageControl->setEnabled(Enabled);
+    // The lists stay usable (read, scrolled, their menu); the other page cannot be shown.
+    PageControl->tabBar()->setEnabled(Enabled);
+    for (int Index = 0; Index < PageControl->count(); ++Index)
+        PageControl->setTabEnabled(Index, Enabled || Index == PageControl->currentIndex());
     for (const TPage& Each : Pages)
         for (QToolButton* Button : {Each.AddToolButton, Each.DelToolButton, Each.ConvertToolButton, Each.WatchToolButton})
             Button->setEnabled(Enabled);
@@ -373,16 +383,31 @@ void TMOVForm::SetControlsEnabled(bool Enabled)
     PauseToolButton->setVisible(!Enabled);
     if (!Enabled)
         ShowPaused(false);
-    if (Enabled) {
-        if (CursorSet)
-            QApplication::restoreOverrideCursor();
-        CursorSet = false;
+    ShowBusyCursor(!Enabled);
+    if (Enabled)
         SetStatusText(QString());
-    } else if (!CursorSet) {
-        // Set once, removed once: the override cursor never stacks.
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        CursorSet = true;
-    }
+}
+
+void TMOVForm::ShowBusyCursor(bool Busy)
+{
+    // Set once, removed once: the override cursor never stacks. The pointer with the busy
+    // sign, as the lists stay usable.
+    if (Busy == CursorSet)
+        return;
+    CursorSet = Busy;
+    if (Busy)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void TMOVForm::ClearBatchStatus()
+{
+    SetStatusText(QString());
+    StatusBar->BatchFinished();
+    StopToolButton->hide();
+    PauseToolButton->hide();
+    ShowBusyCursor(false);
 }
 
 bool TMOVForm::IsBusy() const

@@ -307,6 +307,11 @@ QString TStatusBar::DrawnProgressText() const
 
 void TStatusBar::BatchProgressed(const TBatchFigures& Figures)
 {
+    // A watch that has caught up only waits: its status line says so, with nothing to fill.
+    if (Figures.CaughtUp) {
+        BatchFinished();
+        return;
+    }
     SetProgress(Figures.Fraction);
     SetProgressText(FiguresText(Figures));
 }

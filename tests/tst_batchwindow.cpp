@@ -129,8 +129,8 @@ private slots:
         QVERIFY(Fixture.Dialogs.Messages.empty());
     }
 
-    // Three converters at once finish out of order; the window still shows their results in
-    // list order, with the selection and the status line on the first row not yet shown.
+    // Three converters at once finish out of order; each made row shows its path at once,
+    // while the selection and the status line stay on the first row not yet told.
     void ResultsShownInListOrder()
     {
         TFixture Fixture(3);
@@ -143,7 +143,7 @@ private slots:
         Fixture.Open("gate-b.mov");
         QVERIFY(WaitUntil([&] { return Fixture.Form->Batch()->RunningCount() == 1; }));
         Fixture.Form->Batch()->TimerTimer();
-        QCOMPARE(Fixture.OutputColumn(), (QStringList{"", "", ""}));
+        QCOMPARE(Fixture.OutputColumn(), Fixture.Expected({"", "gate-b.wmv", "gate-c.wmv"}));
         QCOMPARE(Fixture.Selected(), 0);
         QCOMPARE(Fixture.StatusText(), QStringLiteral("gate-a.mov: start to decode video ..."));
         QVERIFY(Fixture.Form->IsBusy());
@@ -155,8 +155,8 @@ private slots:
         QVERIFY(WaitUntil([&] { return !Fixture.Form->IsBusy(); }));
         QCOMPARE(Fixture.OutputColumn(), Fixture.Expected({"gate-a.wmv", "gate-b.wmv", "gate-c.wmv"}));
         QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{Success});
-        // The last row was current, with its own progress, when the completion came.
-        QCOMPARE(SelectedAtTheEnd, (QStringList{"2", "gate-c.mov: decoding video 5KB"}));
+        // The last row was current when the completion came, the status line already cleared.
+        QCOMPARE(SelectedAtTheEnd, (QStringList{"2", ""}));
     }
 
     // A failed row carries an error mark in its output cell, seen and read before its box
@@ -175,7 +175,8 @@ private slots:
                                Cell.data(Qt::AccessibleDescriptionRole).toString()};
         };
         const QString Why = "Can't decode file.\nclip.mov: Invalid data found when processing input";
-        const QStringList Failed{"", "icon", Why, Why};
+        // Its mark and why, on one line; the tip and the description hold the reason whole.
+        const QStringList Failed{Why.simplified(), "icon", Why, Why};
         QStringList MarkInTheBox;
         Fixture.Dialogs.WhileMessageShown = [&](const TShownMessage& Message) {
             if (Message == CantDecode)
@@ -185,17 +186,19 @@ private slots:
         QVERIFY(RunBatch(*Fixture.Form));
         QCOMPARE(MarkInTheBox, Failed);
         QCOMPARE(Mark(1), Failed);
-        QCOMPARE(Mark(0), (QStringList{Fixture.Output("a.wmv"), "no icon", Fixture.Output("a.wmv"), ""}));
+        // The made row: a check mark before its path, read as done.
+        QCOMPARE(Mark(0), (QStringList{Fixture.Output("a.wmv"), "icon", Fixture.Output("a.wmv"), "done"}));
 
         Fixture.Convert();
-        QCOMPARE(Mark(0), (QStringList{"", "no icon", "", ""}));
-        QCOMPARE(Mark(1), (QStringList{"", "no icon", "", ""}));
+        QCOMPARE(Mark(0).mid(0, 3), (QStringList{"", "no icon", ""}));
+        // The row still to come says that it waits its turn.
+        QCOMPARE(Mark(1), (QStringList{"waiting", "no icon", "", "waiting"}));
         QVERIFY(RunBatch(*Fixture.Form));
         QCOMPARE(Mark(1), Failed);
     }
 
-    // While the failure box of row 1 waits for its OK, rows 2 and 3 end; their paths appear
-    // only after the box, in order.
+    // While the failure box of row 1 waits for its OK, rows 2 and 3 end; their paths appear as
+    // they are made, the box open; the success box comes after it.
     void AFailureBoxHoldsUpNoConverter()
     {
         TFixture Fixture(3);
@@ -213,7 +216,7 @@ private slots:
         Fixture.Convert();
         QVERIFY(WaitUntil([&] { return !Fixture.Form->IsBusy(); }));
         QVERIFY(EndedInTheBox);
-        QCOMPARE(ColumnInTheBox, Fixture.Expected({"a.wmv", "", "", ""}));
+        QCOMPARE(ColumnInTheBox, Fixture.Expected({"a.wmv", "", "c.wmv", "d.wmv"}));
         QCOMPARE(Fixture.OutputColumn(), Fixture.Expected({"a.wmv", "", "c.wmv", "d.wmv"}));
         QCOMPARE(Fixture.Dialogs.Messages, (std::vector<TShownMessage>{CantDecode, Success}));
     }
@@ -388,7 +391,8 @@ private slots:
         Fixture.Dialogs.WhileMessageShown = [&](const TShownMessage&) { AtTheEnd = Bar->Progress().value_or(-1); };
         WriteFile(Fixture.Root.filePath("end"));
         QVERIFY(RunBatch(*Fixture.Form));
-        QCOMPARE(AtTheEnd, 1.0);
+        // Cleared before the box: nothing stale stands behind it.
+        QCOMPARE(AtTheEnd, -1.0);
         QVERIFY(!Bar->Progress().has_value());
         QCOMPARE(Bar->ProgressText(), QString());
     }

@@ -87,7 +87,8 @@ private slots:
                 QCOMPARE(List->model()->headerData(Column, Qt::Horizontal).toString(), Columns.at(Column));
             QCOMPARE(List->columnWidth(0), 200);
             QCOMPARE(List->columnWidth(1), 70);
-            QCOMPARE(List->columnWidth(2), 210);
+            // The output column fills the list's width.
+            QCOMPARE(List->columnWidth(2), std::max(210, List->viewport()->width() - 270));
             QCOMPARE(List->selectionMode(), QAbstractItemView::SingleSelection);
             QCOMPARE(List->selectionBehavior(), QAbstractItemView::SelectRows);
             QCOMPARE(List->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -110,7 +111,7 @@ private slots:
             QVERIFY(!Control->isEnabled());
         QVERIFY(!Form.IsBusy()); // busy is a batch's own state, not the buttons'
         QVERIFY(QApplication::overrideCursor());
-        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
         QCOMPARE(Parts(Form).StatusBar->Panel(0).Text, QStringLiteral("clip.mov: start to decode video ..."));
         QVERIFY(Parts(Form).WebPanel->isEnabled()); // the link stays usable
 

@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QStyleOptionToolButton>
 #include <QElapsedTimer>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -107,7 +108,7 @@ TFormParts::TFormParts(const TMOVForm& Form)
 
 QList<QWidget*> TFormParts::LockedControls() const
 {
-    QList<QWidget*> Controls{PageControl};
+    QList<QWidget*> Controls{PageControl->tabBar()};
     for (const TPageParts& Each : Pages)
         Controls << Each.AddToolButton << Each.DelToolButton << Each.ConvertToolButton;
     return Controls;
