@@ -74,17 +74,23 @@ void InstallAccessibleFactory()
     Q_UNUSED(Installed);
 }
 
-// Text shortened to Width: the part before the last ": " loses its middle first, so that
-// the rest (the size reached) stays whole; with no room even for that, the start goes.
+// Text shortened to Width. A status line "NAME: what the converter says" loses the middle of
+// what the converter says first (its size text), so that the file name stays whole; then the
+// middle of the name, behind which the rest is only an ellipsis. Any other text, or one with
+// no room even for that, loses its start.
 QString ElidedText(const QString& Text, const QFontMetrics& Metrics, int Width)
 {
     if (Metrics.horizontalAdvance(Text) <= Width)
         return Text;
     const qsizetype Split = Text.lastIndexOf(QLatin1String(": "));
     if (Split > 0) {
-        const QString Tail = Text.mid(Split);
-        const QString Head = Metrics.elidedText(Text.left(Split), Qt::ElideMiddle,
-                                                Width - Metrics.horizontalAdvance(Tail));
+        const QString Name = Text.left(Split + 2);
+        const QString Rest = Metrics.elidedText(Text.mid(Split + 2), Qt::ElideMiddle,
+                                                Width - Metrics.horizontalAdvance(Name));
+        if (!Rest.isEmpty() && Metrics.horizontalAdvance(Name + Rest) <= Width)
+            return Name + Rest;
+        const QString Tail = QStringLiteral(": \u2026");
+        const QString Head = Metrics.elidedText(Text.left(Split), Qt::ElideMiddle, Width - Metrics.horizontalAdvance(Tail));
         if (!Head.isEmpty() && Metrics.horizontalAdvance(Head + Tail) <= Width)
             return Head + Tail;
     }
@@ -103,16 +109,19 @@ QString OneLine(QString Text)
 }
 
 // Whether Drawn, Text shortened to a narrower room, still says what Text says: whole, or with
-// only its file name shortened and enough of the name left to know it by.
+// its file name left, whole or with enough of it to know it by.
 bool StillReads(const QString& Text, const QString& Drawn)
 {
     if (Drawn == Text)
         return true;
     const qsizetype Split = Text.lastIndexOf(QLatin1String(": "));
-    if (Split <= 0 || !Drawn.endsWith(QStringView(Text).mid(Split)))
+    if (Split <= 0)
         return false;
+    if (Drawn.startsWith(QStringView(Text).left(Split + 2)))
+        return true;
     // The name's characters left, less the ellipsis.
-    return Drawn.size() - (Text.size() - Split) - 1 >= ShortestName;
+    const qsizetype DrawnSplit = Drawn.lastIndexOf(QLatin1String(": "));
+    return DrawnSplit > 0 && DrawnSplit - 1 >= ShortestName;
 }
 
 QColor Mixed(const QColor& First, const QColor& Second, double FirstShare)
