@@ -694,6 +694,9 @@ private slots:
         }
         QCOMPARE(Fixture.List.Row(0).State, TVideoRowState::Running);
         QVERIFY(Description(0) != QStringLiteral("done"));
+        // The count counts the files finished, and row 0 at work: the fourth of four.
+        QCOMPARE(Fixture.Batch->Figures().File, 4);
+        QCOMPARE(Fixture.Batch->Figures().FileCount, 4);
         Fixture.Batch->TimerTimer();
         QCOMPARE(Fixture.Statuses, QStringList{"gate-a.mov: start to decode video ..."});
         Fixture.Open("gate-a.mov");

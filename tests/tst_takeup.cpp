@@ -130,6 +130,9 @@ private slots:
         QCOMPARE(Shown, (QStringList{"made", "failed", "waiting", "waiting"}));
         if (Answer == "Continue") {
             QVERIFY(Form.IsBusy());
+            // The count goes on from the files the batch had finished (one made, one failed):
+            // the first of the two left is the third of four.
+            QCOMPARE(Parts(Form).StatusBar->ProgressText(), QStringLiteral("3 of 4"));
             QString Done;
             const auto Closed = WhenShown<QMessageBox>([&](QMessageBox* Box) {
                 Done = Box->text();
