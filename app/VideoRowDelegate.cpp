@@ -38,7 +38,7 @@ void TVideoRowDelegate::initStyleOption(QStyleOptionViewItem* Option, const QMod
     const auto Mark = [Option](const QIcon& Icon) {
         Option->icon = Icon;
         Option->features |= QStyleOptionViewItem::HasDecoration;
-        Option->decorationSize = Option->decorationSize.boundedTo(MarkSize);
+        Option->decorationSize = Option->decorationSize.isValid() ? Option->decorationSize.boundedTo(MarkSize) : MarkSize;
     };
     switch (StateOf(Index)) {
     case TVideoRowState::Made:
