@@ -49,6 +49,14 @@ void TVideoListModel::Remove(int Row)
     endRemoveRows();
 }
 
+void TVideoListModel::SetSizeText(int Row, const QString& SizeText)
+{
+    if (!IsRow(Row) || Rows[size_t(Row)].SizeText == SizeText)
+        return;
+    Rows[size_t(Row)].SizeText = SizeText;
+    RowChanged(Row, SizeColumn, SizeColumn);
+}
+
 void TVideoListModel::ClearResults()
 {
     for (TVideoRow& Item : Rows) {

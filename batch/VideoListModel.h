@@ -50,6 +50,8 @@ public:
     // Adds a waiting row at the end and returns it; -1 when the input is listed already.
     int Append(const QString& InputFile, const QString& SizeText);
     void Remove(int Row);
+    // Its input's size text, measured again (a file that was still growing when listed).
+    void SetSizeText(int Row, const QString& SizeText);
 
     // Every row back to waiting, its output and marks gone: a new batch begins.
     void ClearResults();
