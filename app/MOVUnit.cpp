@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -38,20 +39,56 @@ QString WatchCaption()
     return TMOVForm::tr("Watch Folder");
 }
 
+bool IsCjkFamily(const QString& Family)
+{
+    const QList<QFontDatabase::WritingSystem> Systems = QFontDatabase::writingSystems(Family);
+    for (auto System : {QFontDatabase::Japanese, QFontDatabase::SimplifiedChinese, QFontDatabase::TraditionalChinese,
+                        QFontDatabase::Korean})
+        if (Systems.contains(System))
+            return true;
+    return false;
+}
+
 // Tahoma 8 pt where installed; else the desktop's sans font, at 8 pt or as much smaller as
-// it takes for every tool-button caption to fit its button.
+// it takes for every tool-button caption to fit its button. A CJK font the locale prefers is
+// the fallback of the desktop's Latin one at the same size, never the font of the Latin
+// letters: paths and buttons keep the room they have in every other language.
 QFont WindowFont()
 {
     WaitForFontConfiguration();
     QFont Font = QApplication::font();
-    if (QFontDatabase::families().contains(QStringLiteral("Tahoma")))
+    if (QFontDatabase::families().contains(QStringLiteral("Tahoma"))) {
         Font.setFamily(QStringLiteral("Tahoma"));
+    } else if (const QString Resolved = QFontInfo(Font).family(); IsCjkFamily(Resolved)) {
+        // The desktop's own choice for Latin text, else a common one that is installed.
+        const QStringList Installed = QFontDatabase::families();
+        for (const QString& Latin : {LatinSansFamily(), QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans"),
+                                     QStringLiteral("Liberation Sans")})
+            if (!Latin.isEmpty() && Installed.contains(Latin) && !IsCjkFamily(Latin)) {
+                Font.setFamilies({Latin, Resolved});
+                break;
+            }
+    }
     QStringList Captions;
     for (TDirection Direction : AllDirections)
         Captions << Traits(Direction).ButtonCaptions;
     Captions << WatchCaption();
     return FitCaptionFont(Font, Captions, ButtonWidth);
 }
+
+// Pause and Stop in the status bar: their word keeps a margin each side in any script, where
+// the style's own room is a few pixels around glyphs as wide as CJK ones.
+class TPanelButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+    QSize sizeHint() const override
+    {
+        constexpr int TextMargin = 8;
+        QSize Size = QToolButton::sizeHint();
+        Size.setWidth(std::max(Size.width(), fontMetrics().horizontalAdvance(text()) + 2 * TextMargin));
+        return Size;
+    }
+};
 
 QWidget* Separator(QWidget* Parent)
 {
@@ -248,12 +285,12 @@ void TMOVForm::CreateDesign()
     WebPanel->setFocusPolicy(Qt::NoFocus);
 
     // Real buttons, usable while the controls are locked, as the link is.
-    StopToolButton = new QToolButton(Client);
+    StopToolButton = new TPanelButton(Client);
     StopToolButton->setText(tr("Stop"));
     StopToolButton->setToolTip(tr("Stop the conversion (Esc)"));
     StopToolButton->setFocusPolicy(Qt::NoFocus);
     StopToolButton->hide();
-    PauseToolButton = new QToolButton(Client);
+    PauseToolButton = new TPanelButton(Client);
     PauseToolButton->setFocusPolicy(Qt::NoFocus);
     PauseToolButton->hide();
     ShowPaused(false);

@@ -14,6 +14,8 @@
 #include "tests/support/WindowSupport.h"
 
 #include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGlyphRun>
 #include <QHeaderView>
 #include <QTabBar>
@@ -63,6 +65,23 @@ private slots:
         else
             QVERIFY2(!Language().isEmpty() && Add != u"Add MOV Video",
                      qPrintable(QStringLiteral("no translation loaded for \"%1\"").arg(Language())));
+    }
+
+    // The rows, the tabs and the status line in the window's one font, whose Latin letters
+    // are the desktop's Latin font's in every language: a CJK font is only the fallback of its
+    // own glyphs, at the same size, so that the paths keep their room.
+    void rowsUseTheWindowsFont()
+    {
+        TScriptedDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        const QFont Window = Parts(Form).PageControl->font();
+        for (const TPageParts& Page : Parts(Form).Pages)
+            QCOMPARE(Page.ListView->font(), Window);
+        QCOMPARE(Parts(Form).StatusBar->font(), Window);
+        const QString Drawn = QFontInfo(Window).family();
+        const QList<QFontDatabase::WritingSystem> Systems = QFontDatabase::writingSystems(Drawn);
+        for (auto Cjk : {QFontDatabase::Japanese, QFontDatabase::SimplifiedChinese, QFontDatabase::Korean})
+            QVERIFY2(!Systems.contains(Cjk), qPrintable(Drawn));
     }
 
     void captionsFitTheirButtons()
@@ -166,8 +185,12 @@ private slots:
         QVERIFY2(Stop->width() >= Stop->sizeHint().width(), qPrintable(Stop->text()));
         QVERIFY2(Pause->geometry().right() < Stop->x(), "Pause overlaps Stop");
         QVERIFY2(Stop->geometry().right() < Parts(Form).WebPanel->x(), "Stop overlaps the link");
-        for (QToolButton* Button : {Pause, Stop})
+        for (QToolButton* Button : {Pause, Stop}) {
             VERIFY_GLYPHS(Button->text(), Button->font());
+            // Its word keeps a margin on each side, whatever the script.
+            const int Room = Button->width() - Button->fontMetrics().horizontalAdvance(Button->text());
+            QVERIFY2(Room >= 2 * 8, qPrintable(QStringLiteral("%1: %2 px around it").arg(Button->text()).arg(Room)));
+        }
 
         // The progress text whole: which file of how many and the time left (or that the batch
         // is paused) never give way. Beside it the status line: whole, or what the converter
