@@ -295,9 +295,13 @@ void TMOVForm::OfferCutOffBatch()
     }
     OutputDir = Contents.OutputFolder;
     Page(Direction).BatchFolder = OutputDir;
-    // Its count goes on from the files it had finished: "9 of 20" converted, then "10 of 20".
-    if (!Rows.isEmpty() && CheckCodec())
+    // A converter that fails its check leaves the batch for the next start; once a batch has
+    // started from it, its rows are in that batch's journal. Its count goes on from the files
+    // it had finished: "9 of 20" converted, then "10 of 20".
+    if (!Rows.isEmpty()) {
+        if (!CheckCodec())
+            return;
         StartBatch(Direction, Rows, QString(), int(Contents.Rows.size()) - int(Rows.size()));
-    // Its rows are in the new batch's journal by now.
+    }
     Found->Close();
 }
