@@ -75,9 +75,10 @@ void InstallAccessibleFactory()
 }
 
 // Text shortened to Width. A status line "NAME: what the converter says" loses the middle of
-// what the converter says first (its size text), so that the file name stays whole; then the
-// middle of the name, behind which the rest is only an ellipsis. Any other text, or one with
-// no room even for that, loses its start.
+// what the converter says first (its size text), so that the file name stays whole. A name
+// too long for that loses its middle instead, the rest whole behind it while the name keeps
+// enough of itself to be known by; else the rest is only an ellipsis behind what room the name
+// has. Any other text, or one with no room even for that, loses its start.
 QString ElidedText(const QString& Text, const QFontMetrics& Metrics, int Width)
 {
     if (Metrics.horizontalAdvance(Text) <= Width)
@@ -87,11 +88,19 @@ QString ElidedText(const QString& Text, const QFontMetrics& Metrics, int Width)
         const QString Name = Text.left(Split + 2);
         const QString Rest = Metrics.elidedText(Text.mid(Split + 2), Qt::ElideMiddle,
                                                 Width - Metrics.horizontalAdvance(Name));
-        if (!Rest.isEmpty() && Metrics.horizontalAdvance(Name + Rest) <= Width)
+        if (Rest.size() > 1 && Metrics.horizontalAdvance(Name + Rest) <= Width)
             return Name + Rest;
+        const auto NameBefore = [&](const QString& Tail) {
+            const QString Head =
+                Metrics.elidedText(Text.left(Split), Qt::ElideMiddle, Width - Metrics.horizontalAdvance(Tail));
+            return Metrics.horizontalAdvance(Head + Tail) <= Width ? Head : QString();
+        };
+        // The name's characters left, less the ellipsis (and the space a translation may put
+        // before the colon).
+        if (const QString Head = NameBefore(Text.mid(Split)); Head.trimmed().size() - 1 >= ShortestName)
+            return Head + Text.mid(Split);
         const QString Tail = QStringLiteral(": \u2026");
-        const QString Head = Metrics.elidedText(Text.left(Split), Qt::ElideMiddle, Width - Metrics.horizontalAdvance(Tail));
-        if (!Head.isEmpty() && Metrics.horizontalAdvance(Head + Tail) <= Width)
+        if (const QString Head = NameBefore(Tail); !Head.isEmpty())
             return Head + Tail;
     }
     return Metrics.elidedText(Text, Qt::ElideLeft, Width);
@@ -121,7 +130,7 @@ bool StillReads(const QString& Text, const QString& Drawn)
         return true;
     // The name's characters left, less the ellipsis.
     const qsizetype DrawnSplit = Drawn.lastIndexOf(QLatin1String(": "));
-    return DrawnSplit > 0 && DrawnSplit - 1 >= ShortestName;
+    return DrawnSplit > 0 && Drawn.left(DrawnSplit).trimmed().size() - 1 >= ShortestName;
 }
 
 QColor Mixed(const QColor& First, const QColor& Second, double FirstShare)

@@ -173,10 +173,13 @@ private slots:
             QVERIFY2(Drawn.startsWith(Name + ": ") && Drawn.contains(QChar(0x2026)) && Drawn != Line, qPrintable(Drawn));
             QVERIFY2(Drawn.endsWith("KB") || Drawn.endsWith(QChar(0x2026)), qPrintable(Drawn));
         } else {
-            // Only an ellipsis behind the name, which keeps its start and extension.
-            QVERIFY2(Drawn.endsWith(QStringLiteral(": \u2026")) && Drawn.startsWith("vvvv"), qPrintable(Drawn));
-            const QString Kept = Drawn.chopped(3);
-            QVERIFY2(Kept.endsWith(".mov") && Kept.contains(QChar(0x2026)) && Kept.size() > 10, qPrintable(Drawn));
+            // A name too long to stay whole loses its middle, keeping its start, its extension and
+            // ten characters at least; what the converter says follows whole, or as an ellipsis.
+            const bool TailWhole = Drawn.endsWith(Tail);
+            QVERIFY2(TailWhole || Drawn.endsWith(QStringLiteral(": \u2026")), qPrintable(Drawn));
+            const QString Kept = Drawn.chopped(TailWhole ? Tail.size() : 3);
+            QVERIFY2(Kept.startsWith("vvvv") && Kept.endsWith(".mov") && Kept.contains(QChar(0x2026)) && Kept.size() > 10,
+                     qPrintable(Drawn));
         }
     }
 

@@ -195,7 +195,8 @@ private slots:
         // The progress text whole: which file of how many and the time left (or that the batch
         // is paused) never give way. Beside it the status line: whole, or what the converter
         // says shortened in its middle behind the whole file name; a long name may lose its
-        // middle too, keeping ten of its characters. All of it clear of Pause.
+        // middle instead, keeping ten of its characters, what follows it whole or an ellipsis.
+        // All of it clear of Pause.
         const QString Progress = FiguresText(Figures);
         const QString Drawn = Bar->DrawnProgressText();
         const QString Line = Bar->DrawnText(0);
@@ -210,7 +211,9 @@ private slots:
             QVERIFY2(Line == Status || (Line.startsWith(NamePart) && Line.contains(Ellipsis)), qPrintable(Line));
         else
             QVERIFY2(Line.startsWith(NamePart)
-                         || (Line.endsWith(QStringLiteral(": ") + Ellipsis) && KeptName.size() > 10
+                         || ((Line.endsWith(QStringLiteral(": ") + Ellipsis)
+                              || Line.endsWith(Status.mid(Status.lastIndexOf(QStringLiteral(": ")))))
+                             && KeptName.size() > 10
                              && Name.startsWith(KeptName.section(Ellipsis, 0, 0))
                              && Name.endsWith(KeptName.section(Ellipsis, -1))),
                      qPrintable(Line));
