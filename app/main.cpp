@@ -158,6 +158,7 @@ int main(int argc, char* argv[])
     }
     // Read while Qt starts; the window waits for it before its first font.
     StartFontConfiguration();
+    const QVariantMap Activation = TOneWindow::StartActivation();
     QApplication Application(argc, argv);
     SetApplicationNames();
     QApplication::setDesktopFileName(QString::fromUtf8(BuildSettings::ApplicationId));
@@ -173,7 +174,7 @@ int main(int argc, char* argv[])
     int Status = 0;
     {
         TOneWindow OneWindow;
-        if (OneWindow.HandOver(Files))
+        if (OneWindow.HandOver(Files, Activation))
             return 0;
         TQtDialogs Dialogs;
         TMOVForm Form(Dialogs);

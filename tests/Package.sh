@@ -27,9 +27,9 @@ for Needed in ffmpeg libqt6svg6 qt6-qpa-plugins libqt6widgets6 libc6; do
   [[ ", $Depends," =~ ", $Needed"[\ ,] ]] || Fail "Depends does not name $Needed: $Depends"
 done
 # Open Folder and the link need xdg-open; Qt's own texts in the user's language come with Qt's
-# translations.
+# translations; a Wayland desktop gets a native window with Qt's Wayland plugin.
 Recommends=$(dpkg-deb -f "$Deb" Recommends)
-for Wanted in xdg-utils qt6-translations-l10n; do
+for Wanted in xdg-utils qt6-translations-l10n qt6-wayland; do
   [[ ", $Recommends," =~ ", $Wanted"[\ ,] ]] || Fail "Recommends does not name $Wanted: $Recommends"
 done
 # The description tells how the files are converted today.

@@ -699,9 +699,7 @@ void TDesktopBusTest::TheWindowsBatchReachesTheDesktop()
     TWindowFixture Window;
     WriteBehavingConverter(Window.ConverterDir);
     if (Active) {
-        Window.Form->show();
-        Window.Form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Window.Form.get()));
+        QVERIFY(ShowActive(*Window.Form));
     }
     for (const char* Name : {"a.mov", "fail.mov", "c.mov"})
         Window.Form->AddMOVFile(Window.Input(Name), true);
@@ -1230,9 +1228,7 @@ void TDesktopBusTest::TheNotificationComesAsTheWorkEnds()
     Form.SetProgramFolder(Folders.ConverterDir);
     Form.SetBatchOptions({1, 1000});
     if (Active) {
-        Form.show();
-        Form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&Form));
+        QVERIFY(ShowActive(Form));
     } else {
         // The user went to another program, as the desktop tells it.
 #ifdef TAVRELO_TEST_QPA

@@ -254,3 +254,14 @@ QString CaptionCut(QToolButton* Button)
             .arg(Whole.height());
     return {};
 }
+
+bool ShowActive(QWidget& Window, int TimeoutMs)
+{
+    Window.show();
+    Window.activateWindow();
+    return WaitUntil(
+        [&Window] {
+            return QApplication::activeWindow() == &Window && QGuiApplication::applicationState() == Qt::ApplicationActive;
+        },
+        TimeoutMs);
+}

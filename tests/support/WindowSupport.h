@@ -97,6 +97,12 @@ QString CaptionCut(QToolButton* Button);
 // Ticks the window's batch until it is over or the time runs out; returns whether it ended.
 bool RunBatch(TMOVForm& Form, int TimeoutMs = 20000);
 
+// Shows Window and waits until it is the window the user works in, as keys and the "user is
+// here" check need: at once offscreen; on Wayland once the compositor gave it the keyboard
+// (Qt's Wayland plugin claims no window activation, so QTest's own wait only waits for it to
+// be shown there).
+bool ShowActive(QWidget& Window, int TimeoutMs = 10000);
+
 // A window with a converter folder ("app/", its AppDir), an input and an output folder of
 // its own; the converter itself is the test's to write.
 struct TWindowFixture : TBatchFolders {
