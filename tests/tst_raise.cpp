@@ -10,6 +10,9 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QToolButton>
 #include <QProcess>
 #include <QTest>
 #include <cstdio>
@@ -169,6 +172,32 @@ private slots:
         QVERIFY(WaitUntil([&] { return InFront(*First.Form, First.Cover); }));
         if (Method == u"Open")
             QVERIFY(WaitUntil([&] { return First.Form->ListModel(TDirection::MovToWmv).rowCount() == 1; }));
+    }
+
+    // The compositor places a box over the window only when the box is the window's transient
+    // child: a message, and Qt's file dialog, each answered as a user would.
+    void BoxesAreTheWindowsTransientChildren()
+    {
+        TBatchFolders Folders;
+        TQtDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        QVERIFY(ShowActive(Form));
+        QWindow* Parent = nullptr;
+        auto Message = WhenShown<QMessageBox>([&Parent](QMessageBox* Box) {
+            Parent = Box->windowHandle()->transientParent();
+            Box->accept();
+        });
+        Form.AddFilesFromCommandLine({Folders.Input(QStringLiteral("missing.mov")) + QStringLiteral(".gone")});
+        QVERIFY(*Message);
+        QCOMPARE(Parent, Form.windowHandle());
+        Parent = nullptr;
+        auto Files = WhenShown<QFileDialog>([&Parent](QFileDialog* Dialog) {
+            Parent = Dialog->windowHandle()->transientParent();
+            Dialog->reject();
+        });
+        Parts(Form).MOVAddToolButton->click();
+        QVERIFY(*Files);
+        QCOMPARE(Parent, Form.windowHandle());
     }
 };
 
