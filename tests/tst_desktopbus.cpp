@@ -1227,8 +1227,14 @@ void TDesktopBusTest::TheNotificationComesAsTheWorkEnds()
     TMOVForm Form(Dialogs);
     Form.SetProgramFolder(Folders.ConverterDir);
     Form.SetBatchOptions({1, 1000});
+    TCoveringWindow Cover;
     if (Active) {
         QVERIFY(ShowActive(Form));
+    } else if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        // The user went to another program's window, which took the keyboard from this one.
+        QVERIFY(ShowActive(Form));
+        QVERIFY(Cover.Open());
+        QVERIFY(WaitUntil([] { return QGuiApplication::applicationState() == Qt::ApplicationInactive; }));
     } else {
         // The user went to another program, as the desktop tells it.
 #ifdef TAVRELO_TEST_QPA

@@ -13,56 +13,11 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QToolButton>
-#include <QProcess>
 #include <QTest>
 #include <cstdio>
 
 namespace {
 const QString ApplicationId = QString::fromLatin1(BuildSettings::ApplicationId);
-
-// Another program's window over the suite's. It tells when it gains and loses the keyboard,
-// and the token it was granted, which a launcher hands to a program it starts.
-class TCoveringWindow {
-public:
-    TCoveringWindow()
-    {
-        QObject::connect(&Process, &QProcess::readyReadStandardOutput, [this] {
-            while (Process.canReadLine())
-                Lines << QString::fromUtf8(Process.readLine()).trimmed();
-        });
-        Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    }
-    ~TCoveringWindow()
-    {
-        Process.closeWriteChannel();
-        if (!Process.waitForFinished(5000))
-            Process.kill();
-        Process.waitForFinished(5000);
-    }
-    // Opens the window; true once it is up, with the keyboard and a token.
-    bool Open()
-    {
-        Process.start(QStringLiteral(TAVRELO_TEST_COVERING_WINDOW), {});
-        return WaitUntil([this] { return HasKeyboard() && !Token().isEmpty(); });
-    }
-    QString Token() const
-    {
-        for (const QString& Line : Lines)
-            if (Line.startsWith(QLatin1String("token ")))
-                return Line.mid(6);
-        return QString();
-    }
-    bool HasKeyboard() const
-    {
-        for (qsizetype Index = Lines.size() - 1; Index >= 0; --Index)
-            if (Lines[Index] == u"focus" || Lines[Index] == u"left")
-                return Lines[Index] == u"focus";
-        return false;
-    }
-
-    QProcess Process;
-    QStringList Lines;
-};
 
 // The window in front, as the compositor tells it to both programs.
 bool InFront(const TMOVForm& Form, const TCoveringWindow& Cover)
