@@ -4,12 +4,18 @@
 // another program's window covers it and has the keyboard, as when the user went to a file
 // manager; the built program, started with that program's token, is the later start.
 #include "BuildSettings.h"
+#include "app/FirstShow.h"
 #include "app/OneWindow.h"
+#include "batch/BatchJournal.h"
 #include "tests/support/WindowSupport.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QFileInfo>
+#include <QDateTime>
+#include <QTimer>
+#include <QWindow>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QToolButton>
@@ -130,29 +136,69 @@ private slots:
     }
 
     // The compositor places a box over the window only when the box is the window's transient
-    // child: a message, and Qt's file dialog, each answered as a user would.
-    void BoxesAreTheWindowsTransientChildren()
+    // child, and gives it the keyboard; answered, the box gives it back to the window. At the
+    // start (a cut-off batch, files that are missing) as later, and Qt's file dialog alike.
+    void BoxesStandOverTheWindow_data()
     {
+        QTest::addColumn<QString>("When");
+        QTest::newRow("the cut-off batch, at the start") << "cut-off batch";
+        QTest::newRow("files missing, at the start") << "missing at start";
+        QTest::newRow("files missing, the window in use") << "missing later";
+        QTest::newRow("the Add dialog") << "add";
+    }
+    void BoxesStandOverTheWindow()
+    {
+        QFETCH(QString, When);
         TBatchFolders Folders;
+        const QString JournalDir = Folders.Root.filePath(QStringLiteral("state"));
+        if (When == u"cut-off batch") {
+            // A batch of two rows, the first at work when the program ended.
+            std::vector<TJournalRow> Rows;
+            for (const QString Name : {"a.mov", "b.mov"}) {
+                TJournalRow Row;
+                Row.InputFile = Folders.Input(Name);
+                Row.Size = QFileInfo(Row.InputFile).size();
+                Row.ModifiedMs = QFileInfo(Row.InputFile).lastModified().toMSecsSinceEpoch();
+                Rows.push_back(Row);
+            }
+            auto Journal = TBatchJournal::Create(JournalDir, TDirection::MovToWmv, Folders.OutputDir, Rows);
+            QVERIFY(Journal);
+            Journal->RowStarted(0, Folders.Output(QStringLiteral("a.wmv")));
+        }
         TQtDialogs Dialogs;
         TMOVForm Form(Dialogs);
-        QVERIFY(ShowActive(Form));
+        TBatchOptions Options{1, 1000};
+        Options.JournalFolder = JournalDir;
+        Form.SetBatchOptions(Options);
+
         QWindow* Parent = nullptr;
-        auto Message = WhenShown<QMessageBox>([&Parent](QMessageBox* Box) {
+        bool Focused = false;
+        const auto Seen = [&](QDialog* Box) {
             Parent = Box->windowHandle()->transientParent();
-            Box->accept();
-        });
-        Form.AddFilesFromCommandLine({Folders.Input(QStringLiteral("missing.mov")) + QStringLiteral(".gone")});
-        QVERIFY(*Message);
+            Focused = WaitUntil([&] { return QGuiApplication::focusWindow() == Box->windowHandle(); }, 5000);
+            Box->reject();
+        };
+        std::shared_ptr<bool> Answered = When == u"add" ? WhenShown<QFileDialog>(Seen) : WhenShown<QMessageBox>(Seen);
+        const QString Missing = Folders.Root.filePath(QStringLiteral("gone.mov"));
+        if (When == u"missing later" || When == u"add") {
+            QVERIFY(ShowActive(Form));
+            QTimer::singleShot(0, &Form, [&] {
+                if (When == u"add")
+                    Parts(Form).MOVAddToolButton->click();
+                else
+                    Form.AddFilesFromCommandLine({Missing});
+            });
+        } else {
+            // As the program starts.
+            ShowThen(Form, [&] {
+                Form.OfferCutOffBatch();
+                Form.AddFilesFromCommandLine(When == u"missing at start" ? QStringList{Missing} : QStringList{});
+            });
+        }
+        QVERIFY(WaitUntil([&] { return *Answered; }, 15000));
         QCOMPARE(Parent, Form.windowHandle());
-        Parent = nullptr;
-        auto Files = WhenShown<QFileDialog>([&Parent](QFileDialog* Dialog) {
-            Parent = Dialog->windowHandle()->transientParent();
-            Dialog->reject();
-        });
-        Parts(Form).MOVAddToolButton->click();
-        QVERIFY(*Files);
-        QCOMPARE(Parent, Form.windowHandle());
+        QVERIFY(Focused);
+        QVERIFY(WaitUntil([&] { return QGuiApplication::focusWindow() == Form.windowHandle(); }, 5000));
     }
 };
 
