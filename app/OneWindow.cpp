@@ -41,7 +41,8 @@ void TakeStartupTime(const QString& StartupId)
     using TSetTime = void (*)(QScreen*, quint32);
     for (const char* Name : {"setapptime", "setappusertime"})
         // Qt hands the function out under a type of its own, by which it is not called.
-        if (auto Set = reinterpret_cast<TSetTime>(reinterpret_cast<void (*)()>(Native->nativeResourceFunctionForScreen(Name))))
+        if (auto Set =
+                reinterpret_cast<TSetTime>(reinterpret_cast<void (*)()>(Native->nativeResourceFunctionForScreen(Name))))
             Set(QGuiApplication::primaryScreen(), Time);
 }
 }

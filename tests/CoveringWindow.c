@@ -79,8 +79,8 @@ static void KeyboardRepeat(void* Data, struct wl_keyboard* Keyboard, int32_t Rat
 {
     (void)Data, (void)Keyboard, (void)Rate, (void)Delay;
 }
-static const struct wl_keyboard_listener KeyboardListener = {KeyboardKeymap, KeyboardEnter, KeyboardLeave,
-                                                             KeyboardKey, KeyboardModifiers, KeyboardRepeat};
+static const struct wl_keyboard_listener KeyboardListener = {KeyboardKeymap, KeyboardEnter,     KeyboardLeave,
+                                                             KeyboardKey,    KeyboardModifiers, KeyboardRepeat};
 
 static void WmBasePing(void* Data, struct xdg_wm_base* Base, uint32_t Serial)
 {

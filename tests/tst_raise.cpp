@@ -112,10 +112,14 @@ private slots:
     {
         QTest::addColumn<QString>("Method");
         QTest::addColumn<QString>("Key");
-        QTest::newRow("Open, activation-token") << "Open" << "activation-token";
-        QTest::newRow("Open, desktop-startup-id") << "Open" << "desktop-startup-id";
-        QTest::newRow("Activate, activation-token") << "Activate" << "activation-token";
-        QTest::newRow("Activate, desktop-startup-id") << "Activate" << "desktop-startup-id";
+        QTest::newRow("Open, activation-token") << "Open"
+                                                << "activation-token";
+        QTest::newRow("Open, desktop-startup-id") << "Open"
+                                                  << "desktop-startup-id";
+        QTest::newRow("Activate, activation-token") << "Activate"
+                                                    << "activation-token";
+        QTest::newRow("Activate, desktop-startup-id") << "Activate"
+                                                      << "desktop-startup-id";
     }
     void TheTokenComesInPlatformData()
     {

@@ -261,7 +261,8 @@ bool ShowActive(QWidget& Window, int TimeoutMs)
     Window.activateWindow();
     return WaitUntil(
         [&Window] {
-            return QApplication::activeWindow() == &Window && QGuiApplication::applicationState() == Qt::ApplicationActive;
+            return QApplication::activeWindow() == &Window &&
+                   QGuiApplication::applicationState() == Qt::ApplicationActive;
         },
         TimeoutMs);
 }
