@@ -19,11 +19,13 @@ Finish() {
   rm -rf "$Runtime"
 }
 trap Finish EXIT
+trap 'exit 143' TERM INT HUP
 mkdir -p "$Runtime/config"
 # KWin paints with QPainter (no GL needed), reads no desktop's settings, and starts no lock
-# screen, global shortcuts or activities, which would look for a session bus.
+# screen, global shortcuts or activities, which would look for a session bus. It ends with this
+# script even when CTest kills the script at its time-out.
 env XDG_RUNTIME_DIR="$Runtime" XDG_CONFIG_HOME="$Runtime/config" KWIN_COMPOSE=Q \
-  "$Compositor" --virtual --socket "$Socket" --width 1280 --height 1024 \
+  setpriv --pdeathsig KILL "$Compositor" --virtual --socket "$Socket" --width 1280 --height 1024 \
   --no-lockscreen --no-global-shortcuts --no-kactivities >"$Runtime/compositor.log" 2>&1 &
 Started=$!
 for _ in $(seq 200); do
