@@ -49,8 +49,7 @@ private slots:
     void TheButtonOnEachPage()
     {
         TWatchWindow Window;
-        Window.Form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Window.Form.get()));
+        QVERIFY(ShowActive(*Window.Form)); // the key at the end reaches the window the user works in
         for (TDirection Direction : AllDirections) {
             Parts(*Window.Form).PageControl->setCurrentIndex(int(Direction));
             QToolButton* Button = Parts(*Window.Form).Page(Direction).WatchToolButton;

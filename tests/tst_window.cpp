@@ -146,9 +146,7 @@ private slots:
         TScriptedDialogs Dialogs;
         TMOVForm Form(Dialogs);
         Parts(Form).PageControl->setCurrentIndex(Page);
-        Form.show();
-        Form.activateWindow(); // a key reaches the window the user works in
-        QVERIFY(QTest::qWaitForWindowActive(&Form));
+        QVERIFY(ShowActive(Form)); // a key reaches the window the user works in
         QTest::keyClick(&Form, Qt::Key(Key), Qt::ControlModifier | (Key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier));
         QCOMPARE(Dialogs.OpenRequests.size(), size_t(Opened.isEmpty() ? 0 : 1));
         if (!Opened.isEmpty())
@@ -173,9 +171,7 @@ private slots:
         TMOVForm& Form = *Fixture.Form;
         Form.AddMOVFile(Fixture.Input("clip.mov"), true);
         Fixture.Dialogs.FolderAnswers = {Fixture.OutputDir};
-        Form.show();
-        Form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&Form));
+        QVERIFY(ShowActive(Form));
         QTest::keyClick(&Form, Qt::Key_Return, Qt::ControlModifier);
         QVERIFY(Form.IsBusy());
         QTest::keyClick(&Form, Qt::Key_O, Qt::ControlModifier);
