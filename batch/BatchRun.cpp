@@ -70,6 +70,9 @@ bool TBatchRun::Start()
     }
     SweepJobLeftovers(OutputDir);
     Busy = true;
+    // Its rows show that they wait their turn, until they start.
+    for (int Row = 0; Store && Row < RowCount(); ++Row)
+        Store->SetQueued(StoreRow(Row));
     Clock.start();
     Timer.start();
     OpenJournal();
@@ -92,6 +95,7 @@ int TBatchRun::AddRow(int ListRow)
     Progress.AddRow();
     if (!Busy)
         return Row;
+    Store->SetQueued(ListRow);
     if (!Timer.isActive())
         Timer.start();
     if (Front == Row) {
@@ -109,11 +113,7 @@ void TBatchRun::Stop(TBatchEnd End)
         return;
     for (int Row = 0; Row < RowCount(); ++Row)
         EndRun(Row);
-    // A row that failed on its own before the stop keeps its mark, without any box; one being
-    // told has it already.
-    for (int Row = Told; Store && Row < RowCount(); ++Row)
-        if (const int Place = StoreRow(Row); Rows[size_t(Row)].State == TRowState::Failed && Place >= 0)
-            Store->SetFailed(Place, FailureText(Row), Rows[size_t(Row)].LastLines);
+    // A row that failed on its own before the stop keeps the mark it shows since its end.
     // Rows done behind a row still at work keep their outputs, told without any box; a row
     // already told (its box may be the one open now) is not told again.
     if (End == TBatchEnd::Stopped)
@@ -478,15 +478,17 @@ void TBatchRun::Report(int Row, TRowState State)
         Progress.RowStarted(Row);
     else if (Done)
         Progress.RowFinished(Row, State == TRowState::Made);
-    // The list's row; its result shows once told in its turn, a made row shows meanwhile that
-    // it is done.
+    // The list's row: a row done with shows it at once (a made file is whole by now); only its
+    // box waits for the rows above it, and a row that could not start waits for its turn.
     if (const int Place = StoreRow(Row); Store) {
         if (State == TRowState::Waiting)
-            Store->SetWaiting(Place);
+            Store->SetQueued(Place);
         else if (State == TRowState::Running)
             Store->SetRunning(Place);
         else if (State == TRowState::Made)
-            Store->SetConverted(Place);
+            Store->SetMade(Place, Item.OutputFile);
+        else if (State == TRowState::Failed)
+            Store->SetFailed(Place, FailureText(Row), Item.LastLines);
         else if (State == TRowState::Stopped)
             Store->SetStopped(Place);
     }
@@ -572,6 +574,10 @@ void TBatchRun::EndBatch(TBatchEnd End)
     Busy = false;
     EndedBy = End;
     Timer.stop();
+    // Rows it never started wait as they did before it.
+    for (int Row = 0; Store && Row < RowCount(); ++Row)
+        if (const int Place = StoreRow(Row); Place >= 0 && Store->Row(Place).State == TVideoRowState::Queued)
+            Store->SetWaiting(Place);
     EndJournal(End);
     for (TBatchTracker* Tracker : Trackers)
         Tracker->BatchFinished();

@@ -39,11 +39,19 @@ void TBatchRun::RemoveTracker(TBatchTracker* Tracker)
 TBatchFigures TBatchRun::Figures() const
 {
     TBatchFigures Figures;
-    Figures.Fraction = Progress.Fraction();
+    // Files of the same batch finished before it was taken up count as done.
+    const int Before = std::max(0, Options.FilesDoneBefore);
+    const int Count = Before + RowCount();
+    Figures.Fraction = Count > 0 ? (Before + Progress.Fraction() * RowCount()) / Count : 0;
     Figures.FilesLeft = FilesLeft();
-    if (Front >= 0 && Front < RowCount()) {
-        Figures.File = Front + 1;
-        Figures.FileCount = RowCount();
+    Figures.CaughtUp = IsCaughtUp();
+    if (!Figures.CaughtUp && RowCount() > 0) {
+        // The files finished, and one for the first at work, whichever rows they are.
+        const int Done = Before + RowCount() - FilesLeft()
+                         - int(std::count_if(Rows.begin(), Rows.end(),
+                                             [](const TRow& Item) { return Item.State == TRowState::StartFailed; }));
+        Figures.File = std::min(Done + 1, Count);
+        Figures.FileCount = Count;
     }
     Figures.Paused = Paused;
     // The clock stands still while paused, and so would the estimate: none is given.
