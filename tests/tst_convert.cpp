@@ -497,6 +497,33 @@ private slots:
         QCOMPARE(FilesIn(Folders.InputDir), (QStringList{"a.mov", "a.wmv", "slow.mov", "slow.wmv"}));
     }
 
+    // Files and a folder whose names hold FFmpeg's failure words, converted by the built
+    // program with the real converter: FFmpeg echoes their paths, and each is made.
+    void NamesThatReadAsFailuresAreMade()
+    {
+        TBatchFolders Folders;
+        const QString Odd = Folders.InputDir + QStringLiteral("/Error writing trailer");
+        QVERIFY(QDir().mkpath(Odd));
+        const QStringList Inputs{Folders.InputDir + "/No space left on device.mov", Folders.InputDir + "/File too large.mov",
+                                 Odd + "/Invalid data found.mov"};
+        for (const QString& Input : Inputs) {
+            const TRunResult Made = RunProgram(FfmpegPath(), {"-nostdin", "-v", "error", "-f", "lavfi", "-i",
+                                                              "testsrc2=size=64x48:rate=10", "-t", "1", "-metadata",
+                                                              "title=No space left on device", Input});
+            QCOMPARE(Made.ExitCode, 0);
+        }
+        QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+        for (const char* Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            Environment.remove(QString::fromLatin1(Name));
+        const TRunResult Result =
+            RunProgram(BuiltProgramDir() + QStringLiteral("tavrelo"),
+                       QStringList{"--convert", "--output-dir", Folders.OutputDir} + Inputs, Environment);
+        QVERIFY2(Result.ExitCode == 0, qPrintable(Result.Output));
+        QCOMPARE(FilesIn(Folders.OutputDir), (QStringList{"File too large.wmv", "Invalid data found.wmv",
+                                                          "No space left on device.wmv"}));
+        QCOMPARE(Result.Output.count(QLatin1String("made ")), 3);
+    }
+
     // The program's own batch: a long MOV alone with enough idle cores is converted in parts
     // and joined, as the window does; with too few, in one pass.
     void ALongFileTakesTheIdleCores_data()
