@@ -337,7 +337,9 @@ int main(int argc, char* argv[])
                 FirstAfterEnd = Child.Start;
     }
     const double LeadMs = FirstAfterEnd ? Seconds(*FirstAfterEnd - Clicked) * 1000 : 0;
-    const double JoinMs = Last && Last->Exited ? Seconds(Last->Exit - Last->Start) * 1000 : 0;
+    // A lone pass (a long file on too few cores) has no join: nothing ended before it started.
+    const bool Joined = Last && Last->Exited && FirstAfterEnd && Last->Start > *FirstAfterEnd;
+    const double JoinMs = Joined ? Seconds(Last->Exit - Last->Start) * 1000 : 0;
     const double TailMs = LastEnd ? Seconds(End - *LastEnd) * 1000 : 0;
     std::printf("batch %.4f idle %ld peak %ld cpu %.4f lead %.1f join %.1f tail %.1f gaps", Seconds(End - Clicked),
                 IdlePeak, PeakMemory(), ProcessorSeconds() - ProcessorBefore, LeadMs, JoinMs, TailMs);
