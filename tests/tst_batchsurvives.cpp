@@ -344,7 +344,7 @@ private slots:
         QVERIFY(Fixture.Batch->IsPaused());
         QVERIFY(Fixture.Batch->IsWaitingForSpace());
         QCOMPARE(Fixture.Told, (QStringList{"made 0", "disk full"}));
-        QCOMPARE(Fixture.States(), (QList<TVideoRowState>{TVideoRowState::Made, TVideoRowState::Waiting, TVideoRowState::Waiting}));
+        QCOMPARE(Fixture.States(), (QList<TVideoRowState>{TVideoRowState::Made, TVideoRowState::Queued, TVideoRowState::Queued}));
         QCOMPARE(Fixture.OutputEntries(), QStringList{"a.wmv"}); // its cut-off output gone
         QCOMPARE(Fixture.Journal()->Rows[1].State, TJournalRowState::Waiting);
         QCOMPARE(Fixture.Batch->RunningCount(), 0);
@@ -369,7 +369,7 @@ private slots:
         QVERIFY(WaitUntil([&] { return Fixture.Told.contains("disk full"); }));
         QVERIFY(Fixture.Batch->IsPaused());
         QCOMPARE(Fixture.Told.count("disk full"), 1);
-        QCOMPARE(Fixture.List.Row(1).State, TVideoRowState::Waiting);
+        QCOMPARE(Fixture.List.Row(1).State, TVideoRowState::Queued);
         QVERIFY(!Fixture.Told.contains("failed 1"));
         WriteFile(Fixture.Root.filePath("space"));
         WriteFile(Fixture.Root.filePath("end"));

@@ -1094,7 +1094,7 @@ void TSegmentedRunTest::BatchRowInPartsOnAFullDisk()
     QVERIFY(WaitUntil([&] { return Full.count() == 1; }, RunTimeoutMs));
     QVERIFY(One.Batch->IsPaused());
     QCOMPARE(One.Batch->RunningCount(), 0);
-    QCOMPARE(One.List.Row(0).State, TVideoRowState::Waiting);
+    QCOMPARE(One.List.Row(0).State, TVideoRowState::Queued);
     QCOMPARE(FolderEntries(Folders.OutputDir), QStringList{});
     One.Batch->Stop();
     QCOMPARE(FolderEntries(Folders.OutputDir), QStringList{});

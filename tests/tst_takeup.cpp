@@ -70,7 +70,7 @@ QStringList States(const TMOVForm& Form)
     QStringList Each;
     const TVideoListModel& List = Form.ListModel(TDirection::MovToWmv);
     for (int Row = 0; Row < List.RowCount(); ++Row)
-        Each << QStringList{"waiting", "running", "made", "failed", "stopped"}.at(int(List.Row(Row).State));
+        Each << QStringList{"waiting", "running", "made", "failed", "stopped", "queued", "arriving"}.at(int(List.Row(Row).State));
     return Each;
 }
 
@@ -132,6 +132,9 @@ private slots:
         QCOMPARE(Shown, (QStringList{"made", "failed", "waiting", "waiting"}));
         if (Answer == "Continue") {
             QVERIFY(Form.IsBusy());
+            // The count goes on from the files the batch had finished (one made, one failed):
+            // the first of the two left is the third of four.
+            QCOMPARE(Parts(Form).StatusBar->ProgressText(), QStringLiteral("3 of 4"));
             QString Done;
             const auto Closed = WhenShown<QMessageBox>([&](QMessageBox* Box) {
                 Done = Box->text();
@@ -260,7 +263,7 @@ private slots:
         QVERIFY(WaitUntil([&] { return !Fixture.Dialogs.Messages.empty(); }));
         QCOMPARE(Fixture.Dialogs.Messages.at(0).Text,
                  QStringLiteral("The output folder's disk is full. Free some space, then press Resume."));
-        QCOMPARE(WhileShown, (QStringList{"made", "waiting", "waiting", "Resume"}));
+        QCOMPARE(WhileShown, (QStringList{"made", "queued", "queued", "Resume"}));
         QVERIFY(Fixture.Form->IsBusy());
         QTest::mouseClick(Part.PauseToolButton, Qt::LeftButton); // no space yet: said again
         QVERIFY(WaitUntil([&] { return Fixture.Dialogs.Messages.size() == 2; }));
