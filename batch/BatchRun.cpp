@@ -292,7 +292,11 @@ void TBatchRun::CheckWorkDone()
         (!StartBroken && (NextStart < RowCount() || !PutBackRows.empty() || Options.StaysOpen)))
         return;
     WorkOver = true;
-    emit WorkDone(StartBroken ? TBatchEnd::StartFailed : TBatchEnd::Finished, Tally());
+    const TBatchEnd End = StartBroken ? TBatchEnd::StartFailed : TBatchEnd::Finished;
+    // Every row's outcome is in the journal: once the work is over there is nothing to take
+    // up, even when the program ends while a closing box still waits for its OK.
+    EndJournal(End);
+    emit WorkDone(End, Tally());
 }
 
 void TBatchRun::StartConversion(int Row)

@@ -8,6 +8,7 @@
 #include "app/MOVUnit.h"
 #include "app/VideoListRows.h"
 #include "journal/BatchJournal.h"
+#include "batch/Messages.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -292,6 +293,42 @@ private slots:
         QVERIFY(Found);
         QCOMPARE(Found->Contents.Rows.size(), size_t(1));
         QCOMPARE(CutOff.OutputEntries(), (QStringList{"a.wmv", "c.wmv"})); // the cut-off gate-x.wmv is gone
+    }
+
+    // A logout while the closing box waits for its OK, in Qt's own box answered as a user
+    // would: the batch's work is over and every outcome on disk, so the next start offers
+    // nothing.
+    void ALogoutWhileTheClosingBoxWaitsLeavesNothing()
+    {
+        TCutOff CutOff; // its converter and folders; its journal is taken away first
+        QFile::remove(QDir(CutOff.JournalDir).entryInfoList({"*.journal"}).value(0).filePath());
+        struct TFolderGiven : TQtDialogs {
+            QString Folder;
+            bool BrowseFolder(QWidget*, const QString&, const QString&, QString& Chosen) override
+            {
+                Chosen = Folder;
+                return true;
+            }
+        } Dialogs;
+        Dialogs.Folder = CutOff.OutputDir;
+        TMOVForm Form(Dialogs);
+        CutOff.Prepare(Form);
+        Form.AddMOVFile(CutOff.Input("x.mov"), true);
+        Form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Form));
+        QString Text;
+        std::optional<bool> Offered;
+        const auto Acted = WhenShown<QMessageBox>([&](QMessageBox* Box) {
+            Text = Box->text();
+            Form.LeaveBatchForNextStart();
+            Offered = bool(FindRecoverableJournal(CutOff.JournalDir));
+            Box->button(QMessageBox::Ok)->click();
+        });
+        QTest::mouseClick(Parts(Form).MOVConvertToolButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(*Acted && !Form.IsBusy(), 20000);
+        QCOMPARE(Text, Messages::BatchDone());
+        QCOMPARE(Offered, std::optional<bool>(false));
+        QVERIFY(!FindRecoverableJournal(CutOff.JournalDir));
     }
 };
 
