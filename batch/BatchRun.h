@@ -1,10 +1,10 @@
 #pragma once
 #include "batch/BatchProgress.h"
 #include "batch/BatchTracker.h"
-#include "converter/Direction.h"
-#include "parts/SegmentPlan.h"
 #include "batch/VideoListModel.h"
+#include "converter/Direction.h"
 #include "converter/FailureReason.h"
+#include "parts/SegmentPlan.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

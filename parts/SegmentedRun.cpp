@@ -1,9 +1,9 @@
 #include "parts/SegmentedRun.h"
 
-#include "converter/Direction.h"
 #include "converter/ConverterCommand.h"
 #include "converter/ConverterLog.h"
 #include "converter/ConverterOutput.h"
+#include "converter/Direction.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
 

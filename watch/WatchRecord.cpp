@@ -1,7 +1,7 @@
 #include "watch/WatchRecord.h"
 
-#include "journal/BatchJournal.h"
 #include "converter/ConverterLog.h"
+#include "journal/BatchJournal.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
 
