@@ -432,6 +432,25 @@
     </message>
 </context>
 <context>
+    <name>TOutputCheck</name>
+    <message>
+        <source>The output is incomplete: %1 of %2 s</source>
+        <translation>Die Ausgabe ist unvollständig: %1 von %2 s</translation>
+    </message>
+    <message>
+        <source>The output is not %1 but %2</source>
+        <translation>Die Ausgabe ist nicht %1, sondern %2</translation>
+    </message>
+    <message>
+        <source>The output has no video</source>
+        <translation>Die Ausgabe hat kein Video</translation>
+    </message>
+    <message>
+        <source>The output has no audio</source>
+        <translation>Die Ausgabe hat keinen Ton</translation>
+    </message>
+</context>
+<context>
     <name>TSegmentedRun</name>
     <message>
         <source>Cannot write %1: %2</source>

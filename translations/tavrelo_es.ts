@@ -432,6 +432,25 @@
     </message>
 </context>
 <context>
+    <name>TOutputCheck</name>
+    <message>
+        <source>The output is incomplete: %1 of %2 s</source>
+        <translation>La salida está incompleta: %1 de %2 s</translation>
+    </message>
+    <message>
+        <source>The output is not %1 but %2</source>
+        <translation>La salida no es %1 sino %2</translation>
+    </message>
+    <message>
+        <source>The output has no video</source>
+        <translation>La salida no tiene vídeo</translation>
+    </message>
+    <message>
+        <source>The output has no audio</source>
+        <translation>La salida no tiene audio</translation>
+    </message>
+</context>
+<context>
     <name>TSegmentedRun</name>
     <message>
         <source>Cannot write %1: %2</source>

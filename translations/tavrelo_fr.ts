@@ -432,6 +432,25 @@
     </message>
 </context>
 <context>
+    <name>TOutputCheck</name>
+    <message>
+        <source>The output is incomplete: %1 of %2 s</source>
+        <translation>La sortie est incomplète : %1 sur %2 s</translation>
+    </message>
+    <message>
+        <source>The output is not %1 but %2</source>
+        <translation>La sortie n’est pas %1 mais %2</translation>
+    </message>
+    <message>
+        <source>The output has no video</source>
+        <translation>La sortie n’a pas de vidéo</translation>
+    </message>
+    <message>
+        <source>The output has no audio</source>
+        <translation>La sortie n’a pas de son</translation>
+    </message>
+</context>
+<context>
     <name>TSegmentedRun</name>
     <message>
         <source>Cannot write %1: %2</source>

@@ -432,6 +432,25 @@
     </message>
 </context>
 <context>
+    <name>TOutputCheck</name>
+    <message>
+        <source>The output is incomplete: %1 of %2 s</source>
+        <translation>L’output è incompleto: %1 di %2 s</translation>
+    </message>
+    <message>
+        <source>The output is not %1 but %2</source>
+        <translation>L’output non è %1 ma %2</translation>
+    </message>
+    <message>
+        <source>The output has no video</source>
+        <translation>L’output non ha video</translation>
+    </message>
+    <message>
+        <source>The output has no audio</source>
+        <translation>L’output non ha audio</translation>
+    </message>
+</context>
+<context>
     <name>TSegmentedRun</name>
     <message>
         <source>Cannot write %1: %2</source>

@@ -428,6 +428,25 @@
     </message>
 </context>
 <context>
+    <name>TOutputCheck</name>
+    <message>
+        <source>The output is incomplete: %1 of %2 s</source>
+        <translation>出力が不完全です: %2 秒中 %1 秒</translation>
+    </message>
+    <message>
+        <source>The output is not %1 but %2</source>
+        <translation>出力は %1 ではなく %2 です</translation>
+    </message>
+    <message>
+        <source>The output has no video</source>
+        <translation>出力に映像がありません</translation>
+    </message>
+    <message>
+        <source>The output has no audio</source>
+        <translation>出力に音声がありません</translation>
+    </message>
+</context>
+<context>
     <name>TSegmentedRun</name>
     <message>
         <source>Cannot write %1: %2</source>

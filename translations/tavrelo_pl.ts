@@ -436,6 +436,25 @@
     </message>
 </context>
 <context>
+    <name>TOutputCheck</name>
+    <message>
+        <source>The output is incomplete: %1 of %2 s</source>
+        <translation>Plik wyjściowy jest niekompletny: %1 z %2 s</translation>
+    </message>
+    <message>
+        <source>The output is not %1 but %2</source>
+        <translation>Plik wyjściowy nie jest w formacie %1, lecz %2</translation>
+    </message>
+    <message>
+        <source>The output has no video</source>
+        <translation>Plik wyjściowy nie ma obrazu</translation>
+    </message>
+    <message>
+        <source>The output has no audio</source>
+        <translation>Plik wyjściowy nie ma dźwięku</translation>
+    </message>
+</context>
+<context>
     <name>TSegmentedRun</name>
     <message>
         <source>Cannot write %1: %2</source>

@@ -436,6 +436,25 @@
     </message>
 </context>
 <context>
+    <name>TOutputCheck</name>
+    <message>
+        <source>The output is incomplete: %1 of %2 s</source>
+        <translation>Выходной файл неполон: %1 из %2 с</translation>
+    </message>
+    <message>
+        <source>The output is not %1 but %2</source>
+        <translation>Выходной файл не %1, а %2</translation>
+    </message>
+    <message>
+        <source>The output has no video</source>
+        <translation>В выходном файле нет видео</translation>
+    </message>
+    <message>
+        <source>The output has no audio</source>
+        <translation>В выходном файле нет звука</translation>
+    </message>
+</context>
+<context>
     <name>TSegmentedRun</name>
     <message>
         <source>Cannot write %1: %2</source>

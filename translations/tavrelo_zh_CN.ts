@@ -428,6 +428,25 @@
     </message>
 </context>
 <context>
+    <name>TOutputCheck</name>
+    <message>
+        <source>The output is incomplete: %1 of %2 s</source>
+        <translation>输出不完整：%1 / %2 秒</translation>
+    </message>
+    <message>
+        <source>The output is not %1 but %2</source>
+        <translation>输出不是 %1 而是 %2</translation>
+    </message>
+    <message>
+        <source>The output has no video</source>
+        <translation>输出没有视频</translation>
+    </message>
+    <message>
+        <source>The output has no audio</source>
+        <translation>输出没有音频</translation>
+    </message>
+</context>
+<context>
     <name>TSegmentedRun</name>
     <message>
         <source>Cannot write %1: %2</source>
