@@ -2,8 +2,10 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QObject;
+class TSleepInhibitor;
 
 // What a command without a window tells on its error output: a line for each event, and on a
 // terminal one live line that stays under them. A closed or vanished output loses the words,
@@ -30,6 +32,10 @@ private:
     bool Terminal = false;
     QString LiveLine;
 };
+
+// What keeps the machine awake for a command; that nothing does is said on a terminal only, where
+// someone watches: scripts, cron and ssh read only the lines of the files.
+std::unique_ptr<TSleepInhibitor> CommandSleepInhibitor(TCommandLines& Lines);
 
 // The descriptor on which the quit signals arrive (PrepareConvertProcess), read without ever
 // waiting: each signal that comes is handed to the command's stop.

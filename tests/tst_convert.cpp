@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
@@ -22,9 +24,11 @@ struct TConvertResult {
 
 // Converts Files (whose "{in}" and "{out}" stand for the folders) with the fake converter of
 // WriteBehavingConverter, two at once.
-// During runs once the command has started; signals come on SignalFd.
+// During runs once the command has started; signals come on SignalFd. KeepsAwake: as the program
+// runs it, keeping the machine awake.
 TConvertResult Convert(TBatchFolders& Folders, const QStringList& Files, const QString& OutputDir = QString(),
-                       bool Terminal = false, int SignalFd = -1, const std::function<void()>& During = {})
+                       bool Terminal = false, int SignalFd = -1, const std::function<void()>& During = {},
+                       bool KeepsAwake = false)
 {
     auto Place = [&](QString Text) {
         return Text.replace(QStringLiteral("{in}"), Folders.InputDir).replace(QStringLiteral("{out}"), Folders.OutputDir);
@@ -41,6 +45,7 @@ TConvertResult Convert(TBatchFolders& Folders, const QStringList& Files, const Q
         return {};
     Command.SetErrorOutput(Said.handle(), Terminal);
     Command.SetStopSignals(SignalFd);
+    Command.SetKeepsAwake(KeepsAwake);
     if (During)
         QTimer::singleShot(0, &Command, During);
     TConvertResult Result;
@@ -229,6 +234,38 @@ private slots:
                  qPrintable(Result.Said));
         QVERIFY2(Result.Said.contains(QStringLiteral("\r\033[K2 of 2 \u00B7 ")), qPrintable(Result.Said));
         QVERIFY2(Result.Said.endsWith(QStringLiteral("/b.wmv\n2 of 2 \u00B7 100%\r\033[K")), qPrintable(Result.Said));
+    }
+
+    // Nothing keeps the machine awake (no portal, no logind: a server, ssh, cron): a terminal is
+    // told so in a line of its own; elsewhere the lines are the files' alone, and nothing of it
+    // goes to the log, which is the same error output.
+    void NothingKeepsAwakeIsSaidOnATerminal_data()
+    {
+        QTest::addColumn<bool>("Terminal");
+        QTest::newRow("terminal") << true;
+        QTest::newRow("pipe or file") << false;
+    }
+    void NothingKeepsAwakeIsSaidOnATerminal()
+    {
+        QFETCH(bool, Terminal);
+        const QByteArray SystemBus = qgetenv("DBUS_SYSTEM_BUS_ADDRESS");
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/system_bus_socket");
+        const auto Restore = qScopeGuard([&] { qputenv("DBUS_SYSTEM_BUS_ADDRESS", SystemBus); });
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("keeps the machine awake")));
+        TBatchFolders Folders;
+        WriteBehavingConverter(Folders.ConverterDir);
+        const QString A = Folders.Input(QStringLiteral("a.mov"));
+        const TConvertResult Result = Convert(Folders, {A}, Folders.OutputDir, Terminal, -1, {}, true);
+        QCOMPARE(Result.Status, 0);
+        const QString Made = QStringLiteral("made %1/a.wmv\n").arg(Folders.OutputDir);
+        const QString Line = QStringLiteral("tavrelo: neither the desktop portal nor logind keeps the machine awake: "
+                                            "it may sleep during the conversion\n");
+        if (!Terminal) {
+            QCOMPARE(Result.Said, Made);
+            return;
+        }
+        QCOMPARE(Result.Said.count(Line), 1);
+        QVERIFY2(Result.Said.contains(Made), qPrintable(Result.Said));
     }
 
     // A converter that can no longer be started halfway: the files from there on fail, and

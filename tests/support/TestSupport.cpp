@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QFile>
 #include <QMetaMethod>
+#include <QRegularExpression>
 #include <csignal>
 #include <cstdio>
 #include <linux/capability.h>
@@ -19,6 +20,7 @@
 #include <sys/wait.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
 
 QByteArray ConverterImage(const QByteArray& Script, const std::array<std::uint8_t, 4>& Signature)
 {
@@ -303,6 +305,94 @@ TPrivateBus::~TPrivateBus()
         kill(Pid, SIGTERM);
         waitpid(Pid, nullptr, 0);
     }
+}
+
+namespace {
+// A child told to end with this process, even when a test crashes; its standard output goes to
+// Output when that is not -1; Display, when given, is its DISPLAY.
+pid_t StartChild(const QList<QByteArray>& Command, int Output = -1, const QByteArray& Display = {})
+{
+    const pid_t Pid = fork();
+    if (Pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (!Display.isEmpty())
+            setenv("DISPLAY", Display.constData(), 1);
+        if (Output >= 0)
+            dup2(Output, STDOUT_FILENO);
+        std::vector<char*> Arguments;
+        for (const QByteArray& Each : Command)
+            Arguments.push_back(const_cast<char*>(Each.constData()));
+        Arguments.push_back(nullptr);
+        execvp(Arguments[0], Arguments.data());
+        _exit(127);
+    }
+    return Pid;
+}
+
+void EndChild(pid_t Pid)
+{
+    if (Pid > 0) {
+        kill(Pid, SIGTERM);
+        waitpid(Pid, nullptr, 0);
+    }
+}
+}
+
+TXServer::TXServer(bool WithWindowManager)
+{
+    int Pipe[2];
+    if (!Folder.isValid() || pipe(Pipe) != 0) {
+        Error = QStringLiteral("no temporary folder or pipe");
+        return;
+    }
+    // The server picks a free display and tells its number once it takes connections.
+    ServerPid = StartChild({"Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, Pipe[1]);
+    close(Pipe[1]);
+    FILE* Output = fdopen(Pipe[0], "r");
+    char Line[64];
+    const bool Told = Output && std::fgets(Line, sizeof Line, Output);
+    if (Output)
+        std::fclose(Output);
+    if (!Told) {
+        Error = QStringLiteral("Xvfb did not start (apt-get install xvfb)");
+        return;
+    }
+    const QString Number = QString::fromLatin1(Line).trimmed();
+    if (!WithWindowManager) {
+        Display = u':' + Number;
+        return;
+    }
+    const QString Ready = Folder.filePath(QStringLiteral("ready"));
+    ManagerPid = StartChild({"openbox", "--sm-disable", "--startup", "touch " + ShellQuoted(Ready)}, -1,
+                            (u':' + Number).toLatin1());
+    QElapsedTimer Clock;
+    Clock.start();
+    while (!QFileInfo::exists(Ready) && Clock.elapsed() < 10000 && waitpid(ManagerPid, nullptr, WNOHANG) == 0)
+        usleep(10000);
+    if (!QFileInfo::exists(Ready)) {
+        Error = QStringLiteral("openbox did not start (apt-get install openbox)");
+        return;
+    }
+    Display = u':' + Number;
+}
+
+TXServer::~TXServer()
+{
+    EndChild(ManagerPid);
+    EndChild(ServerPid);
+}
+
+QStringList VisibleWindows(const QString& Display, const QString& Name)
+{
+    QProcess Search;
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    Environment.insert(QStringLiteral("DISPLAY"), Display);
+    Search.setProcessEnvironment(Environment);
+    Search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                             QStringLiteral("--name"), u'^' + QRegularExpression::escape(Name)});
+    if (!Search.waitForFinished(10000))
+        return {};
+    return QString::fromLatin1(Search.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 QByteArray ProcFile(pid_t Pid, const char* Name)
