@@ -112,7 +112,8 @@ TCheckVerdict JudgeTail(const QStringList& Lines, bool Succeeded, const TOutputE
         QString Media;
         std::optional<qint64> At, Length;
         bool Ours = true;
-        for (const QString& Field : Line.split(u',')) {
+        // A frame with side data ends in a comma, its (empty) section following.
+        for (const QString& Field : Line.split(u',', Qt::SkipEmptyParts)) {
             const qsizetype Equals = Field.indexOf(u'=');
             const QString Key = Field.left(Equals), Value = Field.mid(Equals + 1);
             if (Key == u"codec_type") {

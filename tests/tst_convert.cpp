@@ -63,6 +63,8 @@ QString Placed(QString Text, const TBatchFolders& Folders)
 // The built program copied beside a fake converter, so that it runs that one.
 QString ProgramBeside(const TBatchFolders& Folders)
 {
+    // The program checks its outputs: the behaving converter writes whole videos for it.
+    PutCheckableClips(Folders.Root.path());
     const QString Copy = Folders.ConverterDir + QStringLiteral("tavrelo");
     QFile::remove(Copy);
     return QFile::copy(BuiltProgramDir() + QStringLiteral("tavrelo"), Copy) ? Copy : QString();
@@ -310,10 +312,9 @@ private slots:
         QVERIFY(pipe(Pipe) == 0);
         const TConvertResult Result = Convert(Folders, Files, Folders.OutputDir, false, Pipe[0], [&] {
             // Once the long one has written half its output, the signal comes as a handler writes it.
-            QVERIFY(WaitUntil([&] {
-                return QFileInfo::exists(Folders.Output(QStringLiteral("long.wmv")))
-                       && QFileInfo::exists(Folders.Output(QStringLiteral("long2.wmv")));
-            }));
+            // (under hidden names: nothing stands under an output's name before it is whole)
+            QVERIFY(WaitUntil([&] { return HiddenEntries(Folders.OutputDir).size() == 2; }));
+            QVERIFY(!QFileInfo::exists(Folders.Output(QStringLiteral("long.wmv"))));
             const char Byte = char(Signal);
             QVERIFY(::write(Pipe[1], &Byte, 1) == 1);
         });

@@ -76,6 +76,8 @@ void TOutputCheckTest::initTestCase()
     const QStringList Sources{"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:d=3", "-f", "lavfi", "-i", "sine=d=3"};
     QVERIFY(Make(Sources + QStringList{"-f", "asf", "-vcodec", "wmv2", "-acodec", "wmav2", Path("whole.wmv")}));
     QVERIFY(Make({"-i", Path("whole.wmv"), "-vcodec", "mpeg4", Path("whole.mov")}));
+    // libx264's first frame carries side data, which ffprobe prints as a section of its own.
+    QVERIFY(Make({"-i", Path("whole.wmv"), "-vcodec", "libx264", "-preset", "ultrafast", Path("h264.mov")}));
     QVERIFY(Make({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:d=3", "-f", "asf", "-vcodec", "wmv2",
                   Path("silent.wmv")}));
     QVERIFY(Make({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:d=1", "-f", "asf", "-vcodec", "wmv2",
@@ -101,6 +103,7 @@ void TOutputCheckTest::Verdict_data()
 
     QTest::newRow("a whole WMV") << "whole.wmv" << "asf" << true << qint64(2970) << qint64(3000) << false << "";
     QTest::newRow("a whole MOV") << "whole.mov" << "mov" << true << qint64(3060) << qint64(3000) << false << "";
+    QTest::newRow("a whole MOV of libx264") << "h264.mov" << "mov" << true << qint64(3060) << qint64(3000) << false << "";
     QTest::newRow("a whole WMV, every frame") << "whole.wmv" << "asf" << true << qint64(2970) << qint64(3000) << true << "";
     QTest::newRow("a whole WMV, nothing told (as --check)") << "whole.wmv" << "asf" << false << qint64(0) << qint64(0) << false << "";
     QTest::newRow("cut off at 60 %") << "cut.wmv" << "asf" << true << qint64(2970) << qint64(3000) << false << "*";
