@@ -1068,6 +1068,44 @@ private slots:
         QCOMPARE(Fixture.Outputs(), Fixture.Expected({"a.wmv"}));
     }
 
+    // A name taken while the converter worked (another program, the user) is never written
+    // over: the whole file takes the next free name, and the other file stays as it was.
+    void ANameTakenMeanwhileIsKept_data()
+    {
+        QTest::addColumn<QStringList>("TakenMeanwhile");
+        QTest::addColumn<QString>("Made");
+        QTest::newRow("its name") << QStringList{"halfgate-a.wmv"} << "halfgate-a(1).wmv";
+        QTest::newRow("its name and the next") << QStringList{"halfgate-a.wmv", "halfgate-a(1).wmv"} << "halfgate-a(2).wmv";
+        QTest::newRow("its name by a link") << QStringList{"link:halfgate-a.wmv"} << "halfgate-a(1).wmv";
+    }
+    void ANameTakenMeanwhileIsKept()
+    {
+        QFETCH(QStringList, TakenMeanwhile);
+        QFETCH(QString, Made);
+        TFixture Fixture;
+        QVERIFY(Fixture.Start({"halfgate-a.mov"}, 1, 50));
+        QVERIFY(WaitUntil([&] { return QFileInfo::exists(Fixture.Written("halfgate-a.wmv")); }));
+        for (const QString& Name : TakenMeanwhile)
+            if (Name.startsWith("link:"))
+                QVERIFY(QFile::link(Fixture.Root.filePath("nowhere"), Fixture.Output(Name.mid(5))));
+            else
+                WriteFile(Fixture.Output(Name), "someone's");
+        Fixture.Open("halfgate-a.mov");
+        QVERIFY(Fixture.Finish());
+        QCOMPARE(Fixture.Outputs(), QStringList{Fixture.Output(Made)});
+        QCOMPARE(Fixture.OutputEntries().size(), TakenMeanwhile.size() + 1);
+        for (const QString& Name : TakenMeanwhile) {
+            if (Name.startsWith("link:")) {
+                QVERIFY(QFileInfo(Fixture.Output(Name.mid(5))).isSymLink());
+                QVERIFY(!QFileInfo::exists(Fixture.Root.filePath("nowhere")));
+                continue;
+            }
+            QFile Other(Fixture.Output(Name));
+            QVERIFY(Other.open(QIODevice::ReadOnly));
+            QCOMPARE(Other.readAll(), QByteArray("someone's"));
+        }
+    }
+
     // A batch that is let go of ends its converters and leaves no cut-off file.
     void LettingGoEndsEveryConverter()
     {

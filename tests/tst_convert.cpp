@@ -398,6 +398,82 @@ private slots:
         QVERIFY(!QFileInfo::exists(Folders.Root.filePath(QStringLiteral("state"))));
     }
 
+    // Killed (SIGKILL: the OOM killer, a power cut) in the middle of a batch: nothing cut off
+    // stands under an output's name; a second --convert of what was left leaves exactly the
+    // outputs, whole, and nothing hidden.
+    void KilledMidBatchLeavesNoCutOffOutput()
+    {
+        TProgramRun Started;
+        QVERIFY(!Started.Program.isEmpty());
+        TBatchFolders& Folders = Started.Folders;
+        const QStringList Left{Folders.Input(QStringLiteral("halfgate-b.mov")), Folders.Input(QStringLiteral("halfgate-c.mov"))};
+        Started.Run.start(Started.Program, QStringList{"--convert", "--output-dir", Folders.OutputDir,
+                                                       Folders.Input(QStringLiteral("a.mov"))} + Left);
+        QVERIFY(Started.Run.waitForStarted());
+        const auto Halves = [&] { return HiddenEntries(Folders.OutputDir).filter(QRegularExpression("\\.wmv$")); };
+        QVERIFY(WaitUntil([&] { return QFileInfo::exists(Folders.Output("a.wmv")) && Halves().size() == 2; }, 20000));
+        ::kill(pid_t(Started.Run.processId()), SIGKILL);
+        QVERIFY(Started.Run.waitForFinished());
+        // Its converters may outlive it a moment; they end here, their outputs cut off.
+        for (const QString& Pid : QDir("/proc").entryList(QDir::Dirs))
+            if (ProcFile(pid_t(Pid.toInt()), "cmdline").contains("halfgate-"))
+                ::kill(pid_t(Pid.toInt()), SIGKILL);
+        QCOMPARE(FilesIn(Folders.OutputDir).filter(QRegularExpression("^[^.]")), QStringList{"a.wmv"});
+        QCOMPARE(Halves().size(), 2);
+        Folders.Open(QStringLiteral("halfgate-b.mov"));
+        Folders.Open(QStringLiteral("halfgate-c.mov"));
+        const TRunResult Again = RunProgram(Started.Program, QStringList{"--convert", "--output-dir", Folders.OutputDir} + Left);
+        QCOMPARE(Again.ExitCode, 0);
+        QCOMPARE(FilesIn(Folders.OutputDir), (QStringList{"a.wmv", "halfgate-b.wmv", "halfgate-c.wmv"}));
+        QFile Clip(CheckableClip(QStringLiteral(".wmv")));
+        QVERIFY(Clip.open(QIODevice::ReadOnly));
+        const QByteArray Whole = Clip.readAll();
+        for (const QString& Name : FilesIn(Folders.OutputDir)) {
+            QFile Made(Folders.Output(Name));
+            QVERIFY(Made.open(QIODevice::ReadOnly));
+            QVERIFY2(Made.readAll() == Whole, qPrintable(Name));
+        }
+    }
+
+    // Two --convert of one clip into one folder at once, round after round: each output a
+    // whole file of its own, told by exactly one "made" line, never one name for two.
+    void TwoProgramsIntoOneFolder()
+    {
+        TProgramRun Started;
+        QVERIFY(!Started.Program.isEmpty());
+        TBatchFolders& Folders = Started.Folders;
+        const QString Input = Folders.Input(QStringLiteral("slow.mov"));
+        QStringList Told;
+        for (int Round = 0; Round < 3; ++Round) {
+            QProcess First, Second;
+            for (QProcess* Run : {&First, &Second}) {
+                Run->setProcessChannelMode(QProcess::MergedChannels);
+                Run->start(Started.Program, {"--convert", "--output-dir", Folders.OutputDir, Input});
+            }
+            for (QProcess* Run : {&First, &Second}) {
+                QVERIFY(Run->waitForFinished(30000));
+                QCOMPARE(Run->exitCode(), 0);
+                const QStringList Made = QString::fromLocal8Bit(Run->readAll()).split(u'\n').filter(QRegularExpression("^made "));
+                QCOMPARE(Made.size(), 1);
+                Told << Made.first().mid(5);
+            }
+        }
+        QStringList Names;
+        for (const QString& Path : Told)
+            Names << QFileInfo(Path).fileName();
+        Names.sort();
+        QCOMPARE(Names, (QStringList{"slow(1).wmv", "slow(2).wmv", "slow(3).wmv", "slow(4).wmv", "slow(5).wmv", "slow.wmv"}));
+        QCOMPARE(FilesIn(Folders.OutputDir), Names);
+        QFile Clip(CheckableClip(QStringLiteral(".wmv")));
+        QVERIFY(Clip.open(QIODevice::ReadOnly));
+        const QByteArray Whole = Clip.readAll();
+        for (const QString& Name : Names) {
+            QFile Made(Folders.Output(Name));
+            QVERIFY(Made.open(QIODevice::ReadOnly));
+            QVERIFY2(Made.readAll() == Whole, qPrintable(Name));
+        }
+    }
+
     // Started under nohup (SIGHUP ignored), the batch outlives its terminal.
     void AnIgnoredHangUpStaysIgnored()
     {
