@@ -474,6 +474,41 @@ private slots:
         }
     }
 
+    // --check tells each file whole or damaged, in the manner of made and failed: 0 when all
+    // are whole, 1 otherwise, 2 for bad use.
+    void CheckTellsWholeAndDamaged()
+    {
+        TBatchFolders Folders;
+        const QString Program = ProgramBeside(Folders);
+        QVERIFY(!Program.isEmpty());
+        const QString Whole = Folders.InputDir + QStringLiteral("/whole.wmv");
+        const QString Cut = Folders.InputDir + QStringLiteral("/cut.wmv");
+        const QString NoIndex = Folders.InputDir + QStringLiteral("/no index.mov");
+        QVERIFY(QFile::copy(CheckableClip(QStringLiteral(".wmv")), Whole));
+        QVERIFY(QFile::copy(CheckableClip(QStringLiteral(".wmv")), Cut));
+        QVERIFY(QFile::copy(CheckableClip(QStringLiteral(".mov")), NoIndex));
+        QFile CutFile(Cut), NoIndexFile(NoIndex);
+        QVERIFY(CutFile.resize(CutFile.size() / 2) && NoIndexFile.resize(NoIndexFile.size() * 9 / 10));
+
+        TRunResult Result = RunProgram(Program, {"--check", Whole});
+        QCOMPARE(Result.ExitCode, 0);
+        QCOMPARE(Result.Output, "whole " + Whole + "\n");
+        Result = RunProgram(Program, {"--check", "--full", Whole});
+        QCOMPARE(Result.ExitCode, 0);
+        QCOMPARE(Result.Output, "whole " + Whole + "\n");
+        Result = RunProgram(Program, {"--check", Whole, Cut, NoIndex, Folders.InputDir + QStringLiteral("/gone.wmv")});
+        QCOMPARE(Result.ExitCode, 1);
+        const QStringList Lines = Result.Output.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(Lines.size(), 4);
+        QCOMPARE(Lines.at(0), "whole " + Whole);
+        QVERIFY2(Lines.at(1).startsWith("damaged " + Cut + ": "), qPrintable(Lines.at(1)));
+        QVERIFY2(Lines.at(2).startsWith("damaged " + NoIndex + ": "), qPrintable(Lines.at(2)));
+        QVERIFY2(Lines.at(3).startsWith("damaged " + Folders.InputDir + "/gone.wmv: "), qPrintable(Lines.at(3)));
+        for (const QStringList& Wrong : {QStringList{"--check"}, QStringList{"--full", Whole},
+                                         QStringList{"--check", "--convert", Whole}})
+            QCOMPARE(RunProgram(Program, Wrong).ExitCode, 2);
+    }
+
     // Started under nohup (SIGHUP ignored), the batch outlives its terminal.
     void AnIgnoredHangUpStaysIgnored()
     {

@@ -159,6 +159,22 @@
         <source>--watch takes its folder alone</source>
         <translation>--watch nimmt nur seinen Ordner</translation>
     </message>
+    <message>
+        <source>Check that the videos are whole, as each output is before it counts as made: their container, their streams, their length, their last seconds decoded.</source>
+        <translation>Prüfen, ob die Videos vollständig sind, wie jede Ausgabe, bevor sie als erstellt gilt: Container, Spuren, Länge, die letzten Sekunden dekodiert.</translation>
+    </message>
+    <message>
+        <source>With --check: decode every frame (slow: as long as playing them fast).</source>
+        <translation>Mit --check: jedes Bild dekodieren (langsam: so lange wie schnelles Abspielen).</translation>
+    </message>
+    <message>
+        <source>--check takes files alone</source>
+        <translation>--check nimmt nur Dateien</translation>
+    </message>
+    <message>
+        <source>--full works with --check</source>
+        <translation>--full geht nur mit --check</translation>
+    </message>
 </context>
 <context>
     <name>TConvertCommand</name>

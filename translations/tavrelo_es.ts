@@ -159,6 +159,22 @@
         <source>--watch takes its folder alone</source>
         <translation>--watch solo admite su carpeta</translation>
     </message>
+    <message>
+        <source>Check that the videos are whole, as each output is before it counts as made: their container, their streams, their length, their last seconds decoded.</source>
+        <translation>Comprobar que los vídeos están completos, como cada salida antes de darse por hecha: contenedor, flujos, duración, últimos segundos decodificados.</translation>
+    </message>
+    <message>
+        <source>With --check: decode every frame (slow: as long as playing them fast).</source>
+        <translation>Con --check: decodificar cada fotograma (lento: tanto como reproducirlos rápido).</translation>
+    </message>
+    <message>
+        <source>--check takes files alone</source>
+        <translation>--check solo admite archivos</translation>
+    </message>
+    <message>
+        <source>--full works with --check</source>
+        <translation>--full solo funciona con --check</translation>
+    </message>
 </context>
 <context>
     <name>TConvertCommand</name>

@@ -159,6 +159,22 @@
         <source>--watch takes its folder alone</source>
         <translation>--watch ne prend que son dossier</translation>
     </message>
+    <message>
+        <source>Check that the videos are whole, as each output is before it counts as made: their container, their streams, their length, their last seconds decoded.</source>
+        <translation>Vérifier que les vidéos sont entières, comme chaque sortie l’est avant de compter comme faite : conteneur, flux, durée, dernières secondes décodées.</translation>
+    </message>
+    <message>
+        <source>With --check: decode every frame (slow: as long as playing them fast).</source>
+        <translation>Avec --check : décoder chaque image (lent : aussi long qu’une lecture rapide).</translation>
+    </message>
+    <message>
+        <source>--check takes files alone</source>
+        <translation>--check ne prend que des fichiers</translation>
+    </message>
+    <message>
+        <source>--full works with --check</source>
+        <translation>--full ne va qu’avec --check</translation>
+    </message>
 </context>
 <context>
     <name>TConvertCommand</name>

@@ -159,6 +159,22 @@
         <source>--watch takes its folder alone</source>
         <translation>--watch accetta solo la sua cartella</translation>
     </message>
+    <message>
+        <source>Check that the videos are whole, as each output is before it counts as made: their container, their streams, their length, their last seconds decoded.</source>
+        <translation>Verificare che i video siano integri, come ogni output prima di contare come fatto: contenitore, flussi, durata, ultimi secondi decodificati.</translation>
+    </message>
+    <message>
+        <source>With --check: decode every frame (slow: as long as playing them fast).</source>
+        <translation>Con --check: decodificare ogni fotogramma (lento: quanto riprodurli velocemente).</translation>
+    </message>
+    <message>
+        <source>--check takes files alone</source>
+        <translation>--check accetta solo file</translation>
+    </message>
+    <message>
+        <source>--full works with --check</source>
+        <translation>--full funziona solo con --check</translation>
+    </message>
 </context>
 <context>
     <name>TConvertCommand</name>

@@ -159,6 +159,22 @@
         <source>--watch takes its folder alone</source>
         <translation>--watch przyjmuje tylko swój katalog</translation>
     </message>
+    <message>
+        <source>Check that the videos are whole, as each output is before it counts as made: their container, their streams, their length, their last seconds decoded.</source>
+        <translation>Sprawdź, czy filmy są całe, tak jak każdy plik wyjściowy, zanim zostanie uznany za gotowy: kontener, strumienie, długość, zdekodowane ostatnie sekundy.</translation>
+    </message>
+    <message>
+        <source>With --check: decode every frame (slow: as long as playing them fast).</source>
+        <translation>Z --check: dekoduj każdą klatkę (wolno: tyle, co szybkie odtworzenie).</translation>
+    </message>
+    <message>
+        <source>--check takes files alone</source>
+        <translation>--check przyjmuje tylko pliki</translation>
+    </message>
+    <message>
+        <source>--full works with --check</source>
+        <translation>--full działa tylko z --check</translation>
+    </message>
 </context>
 <context>
     <name>TConvertCommand</name>

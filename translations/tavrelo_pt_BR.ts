@@ -159,6 +159,22 @@
         <source>--watch takes its folder alone</source>
         <translation>--watch aceita só a sua pasta</translation>
     </message>
+    <message>
+        <source>Check that the videos are whole, as each output is before it counts as made: their container, their streams, their length, their last seconds decoded.</source>
+        <translation>Verificar se os vídeos estão inteiros, como cada saída antes de contar como feita: contêiner, fluxos, duração, últimos segundos decodificados.</translation>
+    </message>
+    <message>
+        <source>With --check: decode every frame (slow: as long as playing them fast).</source>
+        <translation>Com --check: decodificar cada quadro (lento: tanto quanto reproduzi-los rápido).</translation>
+    </message>
+    <message>
+        <source>--check takes files alone</source>
+        <translation>--check aceita apenas arquivos</translation>
+    </message>
+    <message>
+        <source>--full works with --check</source>
+        <translation>--full funciona apenas com --check</translation>
+    </message>
 </context>
 <context>
     <name>TConvertCommand</name>
