@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryFile>
@@ -507,6 +508,56 @@ private slots:
         for (const QStringList& Wrong : {QStringList{"--check"}, QStringList{"--full", Whole},
                                          QStringList{"--check", "--convert", Whole}})
             QCOMPARE(RunProgram(Program, Wrong).ExitCode, 2);
+    }
+
+    // A small real disk (a tmpfs of its own, mounted in a namespace of the test's) filled
+    // during a batch, round after round with sizes that fill it at different moments: every
+    // file told made is whole, and nothing else is left, hidden or not.
+    void AFilledDiskLeavesOnlyWholeFiles()
+    {
+        QTemporaryDir Work;
+        const QString Program = BuiltProgramDir() + QStringLiteral("tavrelo");
+        const QString Clip = Work.filePath("clip.mov");
+        QCOMPARE(RunProgram(FfmpegPath(), {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:d=6", "-f",
+                                           "lavfi", "-i", "sine=d=6", "-c:v", "libx264", "-preset", "ultrafast", "-c:a",
+                                           "aac", Clip}).ExitCode, 0);
+        QStringList Inputs;
+        for (const char* Name : {"a.mov", "b.mov", "c.mov", "d.mov"}) {
+            QVERIFY(QFile::copy(Clip, Work.filePath(Name)));
+            Inputs << Work.filePath(Name);
+        }
+        QDir().mkpath(Work.filePath("one"));
+        QCOMPARE(RunProgram(Program, {"--convert", "--output-dir", Work.filePath("one"), Clip}).ExitCode, 0);
+        const qint64 OutputKb = QFileInfo(Work.filePath("one/clip.wmv")).size() / 1024;
+        QVERIFY(OutputKb > 100);
+        // Mounted, converted into, looked at and checked in the namespace, where the disk is.
+        const QByteArray Round =
+            "D=$(mktemp -d) && mount -t tmpfs -o size=${SIZE}k tmpfs \"$D\" || exit 99\n"
+            "\"$P\" --convert --output-dir \"$D\" \"$@\" 2>&1\necho \"--\"\nls -A \"$D\"\necho \"--\"\n"
+            "for F in \"$D\"/*; do [ -e \"$F\" ] && \"$P\" --check \"$F\" 2>&1; done; exit 0\n";
+        int MadeAll = 0;
+        for (const double Outputs : {0.6, 1.4, 2.2, 3.1, 4.6, 5.5}) {
+            QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+            Environment.insert("P", Program);
+            Environment.insert("SIZE", QString::number(qint64(Outputs * double(OutputKb))));
+            const TRunResult Result = RunProgram("unshare", QStringList{"-r", "-m", "sh", "-c", Round, "sh"} + Inputs, Environment);
+            QVERIFY2(Result.ExitCode == 0, qPrintable(Result.Output));
+            const QStringList Parts = Result.Output.split(QStringLiteral("--\n"));
+            QCOMPARE(Parts.size(), 3);
+            QStringList Made = Parts.at(0).split(u'\n').filter(QRegularExpression("^made "));
+            QStringList Names;
+            for (QString& Line : Made)
+                Names << QFileInfo(Line.mid(5)).fileName();
+            Names.sort();
+            QStringList Entries = Parts.at(1).split(u'\n', Qt::SkipEmptyParts);
+            Entries.sort();
+            QVERIFY2(Entries == Names, qPrintable(Result.Output));
+            QCOMPARE(Parts.at(2).count(QStringLiteral("whole ")), Names.size());
+            QVERIFY2(!Parts.at(2).contains(QStringLiteral("damaged")), qPrintable(Result.Output));
+            MadeAll += int(Names.size());
+        }
+        qInfo("%d files made whole over the rounds", MadeAll);
+        QVERIFY(MadeAll > 0);
     }
 
     // Started under nohup (SIGHUP ignored), the batch outlives its terminal.
