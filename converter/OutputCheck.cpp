@@ -191,23 +191,35 @@ TOutputCheck::~TOutputCheck()
 bool TOutputCheck::Start()
 {
     Clock.start();
-    FullPassDone = !Expected.Full;
+    // Without an account of its length, its header tells where its last seconds are.
+    const bool Told = (Expected.ConvertedMs && *Expected.ConvertedMs > 0) || (Expected.InputMs && *Expected.InputMs > 0);
+    Pass = !Told ? TPass::Header : Expected.Full ? TPass::Full : TPass::Tail;
     Running = StartPass();
     return Running;
 }
 
-bool TOutputCheck::StartPass()
+std::optional<qint64> TOutputCheck::TailStartMs() const
 {
-    Text.clear();
-    std::optional<qint64> StartMs;
+    std::optional<qint64> StartMs = HeaderMs;
     if (Expected.ConvertedMs && *Expected.ConvertedMs > 0)
         StartMs = *Expected.ConvertedMs;
     if (Expected.InputMs && *Expected.InputMs > 0)
         StartMs = StartMs ? std::min(*StartMs, *Expected.InputMs) : *Expected.InputMs;
     if (StartMs)
         StartMs = std::max<qint64>(0, *StartMs - TailMs);
-    TConverterStart Started =
-        StartConverter(ProbeProgram, FullPassDone ? TailCheckArguments(Path, StartMs) : FullCheckArguments(Path));
+    return StartMs;
+}
+
+bool TOutputCheck::StartPass()
+{
+    Text.clear();
+    const QStringList Arguments =
+        Pass == TPass::Header ? QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                            QStringLiteral("format=duration"), QStringLiteral("-of"),
+                                            QStringLiteral("csv=p=0"), QStringLiteral("-i"), Path}
+        : Pass == TPass::Full ? FullCheckArguments(Path)
+                              : TailCheckArguments(Path, TailStartMs());
+    TConverterStart Started = StartConverter(ProbeProgram, Arguments);
     if (!Started.Started()) {
         Result = {};
         Result.Reason = Started.Error;
@@ -243,9 +255,11 @@ void TOutputCheck::Drain()
             break;
         Text.append(Buffer, Got);
         // Only the tail matters: the last frames, and an error line; errors come first anyway
-        // in the full pass, which prints no frames.
-        if (Text.size() > 1 << 20)
-            Text.remove(0, Text.size() - (1 << 19));
+        // in the full pass, which prints no frames. Whole lines go.
+        if (Text.size() > 1 << 20) {
+            const qsizetype LineEnd = Text.indexOf('\n', Text.size() - (1 << 19));
+            Text.remove(0, LineEnd < 0 ? Text.size() : LineEnd + 1);
+        }
     }
 }
 
@@ -267,18 +281,25 @@ void TOutputCheck::PassEnded()
     Lines.removeAll(QString());
     Output.reset();
     Input.Reset();
-    if (!FullPassDone) {
+    if (Pass == TPass::Tail) {
+        Finish(JudgeTail(Lines, Succeeded, Expected));
+        return;
+    }
+    if (Pass == TPass::Header) {
+        // What it could not read, the look at its tail tells.
+        if (Succeeded && !Lines.isEmpty())
+            HeaderMs = SecondsToMs(Lines.constFirst());
+        Pass = Expected.Full ? TPass::Full : TPass::Tail;
+    } else {
         TCheckVerdict Full = JudgeFull(Lines, Succeeded);
         if (!Full.Whole) {
             Finish(Full);
             return;
         }
-        FullPassDone = true;
-        if (!StartPass())
-            Finish(Result);
-        return;
+        Pass = TPass::Tail;
     }
-    Finish(JudgeTail(Lines, Succeeded, Expected));
+    if (!StartPass())
+        Finish(Result);
 }
 
 void TOutputCheck::Finish(TCheckVerdict Verdict)

@@ -66,7 +66,11 @@ signals:
     void Finished();
 
 private:
+    enum class TPass { Header, Full, Tail };
     bool StartPass();
+    // Where the look at the last seconds begins: the account, the input's header as a bound,
+    // else the file's own header; none: from the start.
+    std::optional<qint64> TailStartMs() const;
     void Drain();
     void PassEnded();
     void Finish(TCheckVerdict Verdict);
@@ -74,7 +78,8 @@ private:
     QString ProbeProgram;
     QString Path;
     TOutputExpectation Expected;
-    bool FullPassDone = false;
+    TPass Pass = TPass::Tail;
+    std::optional<qint64> HeaderMs; // the file's own header, where nothing else tells
     bool Running = false;
     TConverterProcess Process;
     std::unique_ptr<TOutputPipe> Output;

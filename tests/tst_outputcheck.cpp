@@ -88,6 +88,9 @@ void TOutputCheckTest::initTestCase()
     QVERIFY(Make({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:d=10", "-f", "asf", "-vcodec", "wmv2",
                   Path("ten.wmv")}));
     QVERIFY(DamageMiddle(Path("ten.wmv"), Path("damaged.wmv")));
+    // Long enough that all its frames' lines would be more than the check keeps of them.
+    QVERIFY(Make({"-f", "lavfi", "-i", "testsrc=size=64x48:rate=25:d=300", "-f", "lavfi", "-i", "sine=d=300", "-f", "asf",
+                  "-vcodec", "wmv2", "-acodec", "wmav2", Path("five minutes.wmv")}));
     QFile::copy(Path("whole.wmv"), Path("named.mov"));
 }
 
@@ -106,6 +109,8 @@ void TOutputCheckTest::Verdict_data()
     QTest::newRow("a whole MOV of libx264") << "h264.mov" << "mov" << true << qint64(3060) << qint64(3000) << false << "";
     QTest::newRow("a whole WMV, every frame") << "whole.wmv" << "asf" << true << qint64(2970) << qint64(3000) << true << "";
     QTest::newRow("a whole WMV, nothing told (as --check)") << "whole.wmv" << "asf" << false << qint64(0) << qint64(0) << false << "";
+    QTest::newRow("five minutes, nothing told (as --check)") << "five minutes.wmv" << "asf" << false << qint64(0) << qint64(0)
+                                                             << false << "";
     QTest::newRow("cut off at 60 %") << "cut.wmv" << "asf" << true << qint64(2970) << qint64(3000) << false << "*";
     QTest::newRow("cut off at 60 %, nothing told") << "cut.wmv" << "asf" << false << qint64(0) << qint64(0) << false << "*";
     QTest::newRow("a MOV without its index") << "nomoov.mov" << "mov" << true << qint64(3060) << qint64(3000) << false
@@ -189,6 +194,12 @@ void TOutputCheckTest::AOneSecondClipIsCheckedQuickly()
     }
     qInfo("a 1-s clip checked in %lld ms", Best);
     QVERIFY2(Best < 150, qPrintable(QString::number(Best)));
+    // A long file costs no more: only its last seconds are decoded.
+    qint64 Long = 0;
+    const TCheckVerdict Verdict = Check(Path("five minutes.wmv"), {"asf", true, 299960, 300000, false}, &Long);
+    QVERIFY2(Verdict.Whole, qPrintable(Verdict.Reason));
+    qInfo("a 5-min file checked in %lld ms", Long);
+    QVERIFY2(Long < 300, qPrintable(QString::number(Long)));
 }
 
 QTEST_GUILESS_MAIN(TOutputCheckTest)
