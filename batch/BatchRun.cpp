@@ -67,6 +67,11 @@ public:
     }
 };
 
+qint64 LeastFreeBytes(qint64 Total, qint64 MinFreeBytes)
+{
+    return MinFreeBytes >= 0 ? MinFreeBytes : std::min<qint64>(qint64(1) << 30, Total / 50);
+}
+
 TBatchOptions ProgramBatchOptions(int Cores)
 {
     TBatchOptions Options;
@@ -120,6 +125,9 @@ bool TBatchRun::Start()
     }
     SweepHiddenLeftovers(OutputDir);
     Busy = true;
+    // Its rows show that they wait their turn, until they start.
+    for (int Row = 0; Store && Row < RowCount(); ++Row)
+        Store->SetQueued(StoreRow(Row));
     Clock.start();
     Timer.start();
     OpenJournal();
@@ -142,6 +150,7 @@ int TBatchRun::AddRow(int ListRow)
     Progress.AddRow();
     if (!Busy)
         return Row;
+    Store->SetQueued(ListRow);
     if (!Timer.isActive())
         Timer.start();
     if (Front == Row) {
@@ -201,6 +210,10 @@ bool TBatchRun::Resume()
             return false;
         }
         WaitingForSpace = false;
+        // Space is free now: a converter held while the disk was full may yet tell of it, and
+        // its row is tried once more before the batch pauses again.
+        for (TRow& Item : Rows)
+            Item.DiskFullEnds = 0;
     }
     Paused = false;
     // Time held is no time spent writing nothing.
@@ -252,11 +265,19 @@ void TBatchRun::RemoveTracker(TBatchTracker* Tracker)
 TBatchFigures TBatchRun::Figures() const
 {
     TBatchFigures Figures;
-    Figures.Fraction = Progress.Fraction();
+    // Files of the same batch finished before it was taken up count as done.
+    const int Before = std::max(0, Options.FilesDoneBefore);
+    const int Count = Before + RowCount();
+    Figures.Fraction = Count > 0 ? (Before + Progress.Fraction() * RowCount()) / Count : 0;
     Figures.FilesLeft = FilesLeft();
-    if (Front >= 0 && Front < RowCount()) {
-        Figures.File = Front + 1;
-        Figures.FileCount = RowCount();
+    Figures.CaughtUp = IsCaughtUp();
+    if (!Figures.CaughtUp && RowCount() > 0) {
+        // The files finished, and one for the first at work, whichever rows they are.
+        const int Done = Before + RowCount() - FilesLeft()
+                         - int(std::count_if(Rows.begin(), Rows.end(),
+                                             [](const TRow& Item) { return Item.State == TRowState::StartFailed; }));
+        Figures.File = std::min(Done + 1, Count);
+        Figures.FileCount = Count;
     }
     Figures.Paused = Paused;
     // The clock stands still while paused, and so would the estimate: none is given.
@@ -436,8 +457,7 @@ bool TBatchRun::DiskSpaceLow() const
     const std::optional<TDiskSpace> Space = DiskSpaceOf(OutputDir);
     if (!Space)
         return false;
-    const qint64 Least = Options.MinFreeBytes >= 0 ? Options.MinFreeBytes : std::min<qint64>(qint64(1) << 30, Space->Total / 50);
-    return Space->Free < Least;
+    return Space->Free < LeastFreeBytes(Space->Total, Options.MinFreeBytes);
 }
 
 void TBatchRun::PauseForDiskFull()
@@ -458,7 +478,7 @@ void TBatchRun::PutBack(int Row)
     Item.LastLines.clear();
     Progress.RowFigures(Row, std::nullopt, 0);
     if (Store)
-        Store->SetWaiting(StoreRow(Row));
+        Store->SetQueued(StoreRow(Row));
     if (Journal)
         Journal->RowWaiting(Item.JournalRow);
     PutBackRows.insert(std::lower_bound(PutBackRows.begin(), PutBackRows.end(), Row), Row);
@@ -484,7 +504,11 @@ void TBatchRun::CheckWorkDone()
         (!StartBroken && (NextStart < RowCount() || !PutBackRows.empty() || Options.StaysOpen)))
         return;
     WorkOver = true;
-    emit WorkDone(StartBroken ? TBatchEnd::StartFailed : TBatchEnd::Finished, Tally());
+    const TBatchEnd End = StartBroken ? TBatchEnd::StartFailed : TBatchEnd::Finished;
+    // Every row's outcome is in the journal: once the work is over there is nothing to take
+    // up, even when the program ends while a closing box still waits for its OK.
+    EndJournal(End);
+    emit WorkDone(End, Tally());
 }
 
 void TBatchRun::StartConversion(int Row)
@@ -662,8 +686,8 @@ void TBatchRun::TimerTimer()
         TRow& Item = Rows[size_t(Row)];
         if (Item.Segmented) {
             Item.Segmented->Poll();
-            const qint64 Written = SegmentedChanged(Row);
-            if (Item.Segmented && SegmentedHung(Item, Written)) {
+            SegmentedChanged(Row);
+            if (Item.Segmented && SegmentedHung(Item)) {
                 Item.Hung = true;
                 Item.Segmented->Terminate();
                 FinishRow(Row);
@@ -692,13 +716,12 @@ void TBatchRun::TimerTimer()
         Journal->Touch();
 }
 
-bool TBatchRun::SegmentedHung(TRow& Item, qint64 Written)
+bool TBatchRun::SegmentedHung(TRow& Item)
 {
-    // Its parts tell no lines to the batch: what they have written, how far they are and their
-    // phase are its signs of life, the join's output among them.
+    // Its parts tell no lines to the batch: what its runs have written (the look's frames and
+    // the join's output among it), how far they are and their phase are its signs of life.
     const TSegmentedRun& Run = *Item.Segmented;
-    const qint64 Mark = Written + Run.PositionMs() + qint64(Run.Phase()) +
-                        (Run.Phase() == TSegmentedRun::TPhase::Join ? FileSizeOf(Item.WorkFile).value_or(0) : 0);
+    const qint64 Mark = Run.SignsOfLife() + Run.PositionMs() + qint64(Run.Phase());
     if (Mark != Item.ActivityMark) {
         Item.ActivityMark = Mark;
         Item.LastOutputMs = Clock.elapsed();
@@ -731,7 +754,7 @@ void TBatchRun::FinishRow(int Row)
     bool InputAudio = false;
     if (Item.Run) {
         // A converter that says its output could not be written made none, whatever its status.
-        const TRunEnd End = RunEndOf(Item.Run->Process, Item.Run->Parser.LastLines(),
+        const TRunEnd End = RunEndOf(Item.Run->Process, Item.Run->Parser.LastLines(), {Item.InputFile, Item.WorkFile},
                                      FileSizeOf(Item.WorkFile).value_or(-1) == 0);
         ConvertedMs = Item.Run->Parser.Converting() ? std::optional<qint64>(Item.Run->Parser.Time()) : std::nullopt;
         InputAudio = Item.Run->Parser.InputAudio();
@@ -830,7 +853,7 @@ void TBatchRun::OutputChecked(int Row)
 void TBatchRun::EndRow(int Row, bool Made)
 {
     TRow& Item = Rows[size_t(Row)];
-    if (!Made && !Item.Hung && SaysDiskFull(Item.LastLines)) {
+    if (!Made && !Item.Hung && SaysDiskFull(Item.LastLines, {Item.InputFile, Item.WorkFile})) {
         // Not the row's fault: it waits for space, and the batch with it. A converter held
         // while the disk was full may tell it only after space was freed: its row is tried
         // once more first (the look at the free space before it starts pauses the batch when
@@ -848,9 +871,14 @@ void TBatchRun::EndRow(int Row, bool Made)
     }
     Item.State = Made ? TRowState::Made : TRowState::Failed;
     Progress.RowFinished(Row, Made);
-    // Its result waits for the rows above it; meanwhile it shows that it is done.
-    if (Made && Store)
-        Store->SetConverted(StoreRow(Row));
+    // Its row shows it done at once (a made file is whole by now); only its box waits for the
+    // rows above it.
+    if (Store) {
+        if (Made)
+            Store->SetMade(StoreRow(Row), Item.OutputFile);
+        else
+            Store->SetFailed(StoreRow(Row), FailureText(Row), Item.LastLines);
+    }
     if (Journal) {
         if (Made)
             Journal->RowMade(Item.JournalRow, JoinPath(QDir::cleanPath(OutputDir), ExtractFileName(Item.OutputFile)));
@@ -952,6 +980,10 @@ void TBatchRun::EndBatch(TBatchEnd End)
     Busy = false;
     EndedBy = End;
     Timer.stop();
+    // Rows it never started wait as they did before it.
+    for (int Row = 0; Store && Row < RowCount(); ++Row)
+        if (const int Place = StoreRow(Row); Place >= 0 && Store->Row(Place).State == TVideoRowState::Queued)
+            Store->SetWaiting(Place);
     EndJournal(End);
     for (TBatchTracker* Tracker : Trackers)
         Tracker->BatchFinished();

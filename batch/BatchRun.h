@@ -64,10 +64,17 @@ struct TBatchOptions {
     // Below this free space in the output folder's file system a row does not start and the
     // batch pauses; -1: 1 GiB, or 2 % of the file system when that is less.
     qint64 MinFreeBytes = -1;
+    // Files of the same batch finished before it was taken up (after a crash): its figures
+    // count them as done, "10 of 20" going on from "9 of 20".
+    int FilesDoneBefore = 0;
     // The ffprobe that checks each written file before its row is made; empty: none is
     // checked (the converter's word and a file that is not empty suffice).
     QString OutputProbe{};
 };
+
+// The free space below which a row does not start, on a file system of Total bytes: MinFreeBytes
+// when set (0 or more), else 1 GiB, or 2 % of the file system when that is less.
+qint64 LeastFreeBytes(qint64 Total, qint64 MinFreeBytes = -1);
 
 // How the program runs its batches, in the window and on the command line alike: one
 // converter per core, and a long file left alone with idle cores taken in parts.
@@ -262,7 +269,7 @@ private:
     // The cores free for this batch now.
     int FreeCores() const;
     // A file in parts that has shown no sign of life for too long, not paused.
-    bool SegmentedHung(TRow& Item, qint64 Written);
+    bool SegmentedHung(TRow& Item);
     void ReadConverterOutput(int Row);
     void ConverterWatchActivated(int Row);
     void FinishRow(int Row);

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTimer>
 #include <csignal>
+#include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -560,6 +562,65 @@ private slots:
         QVERIFY(MadeAll > 0);
     }
 
+    // The built program's converters, with --convert as with --watch, run below the program,
+    // which keeps its own priority: their nice value and policy from /proc, their I/O priority,
+    // and their parent's (the program's) from /proc as they see it.
+    void TheProgramsConvertersRunBelowIt_data()
+    {
+        QTest::addColumn<QStringList>("Arguments"); // "{in}" and "{out}" for the folders
+        QTest::newRow("--convert") << QStringList{"--convert", "--output-dir", "{out}", "{in}/a.mov"};
+        QTest::newRow("--watch") << QStringList{"--watch", "{in}", "--output-dir", "{out}"};
+    }
+    void TheProgramsConvertersRunBelowIt()
+    {
+        QFETCH(QStringList, Arguments);
+        TBatchFolders Folders;
+        Folders.Input(QStringLiteral("a.mov"));
+        WriteFakeConverter(Folders.ConverterDir,
+                           Script({"for Out; do :; done", "Report=$(dirname \"$0\")/../report",
+                                   "printf '%s\\n' \"$(cat /proc/$$/stat)\" \"$(ionice -p $$)\" \"$(cat /proc/$PPID/stat)\" > \"$Report.part\"",
+                                   "mv \"$Report.part\" \"$Report\"",
+                                   // a whole video, as the program checks its outputs
+                                   "cat " + ShellQuoted(CheckableClip(QStringLiteral(".wmv"))) + " > \"$Out\""}));
+        const QString Program = ProgramBeside(Folders);
+        QVERIFY(!Program.isEmpty());
+        for (QString& Argument : Arguments)
+            Argument = Placed(Argument, Folders);
+        QProcess Run;
+        QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+        Environment.insert(QStringLiteral("XDG_STATE_HOME"), Folders.Root.filePath(QStringLiteral("state")));
+        Environment.insert(QStringLiteral("TAVRELO_WATCH_QUIET_MS"), QStringLiteral("100"));
+        Run.setProcessEnvironment(Environment);
+        Run.setProcessChannelMode(QProcess::MergedChannels);
+        Run.start(Program, Arguments);
+        QVERIFY(Run.waitForStarted());
+        // What the converter saw, beside its output.
+        const QString Made = Folders.Root.filePath(QStringLiteral("report"));
+        QVERIFY(WaitUntil([&] { return QFileInfo::exists(Made) && QFileInfo::exists(Folders.Output("a.wmv")); }));
+        QFile Told(Made);
+        QVERIFY(Told.open(QIODevice::ReadOnly));
+        const QStringList Lines = QString::fromLocal8Bit(Told.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        if (Arguments.first() == u"--watch")
+            ::kill(pid_t(Run.processId()), SIGTERM);
+        QVERIFY(Run.state() == QProcess::NotRunning || Run.waitForFinished(10000));
+
+        // The fields after the name: nice is the 19th of stat, policy its 41st.
+        const auto Fields = [](const QByteArray& Stat) {
+            return QString::fromLatin1(Stat).section(u')', -1).split(u' ', Qt::SkipEmptyParts);
+        };
+        QCOMPARE(Lines.size(), 3);
+        const QStringList Converter = Fields(Lines.at(0).toLatin1());
+        QVERIFY2(Converter.size() >= 39, qPrintable(Lines.at(0)));
+        const int OwnNice = ::getpriority(PRIO_PROCESS, 0);
+        QCOMPARE(Converter.at(19 - 3).toInt(), std::max(OwnNice, 10));
+        QCOMPARE(Converter.at(41 - 3).toInt(), SCHED_BATCH);
+        QCOMPARE(Lines.at(1), QStringLiteral("best-effort: prio 7"));
+        const QStringList Own = Fields(Lines.at(2).toLatin1());
+        QVERIFY(Own.size() >= 39);
+        QCOMPARE(Own.at(19 - 3).toInt(), OwnNice);
+        QCOMPARE(Own.at(41 - 3).toInt(), SCHED_OTHER);
+    }
+
     // Started under nohup (SIGHUP ignored), the batch outlives its terminal.
     void AnIgnoredHangUpStaysIgnored()
     {
@@ -600,6 +661,33 @@ private slots:
         const TRunResult Result = RunProgram(QStringLiteral("/bin/bash"), {QStringLiteral("-c"), Shell}, Environment);
         QCOMPARE(Result.ExitCode, 0);
         QCOMPARE(FilesIn(Folders.InputDir), (QStringList{"a.mov", "a.wmv", "slow.mov", "slow.wmv"}));
+    }
+
+    // Files and a folder whose names hold FFmpeg's failure words, converted by the built
+    // program with the real converter: FFmpeg echoes their paths, and each is made.
+    void NamesThatReadAsFailuresAreMade()
+    {
+        TBatchFolders Folders;
+        const QString Odd = Folders.InputDir + QStringLiteral("/Error writing trailer");
+        QVERIFY(QDir().mkpath(Odd));
+        const QStringList Inputs{Folders.InputDir + "/No space left on device.mov", Folders.InputDir + "/File too large.mov",
+                                 Odd + "/Invalid data found.mov"};
+        for (const QString& Input : Inputs) {
+            const TRunResult Made = RunProgram(FfmpegPath(), {"-nostdin", "-v", "error", "-f", "lavfi", "-i",
+                                                              "testsrc2=size=64x48:rate=10", "-t", "1", "-metadata",
+                                                              "title=No space left on device", Input});
+            QCOMPARE(Made.ExitCode, 0);
+        }
+        QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+        for (const char* Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            Environment.remove(QString::fromLatin1(Name));
+        const TRunResult Result =
+            RunProgram(BuiltProgramDir() + QStringLiteral("tavrelo"),
+                       QStringList{"--convert", "--output-dir", Folders.OutputDir} + Inputs, Environment);
+        QVERIFY2(Result.ExitCode == 0, qPrintable(Result.Output));
+        QCOMPARE(FilesIn(Folders.OutputDir), (QStringList{"File too large.wmv", "Invalid data found.wmv",
+                                                          "No space left on device.wmv"}));
+        QCOMPARE(Result.Output.count(QLatin1String("made ")), 3);
     }
 
     // The program's own batch: a long MOV alone with enough idle cores is converted in parts

@@ -3,10 +3,12 @@
 // box and Resume; a quit signal leaving the batch to the next start.
 #include "tests/support/WindowSupport.h"
 
+#include "BuildSettings.h"
 #include "app/Dialogs.h"
 #include "app/MOVUnit.h"
 #include "app/VideoListRows.h"
 #include "batch/BatchJournal.h"
+#include "batch/Messages.h"
 #include "platform/HiddenFiles.h"
 
 #include <QAbstractButton>
@@ -72,7 +74,7 @@ QStringList States(const TMOVForm& Form)
     QStringList Each;
     const TVideoListModel& List = Form.ListModel(TDirection::MovToWmv);
     for (int Row = 0; Row < List.RowCount(); ++Row)
-        Each << QStringList{"waiting", "running", "made", "failed", "stopped"}.at(int(List.Row(Row).State));
+        Each << QStringList{"waiting", "running", "made", "failed", "stopped", "queued", "arriving"}.at(int(List.Row(Row).State));
     return Each;
 }
 
@@ -134,6 +136,9 @@ private slots:
         QCOMPARE(Shown, (QStringList{"made", "failed", "waiting", "waiting"}));
         if (Answer == "Continue") {
             QVERIFY(Form.IsBusy());
+            // The count goes on from the files the batch had finished (one made, one failed):
+            // the first of the two left is the third of four.
+            QCOMPARE(Parts(Form).StatusBar->ProgressText(), QStringLiteral("3 of 4"));
             QString Done;
             const auto Closed = WhenShown<QMessageBox>([&](QMessageBox* Box) {
                 Done = Box->text();
@@ -177,6 +182,54 @@ private slots:
         QCOMPARE(CutOff.OutputEntries(), (QStringList{CutOff.Left(), "a.wmv"})); // unanswered, all stays
     }
 
+    // Continue with a converter that then fails its check: the box says so, and the batch waits
+    // for the next start, which takes it up once the converter is whole again.
+    void ContinueWithABrokenConverter()
+    {
+        TCutOff CutOff;
+        WriteFile(CutOff.ConverterDir + QLatin1String(BuildSettings::ConverterFileName), "#!/bin/sh\n");
+        TRealWindow Window(CutOff);
+        TMOVForm& Form = Window.Form;
+        QVERIFY(QTest::qWaitForWindowExposed(&Form));
+        QStringList Texts;
+        // Each box as it comes: the question answered Continue, then the converter's error.
+        std::function<void()> Answer = [&] {
+            WhenShown<QMessageBox>([&](QMessageBox* Box) {
+                Texts << Box->text();
+                if (Texts.size() == 1)
+                    Answer();
+                for (QAbstractButton* Button : Box->buttons())
+                    if (Texts.size() > 1 || Button->text().remove(u'&') == "Continue") {
+                        QTest::mouseClick(Button, Qt::LeftButton);
+                        break;
+                    }
+            });
+        };
+        Answer();
+        Form.OfferCutOffBatch();
+        QCOMPARE(Texts, (QStringList{Question, "Video Codec error, please reinstall."}));
+        QVERIFY(!Form.IsBusy());
+        std::optional<TFoundJournal> Found = FindRecoverableJournal(CutOff.JournalDir);
+        QVERIFY(Found);
+        QCOMPARE(Found->Contents.MadeCount(), 1);
+        Found.reset();
+        WriteBehavingConverter(CutOff.ConverterDir);
+        TRealWindow Next(CutOff);
+        QVERIFY(QTest::qWaitForWindowExposed(&Next.Form));
+        const auto Asked = WhenShown<QMessageBox>([&](QMessageBox* Box) {
+            for (QAbstractButton* Button : Box->buttons())
+                if (Button->text().remove(u'&') == "Continue")
+                    QTest::mouseClick(Button, Qt::LeftButton);
+        });
+        Next.Form.OfferCutOffBatch();
+        QVERIFY(*Asked);
+        QVERIFY(Next.Form.IsBusy());
+        const auto Closed = WhenShown<QMessageBox>([](QMessageBox* Box) { Box->button(QMessageBox::Ok)->click(); });
+        QVERIFY(RunBatch(Next.Form));
+        QCOMPARE(States(Next.Form), (QStringList{"made", "failed", "made", "made"}));
+        QVERIFY(!FindRecoverableJournal(CutOff.JournalDir));
+    }
+
     // Its folder gone since: the window says so and keeps the lists, for Convert to ask for one.
     void ItsFolderHasGone()
     {
@@ -214,7 +267,7 @@ private slots:
         QVERIFY(WaitUntil([&] { return !Fixture.Dialogs.Messages.empty(); }));
         QCOMPARE(Fixture.Dialogs.Messages.at(0).Text,
                  QStringLiteral("The output folder's disk is full. Free some space, then press Resume."));
-        QCOMPARE(WhileShown, (QStringList{"made", "waiting", "waiting", "Resume"}));
+        QCOMPARE(WhileShown, (QStringList{"made", "queued", "queued", "Resume"}));
         QVERIFY(Fixture.Form->IsBusy());
         QTest::mouseClick(Part.PauseToolButton, Qt::LeftButton); // no space yet: said again
         QVERIFY(WaitUntil([&] { return Fixture.Dialogs.Messages.size() == 2; }));
@@ -246,6 +299,42 @@ private slots:
         // The one the killed program left went with this batch's start; the cut-off gate-x.wmv
         // went with the close.
         QCOMPARE(CutOff.OutputEntries(), QStringList{"a.wmv"});
+    }
+
+    // A logout while the closing box waits for its OK, in Qt's own box answered as a user
+    // would: the batch's work is over and every outcome on disk, so the next start offers
+    // nothing.
+    void ALogoutWhileTheClosingBoxWaitsLeavesNothing()
+    {
+        TCutOff CutOff; // its converter and folders; its journal is taken away first
+        QFile::remove(QDir(CutOff.JournalDir).entryInfoList({"*.journal"}).value(0).filePath());
+        struct TFolderGiven : TQtDialogs {
+            QString Folder;
+            bool BrowseFolder(QWidget*, const QString&, const QString&, QString& Chosen) override
+            {
+                Chosen = Folder;
+                return true;
+            }
+        } Dialogs;
+        Dialogs.Folder = CutOff.OutputDir;
+        TMOVForm Form(Dialogs);
+        CutOff.Prepare(Form);
+        Form.AddMOVFile(CutOff.Input("x.mov"), true);
+        Form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Form));
+        QString Text;
+        std::optional<bool> Offered;
+        const auto Acted = WhenShown<QMessageBox>([&](QMessageBox* Box) {
+            Text = Box->text();
+            Form.LeaveBatchForNextStart();
+            Offered = bool(FindRecoverableJournal(CutOff.JournalDir));
+            Box->button(QMessageBox::Ok)->click();
+        });
+        QTest::mouseClick(Parts(Form).MOVConvertToolButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(*Acted && !Form.IsBusy(), 20000);
+        QCOMPARE(Text, Messages::BatchDone());
+        QCOMPARE(Offered, std::optional<bool>(false));
+        QVERIFY(!FindRecoverableJournal(CutOff.JournalDir));
     }
 };
 
