@@ -6,12 +6,16 @@
 #include "batch/RowJob.h"
 #include "converter/ConversionJob.h"
 #include "converter/ConverterLog.h"
+#include "converter/OutputCheck.h"
 #include "journal/BatchJournal.h"
 #include "platform/Files.h"
+#include "platform/HiddenFiles.h"
 
 #include <QDir>
 #include <algorithm>
 #include <cerrno>
+
+#include "BuildSettings.h"
 
 qint64 LeastFreeBytes(qint64 Total, qint64 MinFreeBytes)
 {
@@ -25,6 +29,7 @@ TBatchOptions ProgramBatchOptions(int Cores)
     Options.SplitLongFiles = true;
     Options.SegmentLimits = LongFileLimits;
     Options.MovSegmentLimits = LongWmvLimits;
+    Options.OutputProbe = QString::fromUtf8(BuildSettings::FfprobePath);
     return Options;
 }
 
@@ -68,7 +73,7 @@ bool TBatchRun::Start()
         if (FreeOutputName(Rows.front()).isEmpty())
             return false;
     }
-    SweepJobLeftovers(OutputDir);
+    SweepHiddenLeftovers(OutputDir);
     Busy = true;
     // Its rows show that they wait their turn, until they start.
     for (int Row = 0; Store && Row < RowCount(); ++Row)
@@ -176,7 +181,7 @@ bool TBatchRun::IsTaken(const QString& Path) const
     if (FileExists(Path))
         return true;
     return std::any_of(Rows.begin(), Rows.end(), [&](const TRow& Item) {
-        return Item.Job && Item.OutputFile.compare(Path, Qt::CaseInsensitive) == 0;
+        return (Item.Job || Item.Check) && Item.OutputFile.compare(Path, Qt::CaseInsensitive) == 0;
     });
 }
 
@@ -214,7 +219,7 @@ void TBatchRun::StartRuns()
 
 bool TBatchRun::ForgetRows()
 {
-    if (!IsCaughtUp() || RunningCount() > 0)
+    if (!IsCaughtUp() || AtWork())
         return false;
     Rows.clear();
     Progress = TBatchProgress(0);
@@ -288,7 +293,7 @@ void TBatchRun::PutBack(int Row)
 
 void TBatchRun::CheckWorkDone()
 {
-    if (WorkOver || !Busy || RunningCount() > 0 ||
+    if (WorkOver || !Busy || AtWork() ||
         (!StartBroken && (NextStart < RowCount() || !PutBackRows.empty() || Options.StaysOpen)))
         return;
     WorkOver = true;
@@ -310,9 +315,12 @@ void TBatchRun::StartConversion(int Row)
         Report(Row, TRowState::CannotStart);
         return;
     }
+    // The converter writes under a hidden name of this process; the file takes its output's
+    // name only once it is whole.
+    Item.WorkFile = JoinPath(OutputDir, NewHiddenTag(OutputDir) + Traits(BatchDirection).OutputExtension);
     // Cores that no row after this one will take would stay idle: a long file takes them.
     const int IdleCores = FreeCores() - (RowCount() - 1 - Row);
-    Item.Job = NewRowJob(ConverterProgram, Item.InputFile, Item.OutputFile, BatchDirection, Options, IdleCores,
+    Item.Job = NewRowJob(ConverterProgram, Item.InputFile, Item.WorkFile, BatchDirection, Options, IdleCores,
                          FilesLeft(), this);
     connect(Item.Job, &TConversionJob::Progressed, this, [this, Row] { JobProgressed(Row); });
     connect(Item.Job, &TConversionJob::Finished, this, [this, Row] { FinishRow(Row); });
@@ -422,15 +430,28 @@ void TBatchRun::TimerTimer()
 void TBatchRun::FinishRow(int Row)
 {
     TRow& Item = Rows[size_t(Row)];
-    // A run that failed has cleared what it left; a file in parts fails as the run that failed
-    // it would alone.
+    // A run that failed has cleared what it left under its hidden name; a file in parts fails
+    // as the run that failed it would alone.
     const TJobEnd End = Item.Job->End();
     DropJob(Item);
     const bool Made = End.Made;
     Item.LastLines = End.LastLines;
     if (!Made)
         Item.Reason = Item.Hung ? HungReason() : End.Reason;
-    if (!Made && !Item.Hung && SaysDiskFull(Item.LastLines, {Item.InputFile, Item.OutputFile})) {
+    if (Made && !Options.OutputProbe.isEmpty()) {
+        CheckOutput(Row, End.ConvertedMs, End.InputAudio);
+        return;
+    }
+    if (Made)
+        OutputChecked(Row);
+    else
+        EndRow(Row, false);
+}
+
+void TBatchRun::EndRow(int Row, bool Made)
+{
+    TRow& Item = Rows[size_t(Row)];
+    if (!Made && !Item.Hung && SaysDiskFull(Item.LastLines, {Item.InputFile, Item.WorkFile})) {
         // Not the row's fault: it waits for space, and the batch with it. A converter held
         // while the disk was full may tell it only after space was freed: its row is tried
         // once more first (the look at the free space before it starts pauses the batch when
@@ -446,11 +467,6 @@ void TBatchRun::FinishRow(int Row)
         ShowResults();
         return;
     }
-    // The output is dated as its input, so that a folder of clips keeps its order by date.
-    if (Made)
-        if (const int Error = CopyModificationTime(Item.InputFile, Item.OutputFile))
-            qCWarning(ConverterLog, "%s keeps today's date: %s", qPrintable(Item.OutputFile),
-                      qPrintable(qt_error_string(Error)));
     Report(Row, Made ? TRowState::Made : TRowState::Failed);
     emit RowEnded(Row);
     TellTrackers();
@@ -461,12 +477,18 @@ void TBatchRun::FinishRow(int Row)
 void TBatchRun::EndRun(int Row)
 {
     TRow& Item = Rows[size_t(Row)];
-    if (!Item.Job)
+    if (!Item.Job && !Item.Check)
         return;
-    // Its converters end; what they had written is no result and goes.
-    Item.Job->disconnect(this);
-    Item.Job->Stop();
-    DropJob(Item);
+    // Its converters end; what they had written is no result and goes, as does a file at its
+    // check.
+    if (Item.Job) {
+        Item.Job->disconnect(this);
+        Item.Job->Stop();
+        DropJob(Item);
+    }
+    Item.Check.reset();
+    if (FileExists(Item.WorkFile))
+        DeleteFile(Item.WorkFile);
     Report(Row, TRowState::Stopped);
 }
 

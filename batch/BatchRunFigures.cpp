@@ -95,6 +95,11 @@ int TBatchRun::RunningCount() const
     return int(std::count_if(Rows.begin(), Rows.end(), [](const TRow& Item) { return Item.Job != nullptr; }));
 }
 
+bool TBatchRun::AtWork() const
+{
+    return std::any_of(Rows.begin(), Rows.end(), [](const TRow& Item) { return Item.Job || Item.Check; });
+}
+
 int TBatchRun::BusyCores() const
 {
     int Cores = 0;

@@ -27,8 +27,3 @@ TConversionJob* NewRowJob(const QString& Converter, const QString& InputFile, co
     const QStringList OutputOptions = EncoderOptions(Direction, Options.MaxRuns, std::min(Options.MaxRuns, FilesLeft));
     return new TSingleRun(Converter, InputFile, OutputOptions, OutputFile, Options.WatchExits, Parent);
 }
-
-void SweepJobLeftovers(const QString& Folder)
-{
-    TSegmentedRun::SweepLeftovers(Folder);
-}

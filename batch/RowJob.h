@@ -14,6 +14,3 @@ struct TBatchOptions;
 TConversionJob* NewRowJob(const QString& Converter, const QString& InputFile, const QString& OutputFile,
                           TDirection Direction, const TBatchOptions& Options, int IdleCores, int FilesLeft,
                           QObject* Parent);
-
-// Deletes in Folder what the jobs of a program that was killed left there.
-void SweepJobLeftovers(const QString& Folder);

@@ -107,6 +107,8 @@ void TSingleRun::Finish(bool Stopped)
     // An empty output is no output, even when it could not be deleted.
     Ended.Made = !Stopped && !End.Failed && !End.Empty && RegularFileExists(OutputFile);
     Ended.LastLines = End.LastLines;
+    Ended.ConvertedMs = Parser.Converting() ? std::optional<qint64>(Parser.Time()) : std::nullopt;
+    Ended.InputAudio = Parser.InputAudio();
     if (!Ended.Made)
         Ended.Reason = RunFailureReason(End);
     emit Finished();

@@ -22,11 +22,11 @@ void TCommandLines::Say(const QString& Line)
     Write(Text);
 }
 
-void TCommandLines::SayFailed(const QString& File, QString Reason)
+void TCommandLines::SayFailed(const QString& File, QString Reason, const QString& Word)
 {
     // One line a file, for scripts that read them; only the reason is in the user's language.
     Reason.replace(u'\r', u' ').replace(u'\n', u' ');
-    Say(QStringLiteral("failed %1: %2").arg(File, Reason));
+    Say(QStringLiteral("%1 %2: %3").arg(Word, File, Reason));
 }
 
 void TCommandLines::SetLiveLine(const QString& Line)

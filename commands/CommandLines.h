@@ -20,8 +20,8 @@ public:
     bool IsTerminal() const { return Terminal; }
     // A line of its own; the live line comes back under it.
     void Say(const QString& Line);
-    // "failed FILE: reason", the reason on one line.
-    void SayFailed(const QString& File, QString Reason);
+    // "failed FILE: reason" (or another word: "damaged"), the reason on one line.
+    void SayFailed(const QString& File, QString Reason, const QString& Word = QStringLiteral("failed"));
     // The live line now (on a terminal only); empty takes it away.
     void SetLiveLine(const QString& Line);
 

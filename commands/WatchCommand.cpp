@@ -51,8 +51,9 @@ int TWatchCommand::Run()
     if (StateFolder.isNull())
         StateFolder = ProgramStateFolder();
     Outputs = std::make_unique<TWatchOutputs>(StateFolder);
-    // What converters cut off with an earlier watch (killed, a power cut) left is no output.
-    Outputs->DeleteCutOff();
+    // What converters cut off with an earlier watch (killed, a power cut) started is no output
+    // at work; what they wrote goes with the batch's sweep of its folder.
+    Outputs->ForgetCutOff();
     if (KeepsAwake)
         SleepInhibitor = CommandSleepInhibitor(Lines);
     for (TDirection Direction : AllDirections) {

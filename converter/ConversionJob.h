@@ -10,6 +10,10 @@ struct TJobEnd {
     bool Made = false;     // its output is there, whole
     QString Reason;        // why it made none, in a line; empty when made, or stopped from outside
     QStringList LastLines; // what the converter said last (of a file in parts: the run that failed it)
+    // Made: the time its last run's progress told (none when it told none), and whether the
+    // input had audio, for the check of the written file.
+    std::optional<qint64> ConvertedMs;
+    bool InputAudio = false;
 };
 
 // One input converted into one output, by one converter run or by several that act as one: the
