@@ -111,7 +111,7 @@ int RunConvert(int argc, char* argv[])
     QCoreApplication Application(argc, argv);
     SetApplicationNames();
     TCommandLine CommandLine;
-    CommandLine.Read(QCoreApplication::arguments());
+    CommandLine.Read(ProgramArguments(argc, argv));
     const QString OutputDir =
         CommandLine.Parser.isSet(CommandLine.OutputDir) ? CommandLine.Parser.value(CommandLine.OutputDir) : QString();
     // The settings both windowless commands take.
@@ -148,7 +148,7 @@ int main(int argc, char* argv[])
         QCoreApplication Application(argc, argv);
         SetApplicationNames();
         TCommandLine CommandLine;
-        CommandLine.Read(QCoreApplication::arguments());
+        CommandLine.Read(ProgramArguments(argc, argv));
         const QString Text = QCoreApplication::translate("TCommandLine",
                                                          "no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
                                                          "start it in a desktop session, or headless as: xvfb-run -a %1")
@@ -165,7 +165,7 @@ int main(int argc, char* argv[])
     // Qt's own options (-style, -platform …) are gone by now; --help and --version end the
     // program before the bus is reached.
     TCommandLine CommandLine;
-    CommandLine.Read(QCoreApplication::arguments());
+    CommandLine.Read(ProgramArguments(argc, argv));
     // The files as this start's folder means them, for a window that has a folder of its own.
     QStringList Files;
     for (const QString& Name : CommandLine.Parser.positionalArguments())
