@@ -284,8 +284,12 @@ void TMOVForm::OfferCutOffBatch()
     }
     OutputDir = Contents.OutputFolder;
     Page(Direction).BatchFolder = OutputDir;
-    if (!Rows.isEmpty() && CheckCodec())
+    // A converter that fails its check leaves the batch for the next start; once a batch has
+    // started from it, its rows are in that batch's journal.
+    if (!Rows.isEmpty()) {
+        if (!CheckCodec())
+            return;
         StartBatch(Direction, Rows);
-    // Its rows are in the new batch's journal by now.
+    }
     Found->Close();
 }

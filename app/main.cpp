@@ -1,6 +1,7 @@
 #include "BuildSettings.h"
 #include "commands/ConvertCommand.h"
 #include "app/Dialogs.h"
+#include "app/FirstShow.h"
 #include "desktop/DesktopBus.h"
 #include "app/FontConfiguration.h"
 #include "app/MOVUnit.h"
@@ -166,6 +167,9 @@ int main(int argc, char* argv[])
     // program before the bus is reached.
     TCommandLine CommandLine;
     CommandLine.Read(ProgramArguments(argc, argv));
+    // Before anything of Qt's asks the session bus: one that never answers would hold the
+    // window's building, where Qt's accessibility bridge asks it without a time limit.
+    GiveUpSessionBusIfHung();
     // The files as this start's folder means them, for a window that has a folder of its own.
     QStringList Files;
     for (const QString& Name : CommandLine.Parser.positionalArguments())
@@ -179,11 +183,11 @@ int main(int argc, char* argv[])
         TMOVForm Form(Dialogs);
         CloseOnQuitSignals(Form);
         OneWindow.Serve(Form);
-        Form.show();
-        // After show, so that a message sits over the window; and inside the event loop, so that
-        // a quit signal while a box is open ends both loops. A batch cut off at the last start is
-        // answered first: the files named now join the lists after the answer.
-        QTimer::singleShot(0, &Form, [&Form, Names = CommandLine.Parser.positionalArguments()] {
+        // Once the window is on the screen, so that a box stands over it and takes the focus as
+        // every later box does; and inside the event loop, so that a quit signal while a box is
+        // open ends both loops. A batch cut off at the last start is answered first: the files
+        // named now join the lists after the answer.
+        ShowThen(Form, [&Form, Names = CommandLine.Parser.positionalArguments()] {
             Form.OfferCutOffBatch();
             Form.AddFilesFromCommandLine(Names);
         });

@@ -255,7 +255,7 @@ std::unique_ptr<TBatchJournal> TBatchJournal::Create(const QString& Folder, TDir
         ::unlink(QFile::encodeName(Path).constData());
         return Fail(Number);
     }
-    return std::unique_ptr<TBatchJournal>(new TBatchJournal(Fd, Path));
+    return std::unique_ptr<TBatchJournal>(new TBatchJournal(Fd, Path, Bytes.size() + Events.size()));
 }
 
 TBatchJournal::~TBatchJournal()
@@ -272,7 +272,11 @@ void TBatchJournal::Append(const QByteArray& Record, bool Flush)
         qCWarning(JournalLog, "the batch journal %s cannot be written (%s): this batch cannot be taken up after a crash",
                   qPrintable(FilePath), qPrintable(qt_error_string(errno)));
         Broken = true;
+        return;
     }
+    Written += Record.size();
+    if (Flush)
+        Synced = Written;
 }
 
 void TBatchJournal::RowStarted(int Row, const QString& OutputFile)
@@ -306,9 +310,11 @@ void TBatchJournal::End(const QString& End)
     if (Fd < 0)
         return;
     Append(Line(QJsonObject{{QStringLiteral("end"), End}}), true);
-    // A batch at its end is nothing to take up: its journal goes.
-    if (!Broken)
-        ::unlink(QFile::encodeName(FilePath).constData());
+    // A batch at its end is nothing to take up: its journal goes, whatever of it could not be
+    // written (a journal short of its last records would offer made files again).
+    if (::unlink(QFile::encodeName(FilePath).constData()) != 0)
+        qCWarning(JournalLog, "the ended batch journal %s cannot be removed: %s", qPrintable(FilePath),
+                  qPrintable(qt_error_string(errno)));
     ::close(Fd);
     Fd = -1;
 }

@@ -81,14 +81,18 @@ public:
     void Touch();
     // The batch reached its end (End: a word of the end record); nothing is written after.
     void End(const QString& End);
+    // How much of the file is known to be on the disk: the bytes up to its last sync.
+    qint64 SyncedBytes() const { return Synced; }
 
 private:
-    TBatchJournal(int Descriptor, const QString& Path) : Fd(Descriptor), FilePath(Path) {}
+    TBatchJournal(int Descriptor, const QString& Path, qint64 Size) : Fd(Descriptor), FilePath(Path), Written(Size), Synced(Size) {}
     void Append(const QByteArray& Record, bool Flush);
 
     int Fd = -1;
     QString FilePath;
     bool Broken = false; // a write failed: said once in the log, nothing more written
+    qint64 Written = 0;
+    qint64 Synced = 0;
 };
 
 // A journal left by a batch that did not reach its end, locked by this program while it is

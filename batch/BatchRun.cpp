@@ -62,6 +62,11 @@ public:
     }
 };
 
+qint64 LeastFreeBytes(qint64 Total, qint64 MinFreeBytes)
+{
+    return MinFreeBytes >= 0 ? MinFreeBytes : std::min<qint64>(qint64(1) << 30, Total / 50);
+}
+
 TBatchOptions ProgramBatchOptions(int Cores)
 {
     TBatchOptions Options;
@@ -195,6 +200,10 @@ bool TBatchRun::Resume()
             return false;
         }
         WaitingForSpace = false;
+        // Space is free now: a converter held while the disk was full may yet tell of it, and
+        // its row is tried once more before the batch pauses again.
+        for (TRow& Item : Rows)
+            Item.DiskFullEnds = 0;
     }
     Paused = false;
     // Time held is no time spent writing nothing.
@@ -424,8 +433,7 @@ bool TBatchRun::DiskSpaceLow() const
     const std::optional<TDiskSpace> Space = DiskSpaceOf(OutputDir);
     if (!Space)
         return false;
-    const qint64 Least = Options.MinFreeBytes >= 0 ? Options.MinFreeBytes : std::min<qint64>(qint64(1) << 30, Space->Total / 50);
-    return Space->Free < Least;
+    return Space->Free < LeastFreeBytes(Space->Total, Options.MinFreeBytes);
 }
 
 void TBatchRun::PauseForDiskFull()
@@ -647,8 +655,8 @@ void TBatchRun::TimerTimer()
         TRow& Item = Rows[size_t(Row)];
         if (Item.Segmented) {
             Item.Segmented->Poll();
-            const qint64 Written = SegmentedChanged(Row);
-            if (Item.Segmented && SegmentedHung(Item, Written)) {
+            SegmentedChanged(Row);
+            if (Item.Segmented && SegmentedHung(Item)) {
                 Item.Hung = true;
                 Item.Segmented->Terminate();
                 FinishRow(Row);
@@ -677,13 +685,12 @@ void TBatchRun::TimerTimer()
         Journal->Touch();
 }
 
-bool TBatchRun::SegmentedHung(TRow& Item, qint64 Written)
+bool TBatchRun::SegmentedHung(TRow& Item)
 {
-    // Its parts tell no lines to the batch: what they have written, how far they are and their
-    // phase are its signs of life, the join's output among them.
+    // Its parts tell no lines to the batch: what its runs have written (the look's frames and
+    // the join's output among it), how far they are and their phase are its signs of life.
     const TSegmentedRun& Run = *Item.Segmented;
-    const qint64 Mark = Written + Run.PositionMs() + qint64(Run.Phase()) +
-                        (Run.Phase() == TSegmentedRun::TPhase::Join ? FileSizeOf(Item.OutputFile).value_or(0) : 0);
+    const qint64 Mark = Run.SignsOfLife() + Run.PositionMs() + qint64(Run.Phase());
     if (Mark != Item.ActivityMark) {
         Item.ActivityMark = Mark;
         Item.LastOutputMs = Clock.elapsed();
@@ -714,7 +721,7 @@ void TBatchRun::FinishRow(int Row)
     bool Made = false;
     if (Item.Run) {
         // A converter that says its output could not be written made none, whatever its status.
-        const TRunEnd End = RunEndOf(Item.Run->Process, Item.Run->Parser.LastLines(),
+        const TRunEnd End = RunEndOf(Item.Run->Process, Item.Run->Parser.LastLines(), {Item.InputFile, Item.OutputFile},
                                      FileSizeOf(Item.OutputFile).value_or(-1) == 0);
         Item.Run.reset();
         if (FileExists(Item.OutputFile) && (End.Failed || !RegularFileExists(Item.OutputFile) || End.Empty))
@@ -731,7 +738,7 @@ void TBatchRun::FinishRow(int Row)
         Item.Reason = Item.Hung ? HungReason() : Item.Segmented->FailureReason();
         Item.Segmented.reset();
     }
-    if (!Made && !Item.Hung && SaysDiskFull(Item.LastLines)) {
+    if (!Made && !Item.Hung && SaysDiskFull(Item.LastLines, {Item.InputFile, Item.OutputFile})) {
         // Not the row's fault: it waits for space, and the batch with it. A converter held
         // while the disk was full may tell it only after space was freed: its row is tried
         // once more first (the look at the free space before it starts pauses the batch when

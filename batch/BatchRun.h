@@ -65,6 +65,10 @@ struct TBatchOptions {
     qint64 MinFreeBytes = -1;
 };
 
+// The free space below which a row does not start, on a file system of Total bytes: MinFreeBytes
+// when set (0 or more), else 1 GiB, or 2 % of the file system when that is less.
+qint64 LeastFreeBytes(qint64 Total, qint64 MinFreeBytes = -1);
+
 // How the program runs its batches, in the window and on the command line alike: one
 // converter per core, and a long file left alone with idle cores taken in parts.
 TBatchOptions ProgramBatchOptions(int Cores);
@@ -253,7 +257,7 @@ private:
     // The cores free for this batch now.
     int FreeCores() const;
     // A file in parts that has shown no sign of life for too long, not paused.
-    bool SegmentedHung(TRow& Item, qint64 Written);
+    bool SegmentedHung(TRow& Item);
     void ReadConverterOutput(int Row);
     void ConverterWatchActivated(int Row);
     void FinishRow(int Row);

@@ -22,6 +22,11 @@ inline QString DiskFull()
 {
     return QCoreApplication::translate("Messages", "The output folder's disk is full. Free some space, then press Resume.");
 }
+inline QString NothingKeepsAwake()
+{
+    return QCoreApplication::translate("Messages", "neither the desktop portal nor logind keeps the machine awake: it "
+                                                   "may sleep during the conversion");
+}
 inline QString Information() { return QCoreApplication::translate("Messages", "INFORMATION"); }
 inline QString Error() { return QCoreApplication::translate("Messages", "ERROR"); }
 }

@@ -150,17 +150,30 @@ void TSegmentedRun::Decide()
 {
     if (!Deciding || CurrentPhase != TPhase::Single || Parts.size() != 1 || Parts.front()->Ended)
         return;
+    // A pass over already is the file's one run, made or not: its end is read now, never taken
+    // for one at work and given way to the look.
+    if (!Parts.front()->Process.IsRunning()) {
+        PartEnded(0);
+        return;
+    }
     const TOutputParser& Parser = Parts.front()->Parser;
     const std::optional<qint64> Duration = Parser.Duration();
-    // The look, when it ends first, tells the span of the frames themselves.
+    // The look, when it ends first, tells the span of the frames themselves; one that failed
+    // leaves the file to a single pass, the one at work.
     std::optional<qint64> LookSpanUs;
-    if (!Duration && !Ahead.empty() && Ahead.front()->Ended && Ahead.front()->Process.Succeeded())
-        if (const std::optional<TInputLook> Look = ReadLook(*Ahead.front()))
+    bool LookFailed = false;
+    if (!Ahead.empty() && Ahead.front()->Ended) {
+        const std::optional<TInputLook> Look =
+            !Ahead.front()->Process.Failed() ? ReadLook(*Ahead.front()) : std::nullopt;
+        LookFailed = !Look;
+        if (Look && !Duration)
             LookSpanUs = Look->HasVideo ? Look->SpanUs() : 0;
-    if (!Duration && !LookSpanUs && !Parser.Converting())
+    }
+    if (!Duration && !LookSpanUs && !LookFailed && !Parser.Converting())
         return; // not told yet
     Deciding = false;
-    if ((Duration && *Duration * 1000 < Limits.MinDurationUs) || (LookSpanUs && *LookSpanUs < Limits.MinDurationUs)) {
+    if (LookFailed || (Duration && *Duration * 1000 < Limits.MinDurationUs) ||
+        (LookSpanUs && *LookSpanUs < Limits.MinDurationUs)) {
         // The look is not needed: it goes, and its file with it.
         EndAhead();
         RemoveTemporaries();
@@ -267,6 +280,7 @@ void TSegmentedRun::ReadPart(int Index)
     TPart& Part = *Parts[size_t(Index)];
     if (!ReadAll(Part))
         return;
+    ++Reads;
     PartProgress.RowFigures(Index, Part.Parser.Duration(), Part.Parser.Time());
     PositionMs();
 }
@@ -332,7 +346,7 @@ void TSegmentedRun::PartEnded(int Index)
     // An input the look or the probe cannot read goes to a single run, which tells why as
     // always, once both have ended. Any other run that failed, or that exited well but could
     // not write its output's end (a disk that fills as the trailer goes out), fails the file.
-    if (const TRunEnd End = RunEndOf(Part.Process, Part.Parser.LastLines()); End.Failed && CurrentPhase != TPhase::Look) {
+    if (const TRunEnd End = RunEndOf(Part.Process, Part.Parser.LastLines(), {Input, Part.File}); End.Failed && CurrentPhase != TPhase::Look) {
         FailRun(End);
         return;
     }
@@ -505,7 +519,7 @@ void TSegmentedRun::Finish(bool Success)
         DeleteFile(Output);
     // The last run ended well, but without an output.
     if (Success && !Made) {
-        Reason = RunFailureReason({false, 0, Empty, LastLines});
+        Reason = RunFailureReason({false, 0, Empty, LastLines, {Input, Output}});
         FailedLines = LastLines;
     }
     emit Changed();
@@ -595,6 +609,14 @@ qint64 TSegmentedRun::WrittenBytes() const
             Total += FileSizeOf(File).value_or(0);
     if (CurrentPhase == TPhase::Single || CurrentPhase == TPhase::Done)
         Total += FileSizeOf(Output).value_or(0);
+    return Total;
+}
+
+qint64 TSegmentedRun::SignsOfLife() const
+{
+    qint64 Total = Reads + FileSizeOf(Output).value_or(0);
+    for (const QString& File : Temporaries)
+        Total += FileSizeOf(File).value_or(0);
     return Total;
 }
 

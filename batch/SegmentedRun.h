@@ -76,6 +76,9 @@ public:
 
     // What the converters have written so far, in bytes: the parts, then the joined output.
     qint64 WrittenBytes() const;
+    // Grows while any of its converters is at work: what they have written, the look's frames
+    // and the joined output among it, and the times their output was read.
+    qint64 SignsOfLife() const;
     // The input's duration and the time of it converted, over all parts, in milliseconds.
     std::optional<qint64> DurationMs() const;
     qint64 PositionMs() const;
@@ -156,6 +159,7 @@ private:
     QString Reason;
     QStringList FailedLines;
     bool InPoll = false;
+    qint64 Reads = 0; // reads of its converters' output that brought something
     bool ReadQueued = false;
     bool Deciding = false; // the first pass runs until its output tells whether to cut
     bool Paused = false;

@@ -18,11 +18,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# Libraries the program links come from dpkg-shlibdeps; what it only runs or loads is named:
-# FFmpeg behind the converter, Qt's SVG image plugin for the icons, and Qt's platform
-# plugins, without which no window opens (libqt6gui6 only recommends them).
+# Libraries the program links come from dpkg-shlibdeps (Qt SVG among them, which draws the
+# icons); what it only runs or loads is named: FFmpeg behind the converter, and Qt's platform
+# plugins, without which no window opens (libqt6gui6 only recommends them). A package named
+# here as well as found would stand twice in Depends.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg, libqt6svg6, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg, qt6-qpa-plugins")
 # Open Folder and the web link go through xdg-open: without it they do nothing. Qt's own
 # translations give its standard buttons and file dialogs the user's language.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-translations-l10n")

@@ -1,5 +1,7 @@
 #include "commands/CommandLines.h"
 
+#include "batch/Messages.h"
+#include "desktop/SleepInhibitor.h"
 #include "platform/Files.h"
 
 #include <QSocketNotifier>
@@ -119,4 +121,14 @@ void TStopSignals::Read()
     char Byte = 0;
     while (::read(Fd, &Byte, 1) == 1)
         OnSignal(int(Byte));
+}
+
+std::unique_ptr<TSleepInhibitor> CommandSleepInhibitor(TCommandLines& Lines)
+{
+    auto Inhibitor = std::make_unique<TSleepInhibitor>();
+    Inhibitor->SetTellNothingKeepsAwake([&Lines] {
+        if (Lines.IsTerminal())
+            Lines.Say(QStringLiteral("tavrelo: ") + Messages::NothingKeepsAwake());
+    });
+    return Inhibitor;
 }

@@ -2,8 +2,10 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QObject;
+class TSleepInhibitor;
 
 // Name as GNU ls --quoting-style=shell-escape writes it when it holds a control character
 // (a newline, a tab, an escape, DEL or one of U+0080 to U+009F): in single quotes, each
@@ -40,6 +42,10 @@ private:
     bool Terminal = false;
     QString LiveLine;
 };
+
+// What keeps the machine awake for a command; that nothing does is said on a terminal only, where
+// someone watches: scripts, cron and ssh read only the lines of the files.
+std::unique_ptr<TSleepInhibitor> CommandSleepInhibitor(TCommandLines& Lines);
 
 // The descriptor on which the quit signals arrive (PrepareConvertProcess), read without ever
 // waiting: each signal that comes is handed to the command's stop.

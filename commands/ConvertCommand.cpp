@@ -114,7 +114,7 @@ int TConvertCommand::Run()
             ++Total;
     }
     if (KeepsAwake)
-        SleepInhibitor = std::make_unique<TSleepInhibitor>();
+        SleepInhibitor = CommandSleepInhibitor(Lines);
     QEventLoop Running;
     Loop = &Running;
     QMetaObject::invokeMethod(this, &TConvertCommand::StartNextGroup, Qt::QueuedConnection);

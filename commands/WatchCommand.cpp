@@ -54,7 +54,7 @@ int TWatchCommand::Run()
     // What converters cut off with an earlier watch (killed, a power cut) left is no output.
     Outputs->DeleteCutOff();
     if (KeepsAwake)
-        SleepInhibitor = std::make_unique<TSleepInhibitor>();
+        SleepInhibitor = CommandSleepInhibitor(Lines);
     for (TDirection Direction : AllDirections) {
         const size_t Index = Sides.size();
         TSide& Side = Sides.emplace_back();

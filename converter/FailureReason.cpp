@@ -21,6 +21,15 @@ const std::array ErrorWords{"error", "invalid", "failed", "could not", "cannot",
                             "unsupported", "denied", "corrupt", "truncated", "unknown", "no such", "too many"};
 constexpr qsizetype LongestLine = 300;
 
+// FFmpeg's dump of an input or output: its header naming the file, and "key   : value"
+// metadata lines, whose values are the file's and not FFmpeg's.
+bool IsEcho(const QString& Line)
+{
+    static const QRegularExpression Header(QStringLiteral("^(Input|Output) #\\d+, .*(from|to) '"));
+    static const QRegularExpression Metadata(QStringLiteral("^[^\\s:]+ +: "));
+    return Header.match(Line).hasMatch() || Metadata.match(Line).hasMatch();
+}
+
 int Weight(const QString& Line)
 {
     if (Line == QLatin1String("Conversion failed!") || Line.startsWith(QLatin1String("Exiting normally")))
@@ -39,7 +48,18 @@ int Weight(const QString& Line)
 }
 }
 
-QString MostTellingLine(const QStringList& Lines)
+QString OwnWords(const QString& Line, const QStringList& Paths)
+{
+    if (IsEcho(Line))
+        return {};
+    QString Own = Line;
+    for (const QString& Path : Paths)
+        if (!Path.isEmpty())
+            Own.replace(Path, QStringLiteral("\"\""));
+    return Own;
+}
+
+QString MostTellingLine(const QStringList& Lines, const QStringList& Paths)
 {
     static const QRegularExpression Prefix(QStringLiteral("^(\\[[^\\]]* @ (0x)?[0-9a-fA-F]+\\]\\s*)+"));
     QString Best;
@@ -47,7 +67,9 @@ QString MostTellingLine(const QStringList& Lines)
     for (const QString& Each : Lines) {
         QString Line = Each.trimmed();
         Line.remove(Prefix);
-        const int LineWeight = Weight(Line);
+        // Weighed by its own words; shown whole, the path with it.
+        const QString Own = OwnWords(Line, Paths);
+        const int LineWeight = Own.isEmpty() ? 0 : Weight(Own);
         if (LineWeight > 0 && LineWeight >= BestWeight) {
             BestWeight = LineWeight;
             Best = Line;
@@ -76,7 +98,7 @@ QString RunFailureReason(const TRunEnd& End)
 {
     if (End.Signal != 0)
         return SignalText(End.Signal);
-    if (QString Line = MostTellingLine(End.LastLines); !Line.isEmpty())
+    if (QString Line = MostTellingLine(End.LastLines, End.Paths); !Line.isEmpty())
         return Line;
     return End.Failed  ? QCoreApplication::translate("FailureReason", "The converter ended with an error.")
            : End.Empty ? QCoreApplication::translate("FailureReason", "The converter made an empty file.")
@@ -84,25 +106,27 @@ QString RunFailureReason(const TRunEnd& End)
 }
 
 namespace {
-bool AnyLineSays(const QStringList& Lines, std::initializer_list<const char*> Words)
+bool AnyLineSays(const QStringList& Lines, const QStringList& Paths, std::initializer_list<const char*> Words)
 {
     return std::any_of(Lines.begin(), Lines.end(), [&](const QString& Line) {
-        return std::any_of(Words.begin(), Words.end(), [&](const char* Word) { return Line.contains(QLatin1String(Word)); });
+        const QString Own = OwnWords(Line, Paths);
+        return std::any_of(Words.begin(), Words.end(), [&](const char* Word) { return Own.contains(QLatin1String(Word)); });
     });
 }
 }
 
-bool SaysDiskFull(const QStringList& Lines)
+bool SaysDiskFull(const QStringList& Lines, const QStringList& Paths)
 {
-    return AnyLineSays(Lines, {"No space left on device", "Disk quota exceeded"});
+    return AnyLineSays(Lines, Paths, {"No space left on device", "Disk quota exceeded"});
 }
 
-bool SaysOutputNotWritten(const QStringList& Lines)
+bool SaysOutputNotWritten(const QStringList& Lines, const QStringList& Paths)
 {
-    return SaysDiskFull(Lines) || AnyLineSays(Lines, {"File too large", "Error closing file", "Error writing trailer"});
+    return SaysDiskFull(Lines, Paths) ||
+           AnyLineSays(Lines, Paths, {"File too large", "Error closing file", "Error writing trailer"});
 }
 
-TRunEnd RunEndOf(const TConverterProcess& Process, const QStringList& LastLines, bool Empty)
+TRunEnd RunEndOf(const TConverterProcess& Process, const QStringList& LastLines, const QStringList& Paths, bool Empty)
 {
-    return {Process.Failed() || SaysOutputNotWritten(LastLines), Process.EndSignal(), Empty, LastLines};
+    return {Process.Failed() || SaysOutputNotWritten(LastLines, Paths), Process.EndSignal(), Empty, LastLines, Paths};
 }

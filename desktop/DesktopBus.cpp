@@ -1,6 +1,7 @@
 #include "desktop/DesktopBus.h"
 
 #include <QDBusMessage>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <future>
 #include <memory>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
@@ -129,10 +131,49 @@ int ConnectToBusSocket(const QString& Address)
     }
     return -1;
 }
+
+// A socket to the bus at Address with the greeting of its authentication sent, which a bus
+// answers at once; -1 when the bus cannot be reached.
+int GreetBus(const QString& Address)
+{
+    const int Fd = ConnectToBusSocket(Address);
+    const QByteArray Greeting =
+        QByteArray("\0AUTH EXTERNAL ", 15) + QByteArray::number(uint(getuid())).toHex() + QByteArray("\r\n");
+    if (Fd >= 0 && send(Fd, Greeting.constData(), size_t(Greeting.size()), MSG_NOSIGNAL) != Greeting.size()) {
+        close(Fd);
+        return -1;
+    }
+    return Fd;
+}
 }
 
 namespace {
 std::atomic<bool> GivenUp = false;
+}
+
+bool GiveUpSessionBusIfHung(int TimeoutMs)
+{
+    const QString Address = SessionBusAddress();
+    const int Fd = Address.isEmpty() ? -1 : GreetBus(Address);
+    // No bus, or one that refuses: Qt's own connect fails at once too.
+    if (Fd < 0)
+        return false;
+    pollfd Answer{Fd, POLLIN, 0};
+    const QDeadlineTimer Deadline(TimeoutMs);
+    int Ready;
+    do
+        Ready = poll(&Answer, 1, int(Deadline.remainingTime()));
+    while (Ready < 0 && errno == EINTR && !Deadline.hasExpired());
+    close(Fd);
+    if (Ready != 0)
+        return false;
+    GivenUp = true;
+    qCWarning(BusLog, "the bus of the session did not answer within %d ms; going on without it", TimeoutMs);
+    // Qt's own users of the session bus (the accessibility bridge as the window is built, the
+    // platform theme) ask it without a time limit; an address that fails at once keeps them
+    // from waiting. The accessibility bus named by AT_SPI_BUS_ADDRESS is still reached.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/tavrelo-session-bus-hung");
+    return true;
 }
 
 std::optional<QDBusConnection> ConnectBus(const QString& Address, int TimeoutMs)
@@ -214,11 +255,8 @@ void TLazyBus::StartProbe()
     }
     // A missing or refusing socket fails here, at once; one that takes the connection must
     // answer the greeting of the bus's authentication.
-    ProbeFd = ConnectToBusSocket(Resolved);
-    const QByteArray Greeting =
-        QByteArray("\0AUTH EXTERNAL ", 15) + QByteArray::number(uint(getuid())).toHex() + QByteArray("\r\n");
-    if (ProbeFd < 0 || send(ProbeFd, Greeting.constData(), size_t(Greeting.size()), MSG_NOSIGNAL) != Greeting.size()) {
-        CloseProbe();
+    ProbeFd = GreetBus(Resolved);
+    if (ProbeFd < 0) {
         State = TState::Down;
         return;
     }

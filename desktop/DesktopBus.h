@@ -34,6 +34,10 @@ inline constexpr int BusTimeoutMs = BuildSettings::BusTimeoutMs;
 std::optional<QDBusConnection> ConnectBus(const QString& Address, int TimeoutMs = BusTimeoutMs);
 // A bus was given up: Qt's bus thread may still wait on it, and would hold the program's end.
 bool BusGivenUp();
+// Before anything of Qt's reaches the session bus: one that takes the connection and does not
+// answer the greeting of its authentication within TimeoutMs is given up for the whole process,
+// and the process's own address of it then fails at once. True when it was given up.
+bool GiveUpSessionBusIfHung(int TimeoutMs = BusTimeoutMs);
 
 // The desktop's services on D-Bus: the task bar's progress and a notification at a batch's end.
 // Nothing connects until first used, so start-up pays nothing; nothing is ever waited for, and

@@ -155,7 +155,9 @@ void TSleepInhibitor::LogindAnswered(QDBusPendingCallWatcher* Call)
         LogindFd = Fd;
         State = TState::HeldByLogind;
     } else if (Wanted) {
-        if (!Logged)
+        if (!Logged && TellNothingKeepsAwake)
+            TellNothingKeepsAwake();
+        else if (!Logged)
             qCWarning(DesktopLog, "neither the desktop portal nor logind keeps the machine awake: it may sleep "
                                     "during a batch");
         Logged = true;

@@ -4,6 +4,7 @@
 #include <QDBusUnixFileDescriptor>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class QDBusPendingCallWatcher;
 
@@ -33,6 +34,8 @@ public:
     THeld Held() const;
     // A service has been asked and has not answered yet.
     bool IsAsking() const { return State == TState::AskingPortal || State == TState::AskingLogind; }
+    // Says, instead of the log, the one time that neither service keeps the machine awake.
+    void SetTellNothingKeepsAwake(std::function<void()> Tell) { TellNothingKeepsAwake = std::move(Tell); }
 
 signals:
     // What is held changed, or the asking ended without anything held.
@@ -56,6 +59,7 @@ private:
     TState State = TState::Idle;
     bool Wanted = false;
     bool Logged = false; // the one line said when neither service keeps the machine awake
+    std::function<void()> TellNothingKeepsAwake;
     QString PortalHandle;
     QDBusUnixFileDescriptor LogindFd;
 };

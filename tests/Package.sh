@@ -26,6 +26,9 @@ Depends=$(dpkg-deb -f "$Deb" Depends)
 for Needed in ffmpeg libqt6svg6 qt6-qpa-plugins libqt6widgets6 libc6; do
   [[ ", $Depends," =~ ", $Needed"[\ ,] ]] || Fail "Depends does not name $Needed: $Depends"
 done
+# Each package once, whatever its version or alternatives.
+Twice=$(sed 's/([^)]*)//g; s/[|,]/\n/g' <<<"$Depends" | tr -d ' ' | sed '/^$/d' | sort | uniq -d)
+[ -z "$Twice" ] || Fail "Depends names $(tr '\n' ' ' <<<"$Twice")more than once: $Depends"
 # Open Folder and the link need xdg-open; Qt's own texts in the user's language come with Qt's
 # translations.
 Recommends=$(dpkg-deb -f "$Deb" Recommends)

@@ -73,6 +73,15 @@ done
 Check "run installs packages" grep -q qt6-base-private-dev "$Scratch/apt-run"
 Check "run and test install the same packages" cmp -s "$Scratch/apt-run" "$Scratch/apt-test"
 
+# The README's headless start: the package that brings xvfb-run is in the list, and the README
+# tells how to install it before the first command.
+XvfbRun=$(command -v xvfb-run)
+Output="xvfb-run: ${XvfbRun:-not installed}"
+XvfbPackage=$( [ -n "$XvfbRun" ] && dpkg -S "$(readlink -f "$XvfbRun")" 2>/dev/null | cut -d: -f1)
+Check "xvfb-run's package ($XvfbPackage) is installed by run and test" grep -qw -- "${XvfbPackage:-none}" "$Scratch/apt-run"
+Check "the README tells how to install xvfb-run's package" \
+  grep -qE -- "apt-get install .*\b${XvfbPackage:-none}\b" "$Source/README.md"
+
 # Not root, and no sudo: the packages are named, to be installed as root.
 printf '#!/bin/sh\necho 1000\n' > "$Scratch/path/id"
 mkdir "$Scratch/tools"
@@ -97,4 +106,37 @@ rm "$Scratch/tree/build/CMakeCache.txt"
 rm "$Scratch/path/dpkg-query" "$Scratch/path/apt-get" "$Scratch/path/id"
 Run run clip.mov
 Check "run configures a folder without a cache" Configured
+
+# A build that configures itself again and makes the translations, by make or by ninja: only
+# what matters comes through, a warning and a translation with texts left untranslated.
+cat > "$Scratch/build-output" <<'EOF'
+-- Configuring done
+-- Generating done
+-- Build files have been written to: /src/build
+[  2%] Generating tavrelo_de.qm
+Updating '/src/build/app/tavrelo_de.qm'...
+    Generated 102 translation(s) (102 finished and 0 unfinished)
+[  3%] Generating tavrelo_fr.qm
+[  4%] Generating tavrelo_es.qm
+Updating '/src/build/app/tavrelo_fr.qm'...
+    Generated 102 translation(s) (102 finished and 0 unfinished)
+Updating '/src/build/app/tavrelo_es.qm'...
+    Generated 100 translation(s) (98 finished and 2 unfinished)
+    Ignored 2 untranslated source text(s)
+[  1%] Writing the converter launcher tavrelo.dll
+[ 15%] Running rcc for resource TavreloApp_translations
+[ 16%] Automatic RCC for resources/tavrelo.qrc
+[ 20%] Building CXX object app/CMakeFiles/TavreloApp.dir/MOVUnit.cpp.o
+/src/app/MOVUnit.cpp:10:5: warning: unused variable 'Unused' [-Wunused-variable]
+[ 21%] Linking CXX static library libTavreloApp.a
+[ 21%] Built target TavreloApp
+[3/120] Building CXX object app/CMakeFiles/TavreloApp.dir/Dialogs.cpp.o
+[4/120] Generating tavrelo_ja.qm
+EOF
+printf '#!/bin/sh\ncat "%s"\n' "$Scratch/build-output" > "$Scratch/path/cmake"
+Run run
+Said=$(grep -v '^STARTED IN ' <<<"$Output")
+Check "the build says only what matters" test "$Said" = "$(printf '%s\n' \
+  "    Generated 100 translation(s) (98 finished and 2 unfinished)" "    Ignored 2 untranslated source text(s)" \
+  "/src/app/MOVUnit.cpp:10:5: warning: unused variable 'Unused' [-Wunused-variable]")"
 exit $Failed

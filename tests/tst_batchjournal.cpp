@@ -8,7 +8,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -219,6 +223,84 @@ private slots:
         QVERIFY(!QFile::exists(Crashed));
         QVERIFY(!FindRecoverableJournal(Root.path()));
         QVERIFY(QFile::exists(Root.filePath("batch-1-0.journal.damaged")));
+    }
+
+    // A batch that reached its end leaves nothing to take up, though some of its records could
+    // not be written (the home disk full for a while): a journal short of its "made" records
+    // would offer the made files again, and its sweep would delete them.
+    void AnEndAfterAWriteFailed()
+    {
+        QTemporaryDir Root;
+        auto Journal = TBatchJournal::Create(Root.path(), TDirection::MovToWmv, "/out", SomeRows(3));
+        QVERIFY(Journal);
+        Journal->RowStarted(0, "/out/clip 0.wmv");
+        {
+            // The file may grow no further: the next records cannot be written.
+            const auto Before = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit Limit{};
+            ::getrlimit(RLIMIT_FSIZE, &Limit);
+            const rlimit Full{rlim_t(QFileInfo(Journal->Path()).size()), Limit.rlim_max};
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &Full), 0);
+            Journal->RowMade(0, "/out/clip 0.wmv");
+            Journal->RowStarted(1, "/out/clip 1.wmv");
+            ::setrlimit(RLIMIT_FSIZE, &Limit);
+            std::signal(SIGXFSZ, Before);
+        }
+        QVERIFY(!ReadBytes(Journal->Path()).contains("\"made\""));
+        Journal->RowMade(1, "/out/clip 1.wmv");
+        const QString Path = Journal->Path();
+        Journal->End("finished");
+        QVERIFY(!QFile::exists(Path));
+        QVERIFY(!FindRecoverableJournal(Root.path()));
+    }
+
+    // Only a regular file is read as a journal: a FIFO of that name would hold the start for
+    // ever, a device would be read without end.
+    void OnlyRegularFilesAreJournals_data()
+    {
+        QTest::addColumn<QString>("Kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("device") << "device";
+    }
+    void OnlyRegularFilesAreJournals()
+    {
+        QFETCH(QString, Kind);
+        QTemporaryDir Root;
+        const QByteArray Path = QFile::encodeName(Root.filePath("batch-1-0.journal"));
+        if (Kind == "fifo")
+            QCOMPARE(::mkfifo(Path.constData(), 0600), 0);
+        else if (::mknod(Path.constData(), S_IFCHR | 0600, makedev(1, 5)) != 0) // /dev/zero's
+            QSKIP("no device can be made here (not root)");
+        // Looked for in a child, so that a start that hangs fails the test rather than holding it.
+        const pid_t Child = ::fork();
+        if (Child == 0) {
+            alarm(5);
+            const bool Found = FindRecoverableJournal(Root.path()).has_value();
+            _exit(Found ? 1 : 0);
+        }
+        int Status = 0;
+        QCOMPARE(::waitpid(Child, &Status, 0), Child);
+        QVERIFY2(WIFEXITED(Status), "the look at the state folder hung");
+        QCOMPARE(WEXITSTATUS(Status), 0);
+        QVERIFY(QFileInfo::exists(Root.filePath("batch-1-0.journal")));
+    }
+
+    // A row's result is on the disk once told, not only in the page cache: after a power cut
+    // the next start knows the files it had finished. What only starts a row may wait.
+    void ResultsReachTheDisk()
+    {
+        QTemporaryDir Root;
+        auto Journal = TBatchJournal::Create(Root.path(), TDirection::MovToWmv, "/out", SomeRows(2));
+        QVERIFY(Journal);
+        const auto Size = [&] { return QFileInfo(Journal->Path()).size(); };
+        QCOMPARE(Journal->SyncedBytes(), Size());
+        Journal->RowStarted(0, "/out/clip 0.wmv");
+        QVERIFY(Journal->SyncedBytes() < Size());
+        Journal->RowMade(0, "/out/clip 0.wmv");
+        QCOMPARE(Journal->SyncedBytes(), Size());
+        Journal->RowStarted(1, "/out/clip 1.wmv");
+        Journal->RowFailed(1, "Can't decode file.");
+        QCOMPARE(Journal->SyncedBytes(), Size());
     }
 
     // Of several cut-off journals, the last written is taken up; the others stay for later.

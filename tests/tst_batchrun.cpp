@@ -277,6 +277,10 @@ private slots:
             << QStringList{"exit1.mov", "b.mov"} << QStringList{"", "b.wmv"}
             << QStringList{"failed 0", "made 1", "completed", "end finished"}
             << QStringList{"Input/output error", ""};
+        QTest::newRow("output written, its trailer failed, exit 0")
+            << QStringList{"trailer0.mov", "b.mov"} << QStringList{"", "b.wmv"}
+            << QStringList{"failed 0", "made 1", "completed", "end finished"}
+            << QStringList{"Error writing trailer: Input/output error", ""};
         QTest::newRow("output written, then killed")
             << QStringList{"killed.mov", "b.mov"} << QStringList{"", "b.wmv"}
             << QStringList{"failed 0", "made 1", "completed", "end finished"}

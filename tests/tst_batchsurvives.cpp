@@ -361,6 +361,43 @@ private slots:
         QCOMPARE(Fixture.OutputEntries(), (QStringList{"a.wmv", "c.wmv", "fullonce-b.wmv"}));
     }
 
+    // Resume once space is free asks no more, though a converter held while the disk was full
+    // tells of it only after Resume (its row had met the full disk once before): that row is
+    // tried once more, as any row that meets the full disk is, once and no more before the
+    // batch pauses.
+    void AResumeWithSpaceAsksNoMore()
+    {
+        TSurvival Fixture;
+        Fixture.Options.MaxRuns = 2;
+        // Each run counted in runs-NAME; the disk full for full-b until "space"; late-c's first
+        // run meets it at once, its second once it is let go after the space came.
+        Fixture.Converter = WriteFakeConverter(Fixture.ConverterDir, Script({
+            "S=$(dirname \"$0\")/..", "for Last; do :; done", "Name=$(basename \"$2\")",
+            "N=$(cat \"$S/runs-$Name\" 2>/dev/null || echo 0); N=$((N+1)); echo $N > \"$S/runs-$Name\"",
+            "full() { printf vi > \"$Last\"; echo 'av_interleaved_write_frame(): No space left on device'; exit 1; }",
+            "case \"$Name\" in",
+            "full*) [ -e \"$S/space\" ] && { printf video > \"$Last\"; exit 0; }",
+            "  [ $N = 2 ] && while [ ! -e \"$S/late-waits\" ]; do sleep 0.01; done; full;;",
+            "late*) [ $N = 1 ] && full",
+            "  [ $N = 2 ] && { : > \"$S/late-waits\"; printf vi > \"$Last\"; while [ ! -e \"$S/space\" ]; do sleep 0.01; done; full; };;",
+            "esac", "printf video > \"$Last\""}));
+        const auto Runs = [&](const QString& Name) {
+            QFile File(Fixture.Root.filePath("runs-" + Name));
+            return File.open(QIODevice::ReadOnly) ? File.readAll().trimmed().toInt() : 0;
+        };
+        QVERIFY(Fixture.Start({"full-b.mov", "late-c.mov"}));
+        QVERIFY(WaitUntil([&] { return Fixture.Told.contains("disk full"); }));
+        QTest::qWait(300); // a third run would have started by now
+        QCOMPARE(Runs("full-b.mov"), 2);
+        QCOMPARE(Runs("late-c.mov"), 2);
+        WriteFile(Fixture.Root.filePath("space"));
+        QVERIFY(Fixture.Batch->Resume());
+        QVERIFY(Fixture.Finish());
+        QCOMPARE(Fixture.Told, (QStringList{"disk full", "made 0", "made 1"}));
+        QCOMPARE(Runs("late-c.mov"), 3);
+        QCOMPARE(Fixture.OutputEntries(), (QStringList{"full-b.wmv", "late-c.wmv"}));
+    }
+
     // Too little space before the first row: nothing starts, nothing fails; Resume without
     // space stays paused and says so again.
     void AFullDiskFromTheFirstRow()
@@ -377,6 +414,43 @@ private slots:
         Fixture.Batch->Stop();
         QCOMPARE(Fixture.States(), QList<TVideoRowState>(2, TVideoRowState::Waiting));
         QVERIFY(Fixture.OutputEntries().isEmpty());
+    }
+
+    // What a user gets, since every other test sets its own: a converter silent for 5 minutes
+    // is hung, the converters are looked at each second, one per core, a long file in parts.
+    void TheProgramsBatchSettings()
+    {
+        const TBatchOptions Options = ProgramBatchOptions(6);
+        QCOMPARE(Options.HangTimeoutMs, 5 * 60 * 1000);
+        QCOMPARE(Options.PollInterval, 1000);
+        QCOMPARE(Options.MaxRuns, 6);
+        QVERIFY(Options.SplitLongFiles);
+        QVERIFY(Options.WatchExits);
+        QVERIFY(!Options.StaysOpen);
+        QCOMPARE(Options.MinFreeBytes, -1);
+    }
+
+    // The space a row needs before it starts: 1 GiB, or 2 % of a file system smaller than
+    // 50 GiB; a figure of its own when given.
+    void TheLeastFreeSpace_data()
+    {
+        QTest::addColumn<qint64>("Total");
+        QTest::addColumn<qint64>("Given");
+        QTest::addColumn<qint64>("Least");
+        constexpr qint64 GiB = qint64(1) << 30;
+        QTest::newRow("a disk of 1 TiB") << 1024 * GiB << qint64(-1) << GiB;
+        QTest::newRow("exactly 50 GiB") << 50 * GiB << qint64(-1) << GiB;
+        QTest::newRow("a stick of 8 GiB: 2 %") << 8 * GiB << qint64(-1) << 8 * GiB / 50;
+        QTest::newRow("an 8 MB file system") << qint64(8000000) << qint64(-1) << qint64(160000);
+        QTest::newRow("a figure given") << 1024 * GiB << qint64(4096) << qint64(4096);
+        QTest::newRow("none needed") << 1024 * GiB << qint64(0) << qint64(0);
+    }
+    void TheLeastFreeSpace()
+    {
+        QFETCH(qint64, Total);
+        QFETCH(qint64, Given);
+        QFETCH(qint64, Least);
+        QCOMPARE(LeastFreeBytes(Total, Given), Least);
     }
 
     // A converter that writes nothing for too long is ended, its row failed with the reason and

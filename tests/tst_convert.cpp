@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
@@ -24,9 +26,11 @@ struct TConvertResult {
 
 // Converts Files (whose "{in}" and "{out}" stand for the folders) with the fake converter of
 // WriteBehavingConverter, two at once.
-// During runs once the command has started; signals come on SignalFd.
+// During runs once the command has started; signals come on SignalFd. KeepsAwake: as the program
+// runs it, keeping the machine awake.
 TConvertResult Convert(TBatchFolders& Folders, const QStringList& Files, const QString& OutputDir = QString(),
-                       bool Terminal = false, int SignalFd = -1, const std::function<void()>& During = {})
+                       bool Terminal = false, int SignalFd = -1, const std::function<void()>& During = {},
+                       bool KeepsAwake = false)
 {
     auto Place = [&](QString Text) {
         return Text.replace(QStringLiteral("{in}"), Folders.InputDir).replace(QStringLiteral("{out}"), Folders.OutputDir);
@@ -43,6 +47,7 @@ TConvertResult Convert(TBatchFolders& Folders, const QStringList& Files, const Q
         return {};
     Command.SetErrorOutput(Said.handle(), Terminal);
     Command.SetStopSignals(SignalFd);
+    Command.SetKeepsAwake(KeepsAwake);
     if (During)
         QTimer::singleShot(0, &Command, During);
     TConvertResult Result;
@@ -231,6 +236,38 @@ private slots:
                  qPrintable(Result.Said));
         QVERIFY2(Result.Said.contains(QStringLiteral("\r\033[K2 of 2 \u00B7 ")), qPrintable(Result.Said));
         QVERIFY2(Result.Said.endsWith(QStringLiteral("/b.wmv\n2 of 2 \u00B7 100%\r\033[K")), qPrintable(Result.Said));
+    }
+
+    // Nothing keeps the machine awake (no portal, no logind: a server, ssh, cron): a terminal is
+    // told so in a line of its own; elsewhere the lines are the files' alone, and nothing of it
+    // goes to the log, which is the same error output.
+    void NothingKeepsAwakeIsSaidOnATerminal_data()
+    {
+        QTest::addColumn<bool>("Terminal");
+        QTest::newRow("terminal") << true;
+        QTest::newRow("pipe or file") << false;
+    }
+    void NothingKeepsAwakeIsSaidOnATerminal()
+    {
+        QFETCH(bool, Terminal);
+        const QByteArray SystemBus = qgetenv("DBUS_SYSTEM_BUS_ADDRESS");
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/system_bus_socket");
+        const auto Restore = qScopeGuard([&] { qputenv("DBUS_SYSTEM_BUS_ADDRESS", SystemBus); });
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("keeps the machine awake")));
+        TBatchFolders Folders;
+        WriteBehavingConverter(Folders.ConverterDir);
+        const QString A = Folders.Input(QStringLiteral("a.mov"));
+        const TConvertResult Result = Convert(Folders, {A}, Folders.OutputDir, Terminal, -1, {}, true);
+        QCOMPARE(Result.Status, 0);
+        const QString Made = QStringLiteral("made %1/a.wmv\n").arg(Folders.OutputDir);
+        const QString Line = QStringLiteral("tavrelo: neither the desktop portal nor logind keeps the machine awake: "
+                                            "it may sleep during the conversion\n");
+        if (!Terminal) {
+            QCOMPARE(Result.Said, Made);
+            return;
+        }
+        QCOMPARE(Result.Said.count(Line), 1);
+        QVERIFY2(Result.Said.contains(Made), qPrintable(Result.Said));
     }
 
     // A converter that can no longer be started halfway: the files from there on fail, and
@@ -460,6 +497,33 @@ private slots:
         const TRunResult Result = RunProgram(QStringLiteral("/bin/bash"), {QStringLiteral("-c"), Shell}, Environment);
         QCOMPARE(Result.ExitCode, 0);
         QCOMPARE(FilesIn(Folders.InputDir), (QStringList{"a.mov", "a.wmv", "slow.mov", "slow.wmv"}));
+    }
+
+    // Files and a folder whose names hold FFmpeg's failure words, converted by the built
+    // program with the real converter: FFmpeg echoes their paths, and each is made.
+    void NamesThatReadAsFailuresAreMade()
+    {
+        TBatchFolders Folders;
+        const QString Odd = Folders.InputDir + QStringLiteral("/Error writing trailer");
+        QVERIFY(QDir().mkpath(Odd));
+        const QStringList Inputs{Folders.InputDir + "/No space left on device.mov", Folders.InputDir + "/File too large.mov",
+                                 Odd + "/Invalid data found.mov"};
+        for (const QString& Input : Inputs) {
+            const TRunResult Made = RunProgram(FfmpegPath(), {"-nostdin", "-v", "error", "-f", "lavfi", "-i",
+                                                              "testsrc2=size=64x48:rate=10", "-t", "1", "-metadata",
+                                                              "title=No space left on device", Input});
+            QCOMPARE(Made.ExitCode, 0);
+        }
+        QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+        for (const char* Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            Environment.remove(QString::fromLatin1(Name));
+        const TRunResult Result =
+            RunProgram(BuiltProgramDir() + QStringLiteral("tavrelo"),
+                       QStringList{"--convert", "--output-dir", Folders.OutputDir} + Inputs, Environment);
+        QVERIFY2(Result.ExitCode == 0, qPrintable(Result.Output));
+        QCOMPARE(FilesIn(Folders.OutputDir), (QStringList{"File too large.wmv", "Invalid data found.wmv",
+                                                          "No space left on device.wmv"}));
+        QCOMPARE(Result.Output.count(QLatin1String("made ")), 3);
     }
 
     // The program's own batch: a long MOV alone with enough idle cores is converted in parts

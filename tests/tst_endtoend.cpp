@@ -239,8 +239,7 @@ void TEndToEndTest::ConvertsWithoutADisplay()
     QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
     for (const char* Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         Environment.remove(QString::fromLatin1(Name));
-    // The lines alone: no bus here keeps the machine awake, which the log would say.
-    Environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tavrelo.desktop.warning=false"));
+    // No bus here keeps the machine awake; not on a terminal, the lines are the files' alone.
     const TRunResult Run = RunProgram(BuiltProgramDir() + QStringLiteral("tavrelo"),
                                       {QStringLiteral("--convert"), QStringLiteral("--output-dir"), Out,
                                        In + QStringLiteral("/take one.mov"), In + QStringLiteral("/broken.mov"),

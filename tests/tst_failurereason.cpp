@@ -4,6 +4,7 @@
 #include "converter/OutputParser.h"
 #include "tests/support/TestSupport.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 class TFailureReason : public QObject {
@@ -119,6 +120,63 @@ private slots:
         QFETCH(bool, NotWritten);
         QCOMPARE(SaysDiskFull(Lines), DiskFull);
         QCOMPARE(SaysOutputNotWritten(Lines), NotWritten);
+    }
+
+    // Files and folders whose names hold FFmpeg's failure words: the words count only where
+    // FFmpeg says them of its own work, never in the paths it echoes; its verdict on such a
+    // file still counts, and the reason shown keeps the path.
+    void NamesThatReadAsFailures_data()
+    {
+        QTest::addColumn<QString>("Input");
+        QTest::addColumn<QString>("Output");
+        QTest::addColumn<QStringList>("Lines");
+        QTest::addColumn<bool>("DiskFull");
+        QTest::addColumn<bool>("NotWritten");
+        QTest::addColumn<QString>("Reason");
+        const QString Progress = "frame=  300 fps=0.0 q=15.8 Lsize=     710kB time=00:00:11.98 bitrate= 485.7kbits/s";
+        const auto Made = [&](const QString& In, const QString& Out) {
+            return QStringList{"Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '" + In + "':",
+                               "title           : " + QFileInfo(In).completeBaseName(),
+                               "Output #0, asf, to '" + Out + "':", Progress,
+                               "[out#0/asf @ 0x5581] video:486kB audio:188kB other streams:0kB"};
+        };
+        const QString Told = "video:486kB audio:188kB other streams:0kB";
+        for (const QString Words : {"No space left on device", "File too large", "Error writing trailer",
+                                    "Invalid data found when processing input", "Disk quota exceeded",
+                                    "Error closing file"}) {
+            const QString In = "/in/" + Words + ".mov";
+            const QString Out = "/out/" + Words + ".wmv";
+            QTest::addRow("a file: %s", qPrintable(Words)) << In << Out << Made(In, Out) << false << false << Told;
+            const QString FolderIn = "/videos/" + Words + "/clip.mov";
+            const QString FolderOut = "/videos/" + Words + "/clip.wmv";
+            QTest::addRow("a folder: %s", qPrintable(Words))
+                << FolderIn << FolderOut << Made(FolderIn, FolderOut) << false << false << Told;
+        }
+        const QString In = "/in/No space left on device.mov";
+        const QString Out = "/out/No space left on device.wmv";
+        QTest::newRow("such a file that is damaged")
+            << In << Out << QStringList{In + ": Invalid data found when processing input"} << false << false
+            << In + ": Invalid data found when processing input";
+        QTest::newRow("such a file on a full disk")
+            << In << Out << (Made(In, Out) << "Error writing trailer of " + Out + ": No space left on device")
+            << true << true << "Error writing trailer of " + Out + ": No space left on device";
+        const QString Big = "/out/File too large.wmv";
+        QTest::newRow("such a file whose trailer fails otherwise")
+            << "/in/File too large.mov" << Big << QStringList{"Error writing trailer of " + Big + ": Input/output error"}
+            << false << true << "Error writing trailer of " + Big + ": Input/output error";
+    }
+    void NamesThatReadAsFailures()
+    {
+        QFETCH(QString, Input);
+        QFETCH(QString, Output);
+        QFETCH(QStringList, Lines);
+        QFETCH(bool, DiskFull);
+        QFETCH(bool, NotWritten);
+        QFETCH(QString, Reason);
+        const QStringList Paths{Input, Output};
+        QCOMPARE(SaysDiskFull(Lines, Paths), DiskFull);
+        QCOMPARE(SaysOutputNotWritten(Lines, Paths), NotWritten);
+        QCOMPARE(::MostTellingLine(Lines, Paths), Reason);
     }
 };
 

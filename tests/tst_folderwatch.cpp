@@ -8,6 +8,8 @@
 #include "tests/support/BatchSupport.h"
 
 #include <QDir>
+#include <QHash>
+#include <QTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QRegularExpression>
@@ -273,6 +275,40 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Watch.Arrived, QStringList{"back.mov"}, 5000);
     }
 
+    // What a user's watch gets, since every other test sets its own: a file is complete once
+    // it stood still 10 s (another figure only from TAVRELO_WATCH_QUIET_MS, for tests of the
+    // program itself), the whole folder looked at every 30 s, a lost one every 2 s.
+    void TheProgramsWatchSettings_data()
+    {
+        QTest::addColumn<QByteArray>("Quiet"); // TAVRELO_WATCH_QUIET_MS; empty: unset
+        QTest::addColumn<qint64>("QuietMs");
+        QTest::newRow("unset") << QByteArray() << qint64(10000);
+        QTest::newRow("set") << QByteArray("250") << qint64(250);
+        QTest::newRow("not a number") << QByteArray("soon") << qint64(10000);
+        QTest::newRow("zero") << QByteArray("0") << qint64(10000);
+        QTest::newRow("below zero") << QByteArray("-5") << qint64(10000);
+    }
+    void TheProgramsWatchSettings()
+    {
+        QFETCH(QByteArray, Quiet);
+        QFETCH(qint64, QuietMs);
+        const QByteArray Before = qgetenv("TAVRELO_WATCH_QUIET_MS");
+        const bool Was = qEnvironmentVariableIsSet("TAVRELO_WATCH_QUIET_MS");
+        if (Quiet.isEmpty())
+            qunsetenv("TAVRELO_WATCH_QUIET_MS");
+        else
+            qputenv("TAVRELO_WATCH_QUIET_MS", Quiet);
+        const TWatchOptions Options = ProgramWatchOptions();
+        if (Was)
+            qputenv("TAVRELO_WATCH_QUIET_MS", Before);
+        else
+            qunsetenv("TAVRELO_WATCH_QUIET_MS");
+        QCOMPARE(Options.QuietMs, QuietMs);
+        QCOMPARE(Options.RescanMs, 30000);
+        QCOMPARE(Options.LostLookMs, 2000);
+        QCOMPARE(Options.ArrivalsPerTurn, 100);
+    }
+
     // Many files dropped at once arrive in order, a few at a time.
     void ManyFilesAtOnce()
     {
@@ -286,8 +322,46 @@ private slots:
             WriteFile(Watch.Root.filePath(Name), "v");
         for (const QString& Name : Names)
             QVERIFY(QFile::rename(Watch.Root.filePath(Name), Watch.Path(Name)));
+        // The event loop turns between them: no more than a hundred (the watch's own figure)
+        // are told in one turn, so that the window stays alive.
+        int Turn = 0;
+        QTimer Turns;
+        QObject::connect(&Turns, &QTimer::timeout, [&] { ++Turn; });
+        Turns.start(0);
+        QHash<int, int> InTurn;
+        QObject::connect(Watch.Watch.get(), &TFolderWatch::Arrived, [&] { ++InTurn[Turn]; });
         QTRY_COMPARE_WITH_TIMEOUT(Watch.Arrived.size(), Names.size(), 20000);
         QCOMPARE(Watch.Arrived, Names);
+        int Most = 0;
+        for (const int Count : std::as_const(InTurn))
+            Most = std::max(Most, Count);
+        QVERIFY2(Most <= 100, qPrintable(QString::number(Most)));
+    }
+
+    // The folder's disk unmounted leaves an empty folder of another file system in its place:
+    // lost, until that disk is back. (A link stands for the mount point here.)
+    void AnUnmountedFolderIsLost()
+    {
+        TWatchFixture Watch;
+        const QString Disk = Watch.Root.filePath("disk");
+        QVERIFY(QDir().mkpath(Disk));
+        QVERIFY(QDir(Watch.Folder).removeRecursively());
+        QVERIFY(QFile::link(Disk, Watch.Folder));
+        Watch.Start();
+        QSignalSpy Lost(Watch.Watch.get(), &TFolderWatch::FolderLost);
+        QSignalSpy Back(Watch.Watch.get(), &TFolderWatch::FolderBack);
+        QVERIFY(QFile::remove(Watch.Folder));
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/fdinfo"), Watch.Folder)); // always another file system
+        Watch.Watch->Scan();
+        QVERIFY(Watch.Watch->IsLost());
+        QCOMPARE(Lost.size(), 1);
+        QCOMPARE(Lost.at(0).at(0).toString(), Watch.Folder + " is not mounted");
+        QVERIFY(QFile::remove(Watch.Folder));
+        QVERIFY(QFile::link(Disk, Watch.Folder));
+        WriteFile(Disk + "/back.mov", "b");
+        Watch.Watch->Scan();
+        QCOMPARE(Back.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(Watch.Arrived, QStringList{"back.mov"}, 5000);
     }
 
     // An open batch alone: the rows listed before it are not its own; rows added, even while a
@@ -399,6 +473,28 @@ private slots:
 
     // A second start converts nothing twice, failed files included; a row stopped before its
     // end is taken again, and its cut-off output is gone.
+    // A file made behind one still at work as the watch is closed (the window closing) was
+    // never told, yet it is finished: the next watch takes again only the one cut off.
+    void AFileMadeAsTheWatchEndsIsFinished()
+    {
+        TWatchBatchFixture Watch;
+        WriteFile(Watch.Path("gate-a.mov"), "a");
+        WriteFile(Watch.Path("h.mov"), "h");
+        TWatchBatchFixture::TSide& First = Watch.Add(TDirection::MovToWmv, 2);
+        QVERIFY(Watch.StartAll());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(Watch.Path("h.wmv")) && First.Batch->RunningCount() == 1, 10000);
+        QCOMPARE(First.Told, QStringList());
+        First.Batch->Stop(TBatchEnd::Closed);
+        Watch.Sides.clear();
+        QCOMPARE(Watch.Entries(), (QStringList{"gate-a.mov", "h.mov", "h.wmv"}));
+        auto& Again = Watch.Add(TDirection::MovToWmv, 2);
+        QVERIFY(Watch.StartAll());
+        QTRY_COMPARE_WITH_TIMEOUT(Again.List->InputFiles(), QStringList{Watch.Path("gate-a.mov")}, 5000);
+        QVERIFY(Watch.NothingMoreArrives());
+        QCOMPARE(Again.List->RowCount(), 1);
+        Watch.StopAll();
+    }
+
     void ASecondStartConvertsNothingTwice()
     {
         TWatchBatchFixture Watch;

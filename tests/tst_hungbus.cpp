@@ -1,11 +1,15 @@
 // A session bus that takes the connection and never answers (a stopped dbus-daemon): nothing
 // of the program waits for it. The window's batch runs and ends, the window answering all the
-// while; the task bar and the notification give up quietly.
+// while; the task bar and the notification give up quietly. The program itself, started on an X
+// server with accessibility on as a screen reader turns it on, shows its window all the same.
 #include "desktop/DesktopBus.h"
 #include "app/MOVUnit.h"
 #include "tests/support/WindowSupport.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QProcess>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -103,6 +107,81 @@ private slots:
         QTest::qWait(3500);
         QVERIFY2(Loop.Longest < 500, qPrintable(QString::number(Loop.Longest)));
         QVERIFY(Parts(*Window.Form).MOVConvertToolButton->isEnabled());
+    }
+
+    void TheProgramsWindowShowsOnX_data()
+    {
+        QTest::addColumn<bool>("Silent");
+        QTest::addColumn<bool>("Accessible");
+        QTest::addColumn<bool>("AccessibilityBusNamed");
+        QTest::newRow("a silent bus, accessibility on") << true << true << false;
+        QTest::newRow("a silent bus, accessibility on, its bus named") << true << true << true;
+        QTest::newRow("a silent bus, accessibility off") << true << false << false;
+        QTest::newRow("a bus that answers, accessibility on") << false << true << false;
+    }
+    // Qt's accessibility bridge asks the session bus for the accessibility bus, without a time
+    // limit, while the window is built: only a platform with the bridge (xcb) shows whether the
+    // program kept it from waiting.
+    void TheProgramsWindowShowsOnX()
+    {
+        QFETCH(bool, Silent);
+        QFETCH(bool, Accessible);
+        QFETCH(bool, AccessibilityBusNamed);
+        TXServer Server;
+        QVERIFY2(!Server.Display.isEmpty(), qPrintable(Server.Error));
+        TPrivateBus LiveBus;
+        TPrivateBus AccessibilityBus;
+        QVERIFY(!LiveBus.Address.isEmpty() && !AccessibilityBus.Address.isEmpty());
+        QTemporaryDir State;
+        QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+        Environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        Environment.insert(QStringLiteral("DISPLAY"), Server.Display);
+        Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        Environment.insert(QStringLiteral("XDG_STATE_HOME"), State.path());
+        if (!Silent)
+            Environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), LiveBus.Address);
+        Environment.remove(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"));
+        if (Accessible)
+            Environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        Environment.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+        if (AccessibilityBusNamed)
+            Environment.insert(QStringLiteral("AT_SPI_BUS_ADDRESS"), AccessibilityBus.Address);
+        QProcess Program;
+        Program.setProcessEnvironment(Environment);
+        Program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QElapsedTimer Clock;
+        Clock.start();
+        Program.start(BuiltProgramDir() + QStringLiteral("tavrelo"), {});
+        QVERIFY(Program.waitForStarted());
+        TProcessGuard Guard(pid_t(Program.processId()));
+        // The bus's time limit and a start's own time, which a window that waits on the bus
+        // passes by far (Qt's own wait is 25 s or more).
+        const qint64 BoundMs = BusTimeoutMs + 3000;
+        bool Shown = false;
+        while (!Shown && Clock.elapsed() < 3 * BoundMs && Program.state() == QProcess::Running)
+            Shown = !VisibleWindows(Server.Display, QStringLiteral("Tavrelo ")).isEmpty();
+        const qint64 ShownMs = Clock.elapsed();
+        QVERIFY2(Shown, "the window never showed");
+        QVERIFY2(ShownMs < BoundMs, qPrintable(QString::number(ShownMs)));
+        if (!Silent) {
+            // A bus that answers is used: the window owns the program's name on it.
+            QDBusConnection Live = QDBusConnection::connectToBus(LiveBus.Address, QStringLiteral("live"));
+            QVERIFY(Live.interface()->isServiceRegistered(QString::fromUtf8(BuildSettings::ApplicationId)));
+        }
+        if (AccessibilityBusNamed) {
+            // The accessibility bus needs no session bus: the program is on it.
+            QDBusConnection Access = QDBusConnection::connectToBus(AccessibilityBus.Address, QStringLiteral("a11y"));
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    for (const QString& Name : Access.interface()->registeredServiceNames().value())
+                        if (Access.interface()->servicePid(Name).value() == uint(Program.processId()))
+                            return true;
+                    return false;
+                },
+                5000));
+        }
+        Program.terminate();
+        QVERIFY(Program.waitForFinished(10000));
     }
 
     void NothingWaitsForTheBus()

@@ -164,6 +164,12 @@ QStringList FolderEntries(const QString& Folder)
     return QDir(Folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+QByteArray FileBytes(const QString& Path)
+{
+    QFile File(Path);
+    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+}
+
 // Runs the event loop until the run is over.
 bool RunToEnd(TSegmentedRun& Run)
 {
@@ -190,13 +196,19 @@ bool ProcessGone(qint64 Pid)
 
 // A converter that acts as the real one, but in one phase of a file in parts (look, video,
 // audio, join, or single for a whole run) does what Act says: "fail" writes a little of its
-// output, says why and fails; "full" does so for a full disk; "hang" writes a little and waits; "lose" deletes the input after
+// output, says why and fails; "full" does so for a full disk; "hang" writes a little and waits;
+// "slow" writes a byte every tenth of a second for 2.5 s, then acts as the real one;
+// "trailer" acts as the real one, then says its trailer could not be written and exits with 0; "lose" deletes the input after
 // acting as the real one. After a progress line, "killed" writes a little and is killed,
 // "silent" writes a little and fails, "empty" leaves an empty output, "none" no output, and
 // both exit with 0.
 QString WritePhaseConverter(const QString& Folder, const QString& Phase, const QByteArray& Act)
 {
     WriteFile(Folder + QStringLiteral("act"), Act);
+    WriteFile(Folder + QStringLiteral("tavrelo.dll.slow"),
+              "I=0; while [ $I -lt 25 ]; do printf x >> \"$Last\"; sleep 0.1; I=$((I+1)); done\nexec \"$R\" \"$@\"\n");
+    WriteFile(Folder + QStringLiteral("tavrelo.dll.trailer"),
+              "\"$R\" \"$@\" || exit; echo 'Error writing trailer: Input/output error' >&2; exit 0\n");
     const QByteArray ActFile = ShellQuoted(Folder + QStringLiteral("act"));
     const QByteArray Script =
         "#!/bin/sh\n"
@@ -209,6 +221,8 @@ QString WritePhaseConverter(const QString& Folder, const QString& Phase, const Q
         "  fail) printf 'part' > \"$Last\"; echo \"$P: Input/output error\" >&2; exit 1;;\n"
         "  full) printf 'part' > \"$Last\"; echo \"$P: No space left on device\" >&2; exit 1;;\n"
         "  hang) printf 'part' > \"$Last\"; exec sleep 120;;\n"
+        // Works slowly and says nothing, its file growing, then acts as the real one.
+        "  slow|trailer) . \"$0.$A\";;\n"
         // FFmpeg's way with a disk that fills as the trailer goes out: the file cut off, exit 0.
         "  cut) \"$R\" \"$@\" || exit; printf 'part' > \"$Last\"\n"
         "    echo \"Error writing trailer of $Last: No space left on device\" >&2; exit 0;;\n"
@@ -246,6 +260,8 @@ private slots:
     void OnlyALongFileIsLookedAt();
     void TheLookRunsBesideTheFirstPass();
     void ALookOverFirstDecides();
+    void APassOverOrALookFailedIsTheOneRun_data();
+    void APassOverOrALookFailedIsTheOneRun();
     void PauseHoldsEveryPart();
     void APauseJustAsAPhaseEndsHoldsTheNext_data();
     void APauseJustAsAPhaseEndsHoldsTheNext();
@@ -254,6 +270,8 @@ private slots:
     void BatchSplitsOnlyIntoIdleCores();
     void BatchRowFailsWithItsPartsReason();
     void BatchRowWithAHungPart();
+    void BatchRowWorkingSlowlyIsNotHung_data();
+    void BatchRowWorkingSlowlyIsNotHung();
     void BatchRowInPartsOnAFullDisk_data();
     void BatchRowInPartsOnAFullDisk();
     void BatchRowInPartsFailsAsASingleRun_data();
@@ -676,6 +694,56 @@ void TSegmentedRunTest::ALookOverFirstDecides()
     QCOMPARE(FolderEntries(Root.path()), (QStringList{"in.wmv", ExtractFileName(Converter)}));
 }
 
+// The first pass over before its output was read (it told no duration, only its progress),
+// while the look goes on slowly: the row ends with the pass's file, not waiting for the look.
+// A look that failed while the pass works: the pass is the file's one run, never begun again.
+// Polled without the event loop, so that the pass's end and its last words come in one look.
+void TSegmentedRunTest::APassOverOrALookFailedIsTheOneRun_data()
+{
+    QTest::addColumn<QString>("Mode");
+    QTest::newRow("a pass over, a slow look") << "slow";
+    QTest::newRow("a failed look, a long pass") << "fail";
+}
+
+void TSegmentedRunTest::APassOverOrALookFailedIsTheOneRun()
+{
+    QFETCH(QString, Mode);
+    TBatchFolders Folders;
+    WriteFile(Folders.Root.filePath("mode"), Mode.toUtf8());
+    const QByteArray S = ShellQuoted(Folders.Root.path());
+    const QString Converter = WriteFakeConverter(Folders.ConverterDir, Script({
+        "S=" + S, "for Last; do :; done", "case \"$*\" in *framecrc*) P=look;; *) P=single;; esac",
+        "echo $P >> \"$S/runs\"", "M=$(cat \"$S/mode\")",
+        "Progress='frame=    1 fps=0.0 q=4.0 size=       0kB time=00:00:00.04 bitrate=N/A speed=1x'",
+        "if [ $P = look ]; then",
+        "  [ $M = slow ] && { printf part > \"$Last\"; exec sleep 120; }",
+        "  echo 'look: Invalid data found when processing input'; : > \"$S/look-done\"; exit 1",
+        "fi",
+        "if [ $M = slow ]; then echo \"$Progress\"; printf video > \"$Last\"; : > \"$S/pass-done\"; exit 0; fi",
+        "while [ ! -e \"$S/look-done\" ]; do sleep 0.01; done; sleep 0.1",
+        "echo '  Duration: 00:00:30.00, start: 0.000000, bitrate: 8 kb/s'; echo \"$Progress\"; printf vi > \"$Last\"",
+        ": > \"$S/pass-done\"; while [ ! -e \"$S/finish\" ]; do sleep 0.01; done; printf video > \"$Last\""}));
+    const QString Output = Folders.Output(QStringLiteral("long.wmv"));
+    TSegmentedRun Run(Converter, Folders.Input(QStringLiteral("long.mov")), Output, 2, TestLimits());
+    Run.SetProbe(QStringLiteral("/bin/false"));
+    QVERIFY(Run.Start());
+    QVERIFY(WaitFor([&] { return QFile::exists(Folders.Root.filePath("pass-done")); }));
+    ::usleep(300000); // its end and the look's are there to be read
+    Run.Poll();
+    WriteFile(Folders.Root.filePath("finish"));
+    QElapsedTimer Clock;
+    Clock.start();
+    QVERIFY(WaitUntil([&] {
+        Run.Poll();
+        return !Run.IsRunning();
+    }, 20000));
+    QVERIFY2(Clock.elapsed() < 10000, "the row waited for the look");
+    QVERIFY2(Run.Succeeded(), qPrintable(Run.FailureReason()));
+    QCOMPARE(FileBytes(Folders.Root.filePath("runs")).count("single"), 1);
+    QCOMPARE(FolderEntries(Folders.OutputDir), QStringList{"long.wmv"});
+    QCOMPARE(FileBytes(Output), QByteArray("video"));
+}
+
 // Held and let go, then stopped, in any phase of either direction.
 void TSegmentedRunTest::StopInEachPhase_data()
 {
@@ -932,6 +1000,36 @@ void TSegmentedRunTest::BatchRowWithAHungPart()
     QCOMPARE(One.Batch->RunningCount(), 0);
 }
 
+// A look or a join that works for longer than the hang time, telling nothing but its file's
+// growth, is at work: the row is made.
+void TSegmentedRunTest::BatchRowWorkingSlowlyIsNotHung_data()
+{
+    QTest::addColumn<QString>("Phase");
+    QTest::newRow("the look") << "look";
+    QTest::newRow("the join") << "join";
+}
+
+void TSegmentedRunTest::BatchRowWorkingSlowlyIsNotHung()
+{
+    QFETCH(QString, Phase);
+    TBatchFolders Folders;
+    const QString Converter = WritePhaseConverter(Folders.ConverterDir, Phase, "slow");
+    TOneFileBatch One(Converter, Clip(QStringLiteral("constant.mov")), Folders.OutputDir, true, 1000);
+    QStringList Phases;
+    QTimer Watch;
+    connect(&Watch, &QTimer::timeout, this, [&] {
+        for (const QString& Name : FolderEntries(Folders.OutputDir))
+            if (Name.endsWith(QLatin1String(".v1.asf")) && !Phases.contains("parts"))
+                Phases << "parts";
+    });
+    Watch.start(20);
+    QVERIFY(One.Batch->Start());
+    QVERIFY(FinishBatch(*One.Batch, RunTimeoutMs));
+    QVERIFY2(One.List.Row(0).State == TVideoRowState::Made, qPrintable(One.List.Row(0).FailureReason));
+    QCOMPARE(Phases, QStringList{"parts"}); // it was cut, its look and join run
+    QCOMPARE(FolderEntries(Folders.OutputDir), QStringList{"constant.wmv"});
+}
+
 // A part that meets a full disk: the row goes back to waiting and the batch pauses, every
 // part and hidden file gone, nothing half joined.
 void TSegmentedRunTest::BatchRowInPartsOnAFullDisk_data()
@@ -986,6 +1084,8 @@ void TSegmentedRunTest::BatchRowInPartsFailsAsASingleRun_data()
     QTest::newRow("the audio fails without a word") << "audio" << "silent" << "The converter ended with an error.";
     QTest::newRow("the join makes an empty file") << "join" << "empty" << "The converter made an empty file.";
     QTest::newRow("the join makes no file") << "join" << "none" << "The converter made no file.";
+    QTest::newRow("a video part's trailer fails, exit 0") << "video" << "trailer" << "Error writing trailer: Input/output error";
+    QTest::newRow("the join's trailer fails, exit 0") << "join" << "trailer" << "Error writing trailer: Input/output error";
 }
 
 // A row in parts tells its failure as the same run's failure alone tells it: the reason, and
@@ -1016,7 +1116,11 @@ void TSegmentedRunTest::BatchRowInPartsFailsAsASingleRun()
     QCOMPARE(Told.FailureReason, QStringLiteral("Can't decode file.\n") + Reason);
     QCOMPARE(Told.FailureReason, Alone.List.Row(0).FailureReason);
     QVERIFY(!Told.LastLines.isEmpty());
-    QCOMPARE(Told.LastLines, Alone.List.Row(0).LastLines);
+    // The real converter's own lines differ between a part and a whole run; the last is the act's.
+    if (Act == "trailer")
+        QCOMPARE(Told.LastLines.constLast(), Alone.List.Row(0).LastLines.constLast());
+    else
+        QCOMPARE(Told.LastLines, Alone.List.Row(0).LastLines);
     QCOMPARE(FolderEntries(Folders.OutputDir), QStringList());
 }
 

@@ -3,6 +3,7 @@
 // box and Resume; a quit signal leaving the batch to the next start.
 #include "tests/support/WindowSupport.h"
 
+#include "BuildSettings.h"
 #include "app/Dialogs.h"
 #include "app/MOVUnit.h"
 #include "app/VideoListRows.h"
@@ -171,6 +172,54 @@ private slots:
         QVERIFY(Found);
         QCOMPARE(Found->Contents.MadeCount(), 1);
         QCOMPARE(CutOff.OutputEntries(), (QStringList{"a.wmv", "c.wmv"}));
+    }
+
+    // Continue with a converter that then fails its check: the box says so, and the batch waits
+    // for the next start, which takes it up once the converter is whole again.
+    void ContinueWithABrokenConverter()
+    {
+        TCutOff CutOff;
+        WriteFile(CutOff.ConverterDir + QLatin1String(BuildSettings::ConverterFileName), "#!/bin/sh\n");
+        TRealWindow Window(CutOff);
+        TMOVForm& Form = Window.Form;
+        QVERIFY(QTest::qWaitForWindowExposed(&Form));
+        QStringList Texts;
+        // Each box as it comes: the question answered Continue, then the converter's error.
+        std::function<void()> Answer = [&] {
+            WhenShown<QMessageBox>([&](QMessageBox* Box) {
+                Texts << Box->text();
+                if (Texts.size() == 1)
+                    Answer();
+                for (QAbstractButton* Button : Box->buttons())
+                    if (Texts.size() > 1 || Button->text().remove(u'&') == "Continue") {
+                        QTest::mouseClick(Button, Qt::LeftButton);
+                        break;
+                    }
+            });
+        };
+        Answer();
+        Form.OfferCutOffBatch();
+        QCOMPARE(Texts, (QStringList{Question, "Video Codec error, please reinstall."}));
+        QVERIFY(!Form.IsBusy());
+        std::optional<TFoundJournal> Found = FindRecoverableJournal(CutOff.JournalDir);
+        QVERIFY(Found);
+        QCOMPARE(Found->Contents.MadeCount(), 1);
+        Found.reset();
+        WriteBehavingConverter(CutOff.ConverterDir);
+        TRealWindow Next(CutOff);
+        QVERIFY(QTest::qWaitForWindowExposed(&Next.Form));
+        const auto Asked = WhenShown<QMessageBox>([&](QMessageBox* Box) {
+            for (QAbstractButton* Button : Box->buttons())
+                if (Button->text().remove(u'&') == "Continue")
+                    QTest::mouseClick(Button, Qt::LeftButton);
+        });
+        Next.Form.OfferCutOffBatch();
+        QVERIFY(*Asked);
+        QVERIFY(Next.Form.IsBusy());
+        const auto Closed = WhenShown<QMessageBox>([](QMessageBox* Box) { Box->button(QMessageBox::Ok)->click(); });
+        QVERIFY(RunBatch(Next.Form));
+        QCOMPARE(States(Next.Form), (QStringList{"made", "failed", "made", "made"}));
+        QVERIFY(!FindRecoverableJournal(CutOff.JournalDir));
     }
 
     // Its folder gone since: the window says so and keeps the lists, for Convert to ask for one.

@@ -158,6 +158,39 @@ private slots:
         QCOMPARE(Rows.Row(1).SizeText, QStringLiteral("2 KB"));
     }
 
+    // A row converted again (a watched file replaced, a failed row's second try) starts from
+    // nothing: no "done", no bar, whatever its last run had reached; its converter's figures
+    // show again.
+    void ARowConvertedAgainStartsClean_data()
+    {
+        QTest::addColumn<QString>("Before");
+        QTest::newRow("made") << "made";
+        QTest::newRow("done, then stopped") << "stopped";
+        QTest::newRow("failed") << "failed";
+    }
+    void ARowConvertedAgainStartsClean()
+    {
+        QFETCH(QString, Before);
+        TVideoListModel Rows(TDirection::MovToWmv);
+        Rows.Append("/w/a.mov", "1 KB");
+        Rows.SetRunning(0);
+        Rows.SetProgress(0, 0.7);
+        Rows.SetConverted(0);
+        if (Before == "made")
+            Rows.SetMade(0, "/out/a.wmv");
+        else if (Before == "stopped")
+            Rows.SetStopped(0);
+        else
+            Rows.SetFailed(0, "Can't decode file.", {});
+        Rows.SetRunning(0);
+        const QModelIndex Output = Rows.index(0, TVideoListModel::OutputColumn);
+        QCOMPARE(Output.data(Qt::AccessibleDescriptionRole).toString(), QString());
+        QVERIFY(!Output.data(TVideoListModel::ProgressRole).isValid());
+        Rows.SetProgress(0, 0.25);
+        QCOMPARE(Output.data(TVideoListModel::ProgressRole).toDouble(), 0.25);
+        QCOMPARE(Output.data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("25 %"));
+    }
+
     // Adding is a hash look-up, not a walk through the list: 40,000 files take a moment, where
     // comparing each with all before it would take many seconds.
     void AddingManyFilesStaysFast()

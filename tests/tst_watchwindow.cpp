@@ -4,6 +4,8 @@
 // arrive while a box waits for its answer.
 #include "tests/support/WindowSupport.h"
 
+#include "batch/BatchJournal.h"
+
 #include <QAccessible>
 #include <QMessageBox>
 #include <QStatusBar>
@@ -103,6 +105,25 @@ private slots:
         QCOMPARE(Window.List(TDirection::MovToWmv).RowCount(), 3);
         QCOMPARE(QDir(Window.OutputDir).entryList(QDir::Files, QDir::Name), (QStringList{"a.wmv", "b.wmv", "c.wmv"}));
         Window.Form->close();
+    }
+
+    // A watch keeps its own record, never a batch journal: after a crash the next start offers
+    // no batch of watched files, and the next watch finds them again itself.
+    void AWatchKeepsNoBatchJournal()
+    {
+        TWatchWindow Window;
+        TBatchOptions Options{1, 50};
+        Options.JournalFolder = Window.Root.filePath("journals");
+        Window.Form->SetBatchOptions(Options);
+        Window.Input("gate-a.mov");
+        Window.Watch(TDirection::MovToWmv);
+        QVERIFY(Window.Form->IsBusy());
+        QTRY_COMPARE_WITH_TIMEOUT(Window.List(TDirection::MovToWmv).RowCount(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(Window.Form->Batch()->RunningCount(), 1, 10000);
+        QCOMPARE(QDir(Options.JournalFolder).entryList({"*.journal"}, QDir::Files | QDir::System), QStringList());
+        Window.Form->LeaveBatchForNextStart(); // as a logout would
+        Window.Form->close();
+        QVERIFY(!FindRecoverableJournal(Options.JournalFolder));
     }
 
     // The watched folder deleted: the status line and one box say so; back again, the watch

@@ -54,6 +54,10 @@
         <source>The output folder&apos;s disk is full. Free some space, then press Resume.</source>
         <translation>Der Datenträger des Ausgabeordners ist voll. Geben Sie Speicherplatz frei und klicken Sie dann auf Fortsetzen.</translation>
     </message>
+    <message>
+        <source>neither the desktop portal nor logind keeps the machine awake: it may sleep during the conversion</source>
+        <translation>weder das Desktop-Portal noch logind hält den Rechner wach: er kann während der Umwandlung in den Ruhezustand gehen</translation>
+    </message>
 </context>
 <context>
     <name>TBatchProgress</name>

@@ -54,6 +54,10 @@
         <source>The output folder&apos;s disk is full. Free some space, then press Resume.</source>
         <translation>El disco de la carpeta de salida está lleno. Libere espacio y pulse Reanudar.</translation>
     </message>
+    <message>
+        <source>neither the desktop portal nor logind keeps the machine awake: it may sleep during the conversion</source>
+        <translation>ni el portal del escritorio ni logind mantienen el equipo despierto: puede suspenderse durante la conversión</translation>
+    </message>
 </context>
 <context>
     <name>TBatchProgress</name>

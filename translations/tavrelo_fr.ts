@@ -54,6 +54,10 @@
         <source>The output folder&apos;s disk is full. Free some space, then press Resume.</source>
         <translation>Le disque du dossier de sortie est plein. Libérez de l’espace, puis cliquez sur Reprendre.</translation>
     </message>
+    <message>
+        <source>neither the desktop portal nor logind keeps the machine awake: it may sleep during the conversion</source>
+        <translation>ni le portail du bureau ni logind ne maintiennent la machine éveillée : elle peut se mettre en veille pendant la conversion</translation>
+    </message>
 </context>
 <context>
     <name>TBatchProgress</name>

@@ -54,6 +54,10 @@
         <source>The output folder&apos;s disk is full. Free some space, then press Resume.</source>
         <translation>Il disco della cartella di destinazione è pieno. Liberare spazio, poi premere Riprendi.</translation>
     </message>
+    <message>
+        <source>neither the desktop portal nor logind keeps the machine awake: it may sleep during the conversion</source>
+        <translation>né il portale del desktop né logind tengono sveglio il computer: potrebbe andare in sospensione durante la conversione</translation>
+    </message>
 </context>
 <context>
     <name>TBatchProgress</name>

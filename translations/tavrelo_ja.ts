@@ -54,6 +54,10 @@
         <source>The output folder&apos;s disk is full. Free some space, then press Resume.</source>
         <translation>出力フォルダーのディスクがいっぱいです。空き容量を確保してから「再開」を押してください。</translation>
     </message>
+    <message>
+        <source>neither the desktop portal nor logind keeps the machine awake: it may sleep during the conversion</source>
+        <translation>デスクトップポータルも logind もマシンのスリープを防いでいません: 変換中にスリープする可能性があります</translation>
+    </message>
 </context>
 <context>
     <name>TBatchProgress</name>

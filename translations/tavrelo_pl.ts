@@ -54,6 +54,10 @@
         <source>The output folder&apos;s disk is full. Free some space, then press Resume.</source>
         <translation>Dysk folderu wyjściowego jest pełny. Zwolnij miejsce, a następnie naciśnij Wznów.</translation>
     </message>
+    <message>
+        <source>neither the desktop portal nor logind keeps the machine awake: it may sleep during the conversion</source>
+        <translation>ani portal pulpitu, ani logind nie utrzymują komputera w stanie czuwania: może on przejść w stan uśpienia podczas konwersji</translation>
+    </message>
 </context>
 <context>
     <name>TBatchProgress</name>

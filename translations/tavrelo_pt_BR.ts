@@ -54,6 +54,10 @@
         <source>The output folder&apos;s disk is full. Free some space, then press Resume.</source>
         <translation>O disco da pasta de saída está cheio. Libere espaço e clique em Retomar.</translation>
     </message>
+    <message>
+        <source>neither the desktop portal nor logind keeps the machine awake: it may sleep during the conversion</source>
+        <translation>nem o portal da área de trabalho nem o logind mantêm a máquina acordada: ela pode suspender durante a conversão</translation>
+    </message>
 </context>
 <context>
     <name>TBatchProgress</name>

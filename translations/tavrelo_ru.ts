@@ -54,6 +54,10 @@
         <source>The output folder&apos;s disk is full. Free some space, then press Resume.</source>
         <translation>Диск папки вывода заполнен. Освободите место и нажмите «Продолжить».</translation>
     </message>
+    <message>
+        <source>neither the desktop portal nor logind keeps the machine awake: it may sleep during the conversion</source>
+        <translation>ни портал рабочего стола, ни logind не удерживают компьютер от сна: он может уснуть во время преобразования</translation>
+    </message>
 </context>
 <context>
     <name>TBatchProgress</name>

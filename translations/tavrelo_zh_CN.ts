@@ -54,6 +54,10 @@
         <source>The output folder&apos;s disk is full. Free some space, then press Resume.</source>
         <translation>输出文件夹所在的磁盘已满。请释放一些空间，然后点击“继续”。</translation>
     </message>
+    <message>
+        <source>neither the desktop portal nor logind keeps the machine awake: it may sleep during the conversion</source>
+        <translation>桌面门户和 logind 都未阻止计算机休眠：转换期间计算机可能会休眠</translation>
+    </message>
 </context>
 <context>
     <name>TBatchProgress</name>

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QFile>
 #include <QMetaMethod>
+#include <QRegularExpression>
 #include <csignal>
 #include <cstdio>
 #include <linux/capability.h>
@@ -21,6 +22,7 @@
 #include <sys/wait.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
 
 QByteArray ConverterImage(const QByteArray& Script, const std::array<std::uint8_t, 4>& Signature)
 {
@@ -66,6 +68,7 @@ namespace {
 // error", and exits with 1; "full*" writes half an output, says the disk is full and exits with
 // 1, "fullzero*" the same as FFmpeg 5.1 does it (with 0), until the file "space" appears, then
 // each converts as any other; "fullonce*" says the disk is full at its first run only;
+// "trailer0*" writes an output, says its trailer could not be written and exits with 0;
 // "foreign*" writes an output owned by another user; "takesinput*" writes an output and
 // deletes its input; "stoppedchild*" waits for a child that stops itself, then writes an
 // output; "halfgate*" writes half an output, waits as "gate*" does, then writes it whole; any
@@ -87,6 +90,7 @@ const QByteArray Behaviour =
     "gate*) while [ ! -e \"$S/open-$Name\" ]; do sleep 0.01; done\n"
     "  echo \"frame=  1 fps=0.0 q=2.0 size=      5kB time=00:00:00.10 bitrate= 9.8kbits/s\"; out;;\n"
     "exit1*) out; echo 'Input/output error'; exit 1;;\n"
+    "trailer0*) out; echo '[out#0/asf @ 0x55] Error writing trailer: Input/output error'; exit 0;;\n"
     "killed*) out; kill -9 $$;;\n"
     "dangling*) ln -s /nonexistent/tavrelo-target \"$Last\";;\n"
     "locked*) out; chmod 000 \"$Last\";;\n"
@@ -305,6 +309,94 @@ TPrivateBus::~TPrivateBus()
         kill(Pid, SIGTERM);
         waitpid(Pid, nullptr, 0);
     }
+}
+
+namespace {
+// A child told to end with this process, even when a test crashes; its standard output goes to
+// Output when that is not -1; Display, when given, is its DISPLAY.
+pid_t StartChild(const QList<QByteArray>& Command, int Output = -1, const QByteArray& Display = {})
+{
+    const pid_t Pid = fork();
+    if (Pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (!Display.isEmpty())
+            setenv("DISPLAY", Display.constData(), 1);
+        if (Output >= 0)
+            dup2(Output, STDOUT_FILENO);
+        std::vector<char*> Arguments;
+        for (const QByteArray& Each : Command)
+            Arguments.push_back(const_cast<char*>(Each.constData()));
+        Arguments.push_back(nullptr);
+        execvp(Arguments[0], Arguments.data());
+        _exit(127);
+    }
+    return Pid;
+}
+
+void EndChild(pid_t Pid)
+{
+    if (Pid > 0) {
+        kill(Pid, SIGTERM);
+        waitpid(Pid, nullptr, 0);
+    }
+}
+}
+
+TXServer::TXServer(bool WithWindowManager)
+{
+    int Pipe[2];
+    if (!Folder.isValid() || pipe(Pipe) != 0) {
+        Error = QStringLiteral("no temporary folder or pipe");
+        return;
+    }
+    // The server picks a free display and tells its number once it takes connections.
+    ServerPid = StartChild({"Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, Pipe[1]);
+    close(Pipe[1]);
+    FILE* Output = fdopen(Pipe[0], "r");
+    char Line[64];
+    const bool Told = Output && std::fgets(Line, sizeof Line, Output);
+    if (Output)
+        std::fclose(Output);
+    if (!Told) {
+        Error = QStringLiteral("Xvfb did not start (apt-get install xvfb)");
+        return;
+    }
+    const QString Number = QString::fromLatin1(Line).trimmed();
+    if (!WithWindowManager) {
+        Display = u':' + Number;
+        return;
+    }
+    const QString Ready = Folder.filePath(QStringLiteral("ready"));
+    ManagerPid = StartChild({"openbox", "--sm-disable", "--startup", "touch " + ShellQuoted(Ready)}, -1,
+                            (u':' + Number).toLatin1());
+    QElapsedTimer Clock;
+    Clock.start();
+    while (!QFileInfo::exists(Ready) && Clock.elapsed() < 10000 && waitpid(ManagerPid, nullptr, WNOHANG) == 0)
+        usleep(10000);
+    if (!QFileInfo::exists(Ready)) {
+        Error = QStringLiteral("openbox did not start (apt-get install openbox)");
+        return;
+    }
+    Display = u':' + Number;
+}
+
+TXServer::~TXServer()
+{
+    EndChild(ManagerPid);
+    EndChild(ServerPid);
+}
+
+QStringList VisibleWindows(const QString& Display, const QString& Name)
+{
+    QProcess Search;
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    Environment.insert(QStringLiteral("DISPLAY"), Display);
+    Search.setProcessEnvironment(Environment);
+    Search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                             QStringLiteral("--name"), u'^' + QRegularExpression::escape(Name)});
+    if (!Search.waitForFinished(10000))
+        return {};
+    return QString::fromLatin1(Search.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 QByteArray ProcFile(pid_t Pid, const char* Name)

@@ -100,6 +100,28 @@ public:
     pid_t Pid = 0;
 };
 
+// A headless X server of the suite's own (Xvfb, 1280x1024), with openbox as its window manager
+// when asked, where placement and focus are the window manager's; both end with the suite.
+// Display (":N") is empty when it could not start.
+class TXServer {
+public:
+    explicit TXServer(bool WithWindowManager = false);
+    ~TXServer();
+    TXServer(const TXServer&) = delete;
+    TXServer& operator=(const TXServer&) = delete;
+
+    QString Display;
+    QString Error; // why it could not start
+
+private:
+    QTemporaryDir Folder;
+    pid_t ServerPid = 0;
+    pid_t ManagerPid = 0;
+};
+
+// The windows of the display whose name starts with Name and that are mapped (xdotool).
+QStringList VisibleWindows(const QString& Display, const QString& Name);
+
 // ---- what /proc tells of processes ----
 // A file of /proc/<Pid>/, empty when there is no such process.
 QByteArray ProcFile(pid_t Pid, const char* Name);
