@@ -37,3 +37,22 @@ void WaitForFontConfiguration()
 {
     Reader().Wait();
 }
+
+QString LatinSansFamily()
+{
+    FcPattern* Pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=en"));
+    if (!Pattern)
+        return {};
+    FcConfigSubstitute(nullptr, Pattern, FcMatchPattern);
+    FcDefaultSubstitute(Pattern);
+    FcResult Result = FcResultNoMatch;
+    FcPattern* Match = FcFontMatch(nullptr, Pattern, &Result);
+    FcPatternDestroy(Pattern);
+    QString Family;
+    FcChar8* Name = nullptr;
+    if (Match && FcPatternGetString(Match, FC_FAMILY, 0, &Name) == FcResultMatch)
+        Family = QString::fromUtf8(reinterpret_cast<const char*>(Name));
+    if (Match)
+        FcPatternDestroy(Match);
+    return Family;
+}

@@ -7,3 +7,9 @@ void StartFontConfiguration();
 // Returns once the reading started above is done; at once when it was never started. The
 // window calls it before its first font, so that Qt does not read the configuration again.
 void WaitForFontConfiguration();
+
+#include <QString>
+// The family the desktop draws Latin sans-serif text in, whatever the locale prefers (a
+// Japanese desktop's "Sans Serif" is a CJK font, whose Latin letters are larger); empty when
+// fontconfig names none.
+QString LatinSansFamily();

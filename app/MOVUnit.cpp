@@ -7,6 +7,7 @@
 #include "app/FontConfiguration.h"
 #include "batch/Messages.h"
 #include "app/SvgIcon.h"
+#include "app/VideoListRows.h"
 #include "app/VideoRowDelegate.h"
 #include "batch/VideoListModel.h"
 #include "platform/Platform.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -21,6 +23,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QShortcut>
+#include <QTabBar>
 #include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -36,20 +39,56 @@ QString WatchCaption()
     return TMOVForm::tr("Watch Folder");
 }
 
+bool IsCjkFamily(const QString& Family)
+{
+    const QList<QFontDatabase::WritingSystem> Systems = QFontDatabase::writingSystems(Family);
+    for (auto System : {QFontDatabase::Japanese, QFontDatabase::SimplifiedChinese, QFontDatabase::TraditionalChinese,
+                        QFontDatabase::Korean})
+        if (Systems.contains(System))
+            return true;
+    return false;
+}
+
 // Tahoma 8 pt where installed; else the desktop's sans font, at 8 pt or as much smaller as
-// it takes for every tool-button caption to fit its button.
+// it takes for every tool-button caption to fit its button. A CJK font the locale prefers is
+// the fallback of the desktop's Latin one at the same size, never the font of the Latin
+// letters: paths and buttons keep the room they have in every other language.
 QFont WindowFont()
 {
     WaitForFontConfiguration();
     QFont Font = QApplication::font();
-    if (QFontDatabase::families().contains(QStringLiteral("Tahoma")))
+    if (QFontDatabase::families().contains(QStringLiteral("Tahoma"))) {
         Font.setFamily(QStringLiteral("Tahoma"));
+    } else if (const QString Resolved = QFontInfo(Font).family(); IsCjkFamily(Resolved)) {
+        // The desktop's own choice for Latin text, else a common one that is installed.
+        const QStringList Installed = QFontDatabase::families();
+        for (const QString& Latin : {LatinSansFamily(), QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans"),
+                                     QStringLiteral("Liberation Sans")})
+            if (!Latin.isEmpty() && Installed.contains(Latin) && !IsCjkFamily(Latin)) {
+                Font.setFamilies({Latin, Resolved});
+                break;
+            }
+    }
     QStringList Captions;
     for (TDirection Direction : AllDirections)
         Captions << Traits(Direction).ButtonCaptions;
     Captions << WatchCaption();
     return FitCaptionFont(Font, Captions, ButtonWidth);
 }
+
+// Pause and Stop in the status bar: their word keeps a margin each side in any script, where
+// the style's own room is a few pixels around glyphs as wide as CJK ones.
+class TPanelButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+    QSize sizeHint() const override
+    {
+        constexpr int TextMargin = 8;
+        QSize Size = QToolButton::sizeHint();
+        Size.setWidth(std::max(Size.width(), fontMetrics().horizontalAdvance(text()) + 2 * TextMargin));
+        return Size;
+    }
+};
 
 QWidget* Separator(QWidget* Parent)
 {
@@ -70,9 +109,11 @@ QToolButton* ToolButton(QWidget* Parent, const QString& Caption, const QIcon& Ic
     return Button;
 }
 
-QTableView* VideoListView(QWidget* Parent, TVideoListModel* Model, int RowHeight)
+QTableView* VideoListView(QWidget* Parent, TVideoListModel* Model, int RowHeight, const QFont& Font)
 {
     auto* List = new QTableView(Parent);
+    // The rows in the window's font whatever the script, so that paths keep their room.
+    List->setFont(Font);
     List->setModel(Model);
     List->setItemDelegate(new TVideoRowDelegate(List));
     List->setColumnWidth(0, 200);
@@ -80,6 +121,8 @@ QTableView* VideoListView(QWidget* Parent, TVideoListModel* Model, int RowHeight
     List->setColumnWidth(2, 210);
     List->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     List->horizontalHeader()->setHighlightSections(false);
+    // The output column takes the rest of the width: no empty strip at the right edge.
+    List->horizontalHeader()->setStretchLastSection(true);
     List->verticalHeader()->hide();
     List->verticalHeader()->setMinimumSectionSize(RowHeight);
     List->verticalHeader()->setDefaultSectionSize(RowHeight);
@@ -185,7 +228,8 @@ void TMOVForm::CreatePage(TDirection Direction, const QFont& Font)
     BarLayout->addWidget(Tools);
     BarLayout->addStretch();
 
-    auto* List = Record.ListView = VideoListView(Sheet, Record.List, ImageList6Height);
+    auto* List = Record.ListView = VideoListView(Sheet, Record.List, ImageList6Height, Font);
+    Record.Follower = new TRunningRowFollower(List);
     List->setAccessibleName(tr("%1 videos").arg(Traits(Direction).InputKind));
     List->installEventFilter(this);
     List->viewport()->installEventFilter(this); // its right clicks
@@ -241,12 +285,12 @@ void TMOVForm::CreateDesign()
     WebPanel->setFocusPolicy(Qt::NoFocus);
 
     // Real buttons, usable while the controls are locked, as the link is.
-    StopToolButton = new QToolButton(Client);
+    StopToolButton = new TPanelButton(Client);
     StopToolButton->setText(tr("Stop"));
     StopToolButton->setToolTip(tr("Stop the conversion (Esc)"));
     StopToolButton->setFocusPolicy(Qt::NoFocus);
     StopToolButton->hide();
-    PauseToolButton = new QToolButton(Client);
+    PauseToolButton = new TPanelButton(Client);
     PauseToolButton->setFocusPolicy(Qt::NoFocus);
     PauseToolButton->hide();
     ShowPaused(false);
@@ -367,7 +411,10 @@ void TMOVForm::ShowPaused(bool Paused)
 
 void TMOVForm::SetControlsEnabled(bool Enabled)
 {
-    PageControl->setEnabled(Enabled);
+    // The lists stay usable (read, scrolled, their menu); the other page cannot be shown.
+    PageControl->tabBar()->setEnabled(Enabled);
+    for (int Index = 0; Index < PageControl->count(); ++Index)
+        PageControl->setTabEnabled(Index, Enabled || Index == PageControl->currentIndex());
     for (const TPage& Each : Pages)
         for (QToolButton* Button : {Each.AddToolButton, Each.DelToolButton, Each.ConvertToolButton, Each.WatchToolButton})
             Button->setEnabled(Enabled);
@@ -375,16 +422,31 @@ void TMOVForm::SetControlsEnabled(bool Enabled)
     PauseToolButton->setVisible(!Enabled);
     if (!Enabled)
         ShowPaused(false);
-    if (Enabled) {
-        if (CursorSet)
-            QApplication::restoreOverrideCursor();
-        CursorSet = false;
+    ShowBusyCursor(!Enabled);
+    if (Enabled)
         SetStatusText(QString());
-    } else if (!CursorSet) {
-        // Set once, removed once: the override cursor never stacks.
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        CursorSet = true;
-    }
+}
+
+void TMOVForm::ShowBusyCursor(bool Busy)
+{
+    // Set once, removed once: the override cursor never stacks. The pointer with the busy
+    // sign, as the lists stay usable.
+    if (Busy == CursorSet)
+        return;
+    CursorSet = Busy;
+    if (Busy)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void TMOVForm::ClearBatchStatus()
+{
+    SetStatusText(QString());
+    StatusBar->BatchFinished();
+    StopToolButton->hide();
+    PauseToolButton->hide();
+    ShowBusyCursor(false);
 }
 
 bool TMOVForm::IsBusy() const

@@ -23,6 +23,7 @@ class QFrame;
 class QTabWidget;
 class QTableView;
 class TVideoListModel;
+class TRunningRowFollower;
 class QToolButton;
 
 // The window's components outside its pages, each as its type and name. The window names each
@@ -183,6 +184,7 @@ private:
     // and failed rows' Convert take.
     struct TPage : TPageParts {
         TVideoListModel* List = nullptr;
+        TRunningRowFollower* Follower = nullptr; // keeps its running row in view
         TOpenFileOptions OpenDialog;
         QString BatchFolder; // of its last batch: where its failed rows convert again
     };
@@ -191,6 +193,11 @@ private:
     // The page of a direction: its components made and named, its handlers connected.
     void CreatePage(TDirection Direction, const QFont& Font);
     void ShowPaused(bool Paused);
+    // The busy cursor while converters work; none while a watch only waits.
+    void ShowBusyCursor(bool Busy);
+    // The status panel emptied: no status line, fill, figures, Pause or Stop (the work of a
+    // batch is over, its boxes still to come).
+    void ClearBatchStatus();
     void AddFile(TDirection Direction, const QString& FileName, bool Select);
     bool FindItem(TDirection Direction, const QString& FileName);
     // The add step of files from outside the dialogs: each to the list of its kind, the page
@@ -201,8 +208,10 @@ private:
     bool ListKeyDown(TDirection Direction, int Key, Qt::KeyboardModifiers Shift);
     void ConvertClick(TDirection Direction);
     // A batch over Rows of the list (all when empty) into OutputDir, the folder already checked;
-    // a watch's, open for the files that arrive in WatchFolder, when that is given.
-    void StartBatch(TDirection Direction, const QList<int>& Rows, const QString& WatchFolder = QString());
+    // a watch's, open for the files that arrive in WatchFolder, when that is given. DoneBefore:
+    // files of the same batch finished before a crash, which its count counts as done.
+    void StartBatch(TDirection Direction, const QList<int>& Rows, const QString& WatchFolder = QString(),
+                    int DoneBefore = 0);
     // A folder chosen in the folder dialog, into Folder; false, with a box when it does not
     // exist, or when cancelled.
     bool AskFolder(const QString& Title, QString& Folder);

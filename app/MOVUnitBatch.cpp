@@ -92,7 +92,7 @@ void TMOVForm::ConvertFailedAgain(TDirection Direction)
         StartBatch(Direction, Rows);
 }
 
-void TMOVForm::StartBatch(TDirection Direction, const QList<int>& Rows, const QString& WatchFolder)
+void TMOVForm::StartBatch(TDirection Direction, const QList<int>& Rows, const QString& WatchFolder, int DoneBefore)
 {
     TVideoListModel& List = ListModel(Direction);
     Page(Direction).BatchFolder = OutputDir;
@@ -112,6 +112,7 @@ void TMOVForm::StartBatch(TDirection Direction, const QList<int>& Rows, const QS
         BatchRun.release()->deleteLater();
     TBatchOptions Options = BatchOptions;
     Options.StaysOpen = !WatchFolder.isEmpty();
+    Options.FilesDoneBefore = DoneBefore;
     BatchRun = std::make_unique<TBatchRun>(ConverterPath(AppDir), List, OutputDir, Options, nullptr, Rows);
     TBatchRun* Run = BatchRun.get();
     connect(Run, &TBatchRun::CurrentRowChanged, this, &TMOVForm::BatchCurrentRowChanged);
@@ -127,6 +128,8 @@ void TMOVForm::StartBatch(TDirection Direction, const QList<int>& Rows, const QS
     Run->AddTracker(StatusBar);
     Run->AddTracker(LauncherEntry.get());
     connect(Run, &TBatchRun::PausedChanged, this, &TMOVForm::ShowPaused);
+    // A watch that only waits shows no busy cursor; a file it converts brings it back.
+    connect(Run, &TBatchRun::RowStarted, this, [this] { ShowBusyCursor(true); });
     // The machine stays awake while converters run, from the first one's start, and may sleep
     // while they are held. A batch ended while paused is let go with nothing left to run:
     // nothing is taken again.
@@ -139,8 +142,10 @@ void TMOVForm::StartBatch(TDirection Direction, const QList<int>& Rows, const QS
     });
     if (!WatchFolder.isEmpty())
         StartWatch(WatchFolder);
-    // Locked before anything starts: no click may change the list under the batch.
+    // Locked before anything starts: no click may change the list under the batch. Its list
+    // keeps the first running row in view, until the user scrolls it.
     SetControlsEnabled(false);
+    Page(Direction).Follower->Follow();
     if (!(Watching ? Watching->Start() : Run->Start()))
         SetControlsEnabled(true); // the first row cannot be started at all: nothing to say
 }
@@ -160,6 +165,7 @@ void TMOVForm::StartWatch(const QString& Folder)
     // While nothing converts, the status line tells what is watched, and the machine may sleep.
     connect(Run, &TBatchRun::CaughtUp, this, [this, Folder] {
         SleepInhibitor->Release();
+        ShowBusyCursor(false);
         if (!Watching->Watch().IsLost())
             SetStatusText(WatchingText(Folder));
     });
@@ -205,6 +211,7 @@ void TMOVForm::BatchRowFailed(int Row)
 
 void TMOVForm::BatchCompleted()
 {
+    ClearBatchStatus();
     if (Dialogs.AskMessage(this, Messages::BatchDone(), Messages::Information(), TMessageIcon::Information,
                            tr("Open Folder")))
         ShowInFolder(BatchRun->OutputFolder(), BatchRun->MadeOutputs());
@@ -217,6 +224,10 @@ void TMOVForm::ShowInFolder(const QString& Folder, const QStringList& Files)
 
 void TMOVForm::BatchWorkDone(TBatchEnd End, const TBatchTally& Tally)
 {
+    // The status panel is over with the work, before any box: nothing stale stands behind it.
+    BatchRun->RemoveTracker(StatusBar);
+    disconnect(BatchRun.get(), &TBatchRun::StatusTextChanged, this, &TMOVForm::SetStatusText);
+    ClearBatchStatus();
     // Decided as the work ends, before any box: a user elsewhere hears of it now, and one who
     // is here (a box of the program's counts) hears nothing.
     if (QGuiApplication::applicationState() != Qt::ApplicationActive)
@@ -285,11 +296,12 @@ void TMOVForm::OfferCutOffBatch()
     OutputDir = Contents.OutputFolder;
     Page(Direction).BatchFolder = OutputDir;
     // A converter that fails its check leaves the batch for the next start; once a batch has
-    // started from it, its rows are in that batch's journal.
+    // started from it, its rows are in that batch's journal. Its count goes on from the files
+    // it had finished: "9 of 20" converted, then "10 of 20".
     if (!Rows.isEmpty()) {
         if (!CheckCodec())
             return;
-        StartBatch(Direction, Rows);
+        StartBatch(Direction, Rows, QString(), int(Contents.Rows.size()) - int(Rows.size()));
     }
     Found->Close();
 }

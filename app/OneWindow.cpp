@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QDBusMessage>
+#include <QScreen>
+#include <qpa/qplatformnativeinterface.h>
 #include <utility>
 
 namespace {
@@ -23,17 +25,42 @@ QString ApplicationId()
     return QString::fromUtf8(BuildSettings::ApplicationId);
 }
 
-// What the desktop gave this start to let the window come to the front: the activation token
-// (Wayland) or the start-up ID (X11), under the names the interface gives them.
-QVariantMap OwnPlatformData()
+const QString TokenKey = QStringLiteral("activation-token");
+const QString StartupIdKey = QStringLiteral("desktop-startup-id");
+
+// On X11 a window may take the focus for a user's action no older than the one the start-up ID
+// carries ("..._TIME<server time>"): Qt's next activation request names that time.
+void TakeStartupTime(const QString& StartupId)
+{
+    const qsizetype At = StartupId.lastIndexOf(QLatin1String("_TIME"));
+    bool Read = false;
+    const quint32 Time = At < 0 ? 0 : StartupId.mid(At + 5).toUInt(&Read);
+    QPlatformNativeInterface* Native = QGuiApplication::platformNativeInterface();
+    if (!Read || Time == 0 || !Native)
+        return;
+    using TSetTime = void (*)(QScreen*, quint32);
+    for (const char* Name : {"setapptime", "setappusertime"})
+        // Qt hands the function out under a type of its own, by which it is not called.
+        if (auto Set =
+                reinterpret_cast<TSetTime>(reinterpret_cast<void (*)()>(Native->nativeResourceFunctionForScreen(Name))))
+            Set(QGuiApplication::primaryScreen(), Time);
+}
+}
+
+QVariantMap TOneWindow::StartActivation()
 {
     QVariantMap Data;
     if (qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"))
-        Data.insert(QStringLiteral("activation-token"), qEnvironmentVariable("XDG_ACTIVATION_TOKEN"));
+        Data.insert(TokenKey, qEnvironmentVariable("XDG_ACTIVATION_TOKEN"));
     if (qEnvironmentVariableIsSet("DESKTOP_STARTUP_ID"))
-        Data.insert(QStringLiteral("desktop-startup-id"), qEnvironmentVariable("DESKTOP_STARTUP_ID"));
+        Data.insert(StartupIdKey, qEnvironmentVariable("DESKTOP_STARTUP_ID"));
     return Data;
 }
+
+QString TOneWindow::ActivationToken(const QVariantMap& PlatformData)
+{
+    const QString Token = PlatformData.value(TokenKey).toString();
+    return Token.isEmpty() ? PlatformData.value(StartupIdKey).toString() : Token;
 }
 
 TOneWindow::TOneWindow(const QString& BusAddress, QObject* Parent) : QObject(Parent), Address(BusAddress)
@@ -56,7 +83,7 @@ QString TOneWindow::ObjectPath()
     return QLatin1Char('/') + ApplicationId().replace(QLatin1Char('.'), QLatin1Char('/'));
 }
 
-bool TOneWindow::HandOver(const QStringList& Files)
+bool TOneWindow::HandOver(const QStringList& Files, const QVariantMap& Activation)
 {
     Bus = ConnectBus(Address);
     if (!Bus)
@@ -91,7 +118,7 @@ bool TOneWindow::HandOver(const QStringList& Files)
                                                                        : QStringLiteral("Open"));
     if (!Files.isEmpty())
         Call << Uris;
-    Call << OwnPlatformData();
+    Call << Activation;
     const QDBusMessage Reply = Bus->call(Call, QDBus::Block, BusTimeoutMs);
     if (Reply.type() == QDBusMessage::ReplyMessage)
         return true;
@@ -137,15 +164,24 @@ void TOneWindow::Raise()
 {
     if (!Form)
         return;
-    // A launcher's permission to take the focus reaches the platform as it would reach a
-    // program it started.
-    const QString Token = Platform.value(QStringLiteral("activation-token")).toString();
-    if (!Token.isEmpty())
+    // A compositor or window manager brings the window to the front only for the permission a
+    // launcher gave the later start; it reaches Qt as it would reach a program so started: on
+    // Wayland in the environment, which Qt's activation request hands to the compositor
+    // (xdg_activation_v1), on X11 as the time of the user's action.
+    const QString Token = ActivationToken(Platform);
+    const bool Wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    if (Wayland && !Token.isEmpty())
         qputenv("XDG_ACTIVATION_TOKEN", Token.toUtf8());
+    else
+        qunsetenv("XDG_ACTIVATION_TOKEN"); // none, or an X11 ID: Qt must not take it for a token
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        TakeStartupTime(Platform.value(StartupIdKey).toString());
     Form->setWindowState(Form->windowState() & ~Qt::WindowMinimized);
     Form->show();
     Form->raise();
     Form->activateWindow();
+    // A token is good for one activation, and the converters the window starts get none.
+    qunsetenv("XDG_ACTIVATION_TOKEN");
 }
 
 void TOneWindow::AddWaitingFiles()

@@ -27,8 +27,9 @@ public:
     ~TOneWindow() override;
 
     // Claims the ID, or hands Files (absolute paths; none: the window is only raised) to the
-    // window that owns it. True when they were handed over: this start has nothing more to do.
-    bool HandOver(const QStringList& Files);
+    // window that owns it, with Activation (StartActivation), which lets that window come to
+    // the front. True when they were handed over: this start has nothing more to do.
+    bool HandOver(const QStringList& Files, const QVariantMap& Activation = {});
     // This start owns the ID.
     bool OwnsName() const { return Owner; }
     // From now on Form is the window: files handed over join its lists as its command line
@@ -39,6 +40,14 @@ public:
 
     // The object path of the application's ID ("/org/tavrelo/Tavrelo").
     static QString ObjectPath();
+    // What the desktop gave this start to bring a window to the front, as the platform data of
+    // org.freedesktop.Application names it: the activation token (Wayland, XDG_ACTIVATION_TOKEN)
+    // and the start-up ID (X11, DESKTOP_STARTUP_ID). Read before Qt starts, which takes the
+    // start-up ID out of the environment on X11.
+    static QVariantMap StartActivation();
+    // The token in platform data: activation-token, else desktop-startup-id, which launchers
+    // that predate the first fill with the same token on Wayland. Empty when there is none.
+    static QString ActivationToken(const QVariantMap& PlatformData);
 
 public slots:
     // org.freedesktop.Application: each returns at once; the window does the work after.

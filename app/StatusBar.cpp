@@ -74,18 +74,33 @@ void InstallAccessibleFactory()
     Q_UNUSED(Installed);
 }
 
-// Text shortened to Width: the part before the last ": " loses its middle first, so that
-// the rest (the size reached) stays whole; with no room even for that, the start goes.
+// Text shortened to Width. A status line "NAME: what the converter says" loses the middle of
+// what the converter says first (its size text), so that the file name stays whole. A name
+// too long for that loses its middle instead, the rest whole behind it while the name keeps
+// enough of itself to be known by; else the rest is only an ellipsis behind what room the name
+// has. Any other text, or one with no room even for that, loses its start.
 QString ElidedText(const QString& Text, const QFontMetrics& Metrics, int Width)
 {
     if (Metrics.horizontalAdvance(Text) <= Width)
         return Text;
     const qsizetype Split = Text.lastIndexOf(QLatin1String(": "));
     if (Split > 0) {
-        const QString Tail = Text.mid(Split);
-        const QString Head = Metrics.elidedText(Text.left(Split), Qt::ElideMiddle,
-                                                Width - Metrics.horizontalAdvance(Tail));
-        if (!Head.isEmpty() && Metrics.horizontalAdvance(Head + Tail) <= Width)
+        const QString Name = Text.left(Split + 2);
+        const QString Rest = Metrics.elidedText(Text.mid(Split + 2), Qt::ElideMiddle,
+                                                Width - Metrics.horizontalAdvance(Name));
+        if (Rest.size() > 1 && Metrics.horizontalAdvance(Name + Rest) <= Width)
+            return Name + Rest;
+        const auto NameBefore = [&](const QString& Tail) {
+            const QString Head =
+                Metrics.elidedText(Text.left(Split), Qt::ElideMiddle, Width - Metrics.horizontalAdvance(Tail));
+            return Metrics.horizontalAdvance(Head + Tail) <= Width ? Head : QString();
+        };
+        // The name's characters left, less the ellipsis (and the space a translation may put
+        // before the colon).
+        if (const QString Head = NameBefore(Text.mid(Split)); Head.trimmed().size() - 1 >= ShortestName)
+            return Head + Text.mid(Split);
+        const QString Tail = QStringLiteral(": \u2026");
+        if (const QString Head = NameBefore(Tail); !Head.isEmpty())
             return Head + Tail;
     }
     return Metrics.elidedText(Text, Qt::ElideLeft, Width);
@@ -103,16 +118,19 @@ QString OneLine(QString Text)
 }
 
 // Whether Drawn, Text shortened to a narrower room, still says what Text says: whole, or with
-// only its file name shortened and enough of the name left to know it by.
+// its file name left, whole or with enough of it to know it by.
 bool StillReads(const QString& Text, const QString& Drawn)
 {
     if (Drawn == Text)
         return true;
     const qsizetype Split = Text.lastIndexOf(QLatin1String(": "));
-    if (Split <= 0 || !Drawn.endsWith(QStringView(Text).mid(Split)))
+    if (Split <= 0)
         return false;
+    if (Drawn.startsWith(QStringView(Text).left(Split + 2)))
+        return true;
     // The name's characters left, less the ellipsis.
-    return Drawn.size() - (Text.size() - Split) - 1 >= ShortestName;
+    const qsizetype DrawnSplit = Drawn.lastIndexOf(QLatin1String(": "));
+    return DrawnSplit > 0 && Drawn.left(DrawnSplit).trimmed().size() - 1 >= ShortestName;
 }
 
 QColor Mixed(const QColor& First, const QColor& Second, double FirstShare)
@@ -307,6 +325,11 @@ QString TStatusBar::DrawnProgressText() const
 
 void TStatusBar::BatchProgressed(const TBatchFigures& Figures)
 {
+    // A watch that has caught up only waits: its status line says so, with nothing to fill.
+    if (Figures.CaughtUp) {
+        BatchFinished();
+        return;
+    }
     SetProgress(Figures.Fraction);
     SetProgressText(FiguresText(Figures));
 }

@@ -48,8 +48,10 @@ public:
     TPanelRect PanelRect(int Index) const;
 
     // The text as the panel draws it, on one line (control characters drawn as spaces): when
-    // the whole does not fit, the part before the last ": " (a file name) is shortened in its
-    // middle, so that what follows stays whole.
+    // the whole does not fit, what follows the last ": " (the converter's size text) is
+    // shortened in its middle first, so that the part before it (a file name) stays whole;
+    // then the name in its middle. Beside it the progress text stays whole while the name
+    // keeps enough of itself to be known by.
     QString DrawnText(int Index) const;
 
     // How much of the batch is done, 0 to 1: panel 0 fills that share of its width. Cleared,

@@ -1,6 +1,7 @@
 #pragma once
 #include "batch/VideoListModel.h"
 
+#include <QObject>
 #include <QString>
 
 class QTableView;
@@ -18,3 +19,22 @@ QString RowText(const QTableView* List, int Row, TVideoColumn Column);
 int SelectedRow(const QTableView* List);
 // Makes Row the current and only selected row, without scrolling to it.
 void SelectRow(QTableView* List, int Row);
+
+// Keeps a list's first running row in view while a batch works through it, as a queue view
+// does, until the user scrolls the list; Follow starts it again (a new batch).
+class TRunningRowFollower : public QObject {
+    Q_OBJECT
+public:
+    explicit TRunningRowFollower(QTableView* List);
+    void Follow();
+    void StopFollowing() { Following = false; }
+    bool IsFollowing() const { return Following; }
+    // Brings the first running row into view, when following; From: the first row that changed.
+    void ShowRunningRow(int From = 0);
+
+private:
+    QTableView* List;
+    int FirstRunning = 0; // the first running row found last
+    bool Following = false;
+    bool Moving = false; // the list scrolls for this, not for the user
+};

@@ -1,5 +1,6 @@
 #include "app/VideoRowDelegate.h"
 
+#include "app/SvgIcon.h"
 #include "batch/VideoListModel.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 namespace {
 constexpr int BarHeight = 8;
 constexpr int Margin = 3;
+constexpr QSize MarkSize(16, 16);
 
 bool IsOutputCell(const QModelIndex& Index)
 {
@@ -19,16 +21,46 @@ TVideoRowState StateOf(const QModelIndex& Index)
 {
     return TVideoRowState(Index.data(TVideoListModel::StateRole).toInt());
 }
+
+const QIcon& MadeIcon()
+{
+    static const QIcon Icon = SvgIcon(QStringLiteral(":/icons/made.svg"));
+    return Icon;
+}
 }
 
 void TVideoRowDelegate::initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const
 {
     QStyledItemDelegate::initStyleOption(Option, Index);
-    if (IsOutputCell(Index) && StateOf(Index) == TVideoRowState::Failed) {
-        const QStyle* Style = Option->widget ? Option->widget->style() : QApplication::style();
-        Option->icon = Style->standardIcon(QStyle::SP_MessageBoxCritical);
+    if (!IsOutputCell(Index))
+        return;
+    const QStyle* Style = Option->widget ? Option->widget->style() : QApplication::style();
+    const auto Mark = [Option](const QIcon& Icon) {
+        Option->icon = Icon;
         Option->features |= QStyleOptionViewItem::HasDecoration;
-        Option->decorationSize = Option->decorationSize.boundedTo(QSize(16, 16));
+        Option->decorationSize = Option->decorationSize.isValid() ? Option->decorationSize.boundedTo(MarkSize) : MarkSize;
+    };
+    switch (StateOf(Index)) {
+    case TVideoRowState::Made:
+        // A check mark before its path: done at a glance.
+        Mark(MadeIcon());
+        break;
+    case TVideoRowState::Failed:
+        // Its mark, and why on one line; the tip and the description hold it whole.
+        Mark(Style->standardIcon(QStyle::SP_MessageBoxCritical));
+        Option->text = Index.data(Qt::AccessibleDescriptionRole).toString().simplified();
+        Option->features |= QStyleOptionViewItem::HasDisplay;
+        break;
+    case TVideoRowState::Queued:
+    case TVideoRowState::Arriving:
+        // Its turn to come, in the quieter colour of a text not yet a result.
+        Option->text = Index.data(Qt::AccessibleDescriptionRole).toString();
+        Option->features |= QStyleOptionViewItem::HasDisplay;
+        Option->palette.setColor(QPalette::Text, Option->palette.color(QPalette::PlaceholderText));
+        Option->font.setItalic(true);
+        break;
+    default:
+        break;
     }
 }
 
@@ -36,6 +68,10 @@ QStyleOptionViewItem TVideoRowDelegate::CellOption(const QModelIndex& Index, con
 {
     QStyleOptionViewItem Option;
     Option.widget = View;
+    if (View) {
+        Option.palette = View->palette();
+        Option.font = View->font();
+    }
     initStyleOption(&Option, Index);
     return Option;
 }
@@ -60,13 +96,14 @@ void TVideoRowDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Opt
     const bool Selected = Option.state & QStyle::State_Selected;
     const QPalette& Colours = Option.palette;
     Painter->save();
-    Painter->setPen(Colours.color(QPalette::Mid));
+    // The bar as on every other row; on the selection's colour its frame and figure take the
+    // selection's text colour, so that they stand out from it.
+    Painter->setPen(Colours.color(Selected ? QPalette::HighlightedText : QPalette::Mid));
     Painter->setBrush(Colours.color(QPalette::Base));
     Painter->drawRect(Bar.adjusted(0, 0, -1, -1));
     if (Progress.isValid()) {
         const int Filled = qRound(Progress.toDouble() * (Bar.width() - 2));
-        Painter->fillRect(QRect(Bar.left() + 1, Bar.top() + 1, Filled, Bar.height() - 2),
-                          Selected ? Colours.color(QPalette::HighlightedText) : Colours.color(QPalette::Highlight));
+        Painter->fillRect(QRect(Bar.left() + 1, Bar.top() + 1, Filled, Bar.height() - 2), Colours.color(QPalette::Highlight));
         Painter->setPen(Colours.color(Selected ? QPalette::HighlightedText : QPalette::Text));
         Painter->drawText(QRect(Bar.right() + Margin, Option.rect.top(), TextWidth, Option.rect.height()),
                           int(Qt::AlignRight | Qt::AlignVCenter), Percent);

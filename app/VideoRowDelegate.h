@@ -1,9 +1,11 @@
 #pragma once
 #include <QStyledItemDelegate>
 
-// Draws a video list's cells from its row store: a running row's output cell holds a thin
-// progress bar with its percentage (none while the input's duration is unknown), a failed
-// row's an error mark; the cell's text stays the output path, empty until it is made.
+// Draws a video list's cells from its row store, each state of a row its own look in its
+// output cell: a row waiting its turn (or a watched file not yet complete) says so in a quieter
+// italic; a running row holds a thin progress bar with its percentage (none while the input's
+// duration is unknown); a made row a check mark and its output path; a failed row an error
+// mark and why. The model's own text of the cell stays the output path, empty until made.
 class TVideoRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

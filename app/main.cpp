@@ -159,6 +159,7 @@ int main(int argc, char* argv[])
     }
     // Read while Qt starts; the window waits for it before its first font.
     StartFontConfiguration();
+    const QVariantMap Activation = TOneWindow::StartActivation();
     QApplication Application(argc, argv);
     SetApplicationNames();
     QApplication::setDesktopFileName(QString::fromUtf8(BuildSettings::ApplicationId));
@@ -177,7 +178,7 @@ int main(int argc, char* argv[])
     int Status = 0;
     {
         TOneWindow OneWindow;
-        if (OneWindow.HandOver(Files))
+        if (OneWindow.HandOver(Files, Activation))
             return 0;
         TQtDialogs Dialogs;
         TMOVForm Form(Dialogs);

@@ -119,6 +119,9 @@ bool TBatchRun::Start()
     }
     TSegmentedRun::SweepLeftovers(OutputDir);
     Busy = true;
+    // Its rows show that they wait their turn, until they start.
+    for (int Row = 0; Store && Row < RowCount(); ++Row)
+        Store->SetQueued(StoreRow(Row));
     Clock.start();
     Timer.start();
     OpenJournal();
@@ -141,6 +144,7 @@ int TBatchRun::AddRow(int ListRow)
     Progress.AddRow();
     if (!Busy)
         return Row;
+    Store->SetQueued(ListRow);
     if (!Timer.isActive())
         Timer.start();
     if (Front == Row) {
@@ -255,11 +259,19 @@ void TBatchRun::RemoveTracker(TBatchTracker* Tracker)
 TBatchFigures TBatchRun::Figures() const
 {
     TBatchFigures Figures;
-    Figures.Fraction = Progress.Fraction();
+    // Files of the same batch finished before it was taken up count as done.
+    const int Before = std::max(0, Options.FilesDoneBefore);
+    const int Count = Before + RowCount();
+    Figures.Fraction = Count > 0 ? (Before + Progress.Fraction() * RowCount()) / Count : 0;
     Figures.FilesLeft = FilesLeft();
-    if (Front >= 0 && Front < RowCount()) {
-        Figures.File = Front + 1;
-        Figures.FileCount = RowCount();
+    Figures.CaughtUp = IsCaughtUp();
+    if (!Figures.CaughtUp && RowCount() > 0) {
+        // The files finished, and one for the first at work, whichever rows they are.
+        const int Done = Before + RowCount() - FilesLeft()
+                         - int(std::count_if(Rows.begin(), Rows.end(),
+                                             [](const TRow& Item) { return Item.State == TRowState::StartFailed; }));
+        Figures.File = std::min(Done + 1, Count);
+        Figures.FileCount = Count;
     }
     Figures.Paused = Paused;
     // The clock stands still while paused, and so would the estimate: none is given.
@@ -454,7 +466,7 @@ void TBatchRun::PutBack(int Row)
     Item.LastLines.clear();
     Progress.RowFigures(Row, std::nullopt, 0);
     if (Store)
-        Store->SetWaiting(StoreRow(Row));
+        Store->SetQueued(StoreRow(Row));
     if (Journal)
         Journal->RowWaiting(Item.JournalRow);
     PutBackRows.insert(std::lower_bound(PutBackRows.begin(), PutBackRows.end(), Row), Row);
@@ -480,7 +492,11 @@ void TBatchRun::CheckWorkDone()
         (!StartBroken && (NextStart < RowCount() || !PutBackRows.empty() || Options.StaysOpen)))
         return;
     WorkOver = true;
-    emit WorkDone(StartBroken ? TBatchEnd::StartFailed : TBatchEnd::Finished, Tally());
+    const TBatchEnd End = StartBroken ? TBatchEnd::StartFailed : TBatchEnd::Finished;
+    // Every row's outcome is in the journal: once the work is over there is nothing to take
+    // up, even when the program ends while a closing box still waits for its OK.
+    EndJournal(End);
+    emit WorkDone(End, Tally());
 }
 
 void TBatchRun::StartConversion(int Row)
@@ -761,9 +777,14 @@ void TBatchRun::FinishRow(int Row)
             qCWarning(ConverterLog, "%s keeps today's date: %s", qPrintable(Item.OutputFile),
                       qPrintable(qt_error_string(Error)));
     Progress.RowFinished(Row, Made);
-    // Its result waits for the rows above it; meanwhile it shows that it is done.
-    if (Made && Store)
-        Store->SetConverted(StoreRow(Row));
+    // Its row shows it done at once (a made file is whole by now); only its box waits for the
+    // rows above it.
+    if (Store) {
+        if (Made)
+            Store->SetMade(StoreRow(Row), Item.OutputFile);
+        else
+            Store->SetFailed(StoreRow(Row), FailureText(Row), Item.LastLines);
+    }
     if (Journal) {
         if (Made)
             Journal->RowMade(Item.JournalRow, JoinPath(QDir::cleanPath(OutputDir), ExtractFileName(Item.OutputFile)));
@@ -863,6 +884,10 @@ void TBatchRun::EndBatch(TBatchEnd End)
     Busy = false;
     EndedBy = End;
     Timer.stop();
+    // Rows it never started wait as they did before it.
+    for (int Row = 0; Store && Row < RowCount(); ++Row)
+        if (const int Place = StoreRow(Row); Place >= 0 && Store->Row(Place).State == TVideoRowState::Queued)
+            Store->SetWaiting(Place);
     EndJournal(End);
     for (TBatchTracker* Tracker : Trackers)
         Tracker->BatchFinished();

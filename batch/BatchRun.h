@@ -63,6 +63,9 @@ struct TBatchOptions {
     // Below this free space in the output folder's file system a row does not start and the
     // batch pauses; -1: 1 GiB, or 2 % of the file system when that is less.
     qint64 MinFreeBytes = -1;
+    // Files of the same batch finished before it was taken up (after a crash): its figures
+    // count them as done, "10 of 20" going on from "9 of 20".
+    int FilesDoneBefore = 0;
 };
 
 // The free space below which a row does not start, on a file system of Total bytes: MinFreeBytes

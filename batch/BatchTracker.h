@@ -10,6 +10,8 @@ struct TBatchFigures {
     int FileCount = 0;
     std::optional<qint64> TimeLeftMs; // once it can be estimated, and not while paused
     bool Paused = false;
+    // An open batch with every row told: it only waits for the next (a watch).
+    bool CaughtUp = false;
     bool operator==(const TBatchFigures&) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include "converter/ConverterCommand.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 const TDirectionTraits& Traits(TDirection Direction)
 {
@@ -70,4 +71,12 @@ QStringList EncoderOptions(TDirection Direction, int Cores, int Encoders)
 {
     const QStringList& Options = Traits(Direction).OutputOptions;
     return Direction == TDirection::WmvToMov ? Options + ThreadOptions(Cores, Encoders) : Options;
+}
+
+QStringList PartEncoderOptions(TDirection Direction, int Cores, int Parts)
+{
+    if (Parts < 2)
+        return EncoderOptions(Direction, Cores, Parts);
+    const int Share = std::max(1, Cores / Parts);
+    return EncoderOptions(Direction, Share * Parts, Parts);
 }

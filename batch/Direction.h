@@ -30,6 +30,11 @@ const TDirectionTraits& Traits(TDirection Direction);
 // The direction's output options for one of Encoders converters at work at once on Cores:
 // libx264 (to MOV) gets its share of the cores; the WMV encoder has no threads to share.
 QStringList EncoderOptions(TDirection Direction, int Cores, int Encoders);
+// The same for one of a long file's Parts, which take every one of its Cores: each libx264
+// gets the cores that are its own, rounded down, so that parts as many as the cores encode
+// with one thread each, which costs least (a second thread a part adds about a twentieth to
+// the parts' work, measured, and a core has no second thread to give).
+QStringList PartEncoderOptions(TDirection Direction, int Cores, int Parts);
 
 inline constexpr TDirection AllDirections[] = {TDirection::MovToWmv, TDirection::WmvToMov};
 inline constexpr std::size_t DirectionCount = std::size(AllDirections);

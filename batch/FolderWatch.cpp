@@ -170,8 +170,9 @@ void TFolderWatch::Scan()
     Found.sort();
     for (const QString& Path : Found) {
         const std::optional<TFileStamp> Stamp = StampOf(Path);
-        if (Stamp && !Record.IsFinished(Path, *Stamp) && !Outputs.IsOwnOutput(Path, Stamp))
-            Arrivals.Look(Path, Stamp);
+        if (Stamp && !Record.IsFinished(Path, *Stamp) && !Outputs.IsOwnOutput(Path, Stamp)
+            && Arrivals.Look(Path, Stamp) == TArrivals::TVerdict::Waiting)
+            emit Seen(Path, *WatchedKind(ExtractFileName(Path), Kinds));
     }
     ScheduleLook();
 }
@@ -189,9 +190,13 @@ void TFolderWatch::LookDue()
         // Its converter may have started since the first look: an output is never an input.
         if (Stamp && (Record.IsFinished(Path, *Stamp) || Outputs.IsOwnOutput(Path, Stamp))) {
             Arrivals.Forget(Path);
+            emit Unseen(Path);
             continue;
         }
-        if (Arrivals.Look(Path, Stamp) != TArrivals::TVerdict::Complete)
+        const TArrivals::TVerdict Verdict = Arrivals.Look(Path, Stamp);
+        if (Verdict == TArrivals::TVerdict::Gone)
+            emit Unseen(Path);
+        if (Verdict != TArrivals::TVerdict::Complete)
             continue;
         Told.insert(Path, *Stamp);
         --Left;

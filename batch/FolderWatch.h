@@ -62,6 +62,10 @@ signals:
     // A file of Kind in the folder is complete, new and no output of the program's own: in
     // the order files became complete.
     void Arrived(const QString& Path, TDirection Kind);
+    // A file of Kind is seen, to be told once complete; or it is followed no more before that
+    // (gone, or found to be done or an output of the program's own).
+    void Seen(const QString& Path, TDirection Kind);
+    void Unseen(const QString& Path);
     // The folder can be watched no more, and why; back again.
     void FolderLost(const QString& Reason);
     void FolderBack();

@@ -428,7 +428,7 @@ void TSegmentedRun::LookEnded()
     CurrentPhase = TPhase::Parts;
     PartProgress = TBatchProgress(PlannedParts + (Look->HasAudio ? 1 : 0));
     // Each libx264 encoder of the parts gets its share of the cores, not threads for all.
-    const QStringList Options = EncoderOptions(RunDirection, CoreCount, PlannedParts);
+    const QStringList Options = PartEncoderOptions(RunDirection, CoreCount, PlannedParts);
     for (int Index = 0; Index < PlannedParts; ++Index) {
         const QString File = TemporaryName(PartSuffix(QStringLiteral(".v%1").arg(Index + 1)));
         const TSegment& Segment = Plan[size_t(Index)];

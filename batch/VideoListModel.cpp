@@ -49,13 +49,20 @@ void TVideoListModel::Remove(int Row)
     endRemoveRows();
 }
 
+void TVideoListModel::SetSizeText(int Row, const QString& SizeText)
+{
+    if (!IsRow(Row) || Rows[size_t(Row)].SizeText == SizeText)
+        return;
+    Rows[size_t(Row)].SizeText = SizeText;
+    RowChanged(Row, SizeColumn, SizeColumn);
+}
+
 void TVideoListModel::ClearResults()
 {
     for (TVideoRow& Item : Rows) {
         Item.OutputFile.clear();
         Item.State = TVideoRowState::Waiting;
         Item.Progress.reset();
-        Item.Converted = false;
         Item.FailureReason.clear();
         Item.LastLines.clear();
     }
@@ -70,17 +77,6 @@ void TVideoListModel::SetRunning(int Row)
     TVideoRow& Item = Rows[size_t(Row)];
     Item.State = TVideoRowState::Running;
     Item.Progress.reset();
-    Item.Converted = false;
-    RowChanged(Row, OutputColumn);
-}
-
-void TVideoListModel::SetConverted(int Row)
-{
-    if (!IsRow(Row) || Rows[size_t(Row)].State != TVideoRowState::Running)
-        return;
-    TVideoRow& Item = Rows[size_t(Row)];
-    Item.Converted = true;
-    Item.Progress = 1.0;
     RowChanged(Row, OutputColumn);
 }
 
@@ -91,7 +87,7 @@ void TVideoListModel::SetProgress(int Row, std::optional<double> Progress)
     TVideoRow& Item = Rows[size_t(Row)];
     if (Progress)
         Progress = std::isnan(*Progress) ? 0.0 : qBound(0.0, *Progress, 1.0);
-    if (Item.Progress == Progress || Item.Converted)
+    if (Item.Progress == Progress || Item.State != TVideoRowState::Running)
         return;
     Item.Progress = Progress;
     RowChanged(Row, OutputColumn);
@@ -102,8 +98,11 @@ void TVideoListModel::SetMade(int Row, const QString& OutputFile)
     if (!IsRow(Row))
         return;
     TVideoRow& Item = Rows[size_t(Row)];
+    if (Item.State == TVideoRowState::Made && Item.OutputFile == OutputFile)
+        return; // shown at once, told again in its turn
     Item.State = TVideoRowState::Made;
     Item.OutputFile = OutputFile;
+    Item.Progress.reset();
     Item.FailureReason.clear();
     RowChanged(Row, OutputColumn);
 }
@@ -115,6 +114,7 @@ void TVideoListModel::SetFailed(int Row, const QString& Reason, const QStringLis
     TVideoRow& Item = Rows[size_t(Row)];
     Item.State = TVideoRowState::Failed;
     Item.OutputFile.clear();
+    Item.Progress.reset();
     Item.FailureReason = Reason;
     Item.LastLines = LastLines;
     RowChanged(Row, OutputColumn);
@@ -122,10 +122,25 @@ void TVideoListModel::SetFailed(int Row, const QString& Reason, const QStringLis
 
 void TVideoListModel::SetWaiting(int Row)
 {
+    SetNotStarted(Row, TVideoRowState::Waiting);
+}
+
+void TVideoListModel::SetQueued(int Row)
+{
+    SetNotStarted(Row, TVideoRowState::Queued);
+}
+
+void TVideoListModel::SetArriving(int Row)
+{
+    SetNotStarted(Row, TVideoRowState::Arriving);
+}
+
+void TVideoListModel::SetNotStarted(int Row, TVideoRowState State)
+{
     if (!IsRow(Row))
         return;
     TVideoRow& Item = Rows[size_t(Row)];
-    Item.State = TVideoRowState::Waiting;
+    Item.State = State;
     Item.OutputFile.clear();
     Item.Progress.reset();
     RowChanged(Row, OutputColumn);
@@ -138,6 +153,7 @@ void TVideoListModel::SetStopped(int Row)
     TVideoRow& Item = Rows[size_t(Row)];
     Item.State = TVideoRowState::Stopped;
     Item.OutputFile.clear();
+    Item.Progress.reset();
     RowChanged(Row, OutputColumn);
 }
 
@@ -152,6 +168,21 @@ QString TVideoListModel::PercentText(std::optional<double> Progress)
 QString TVideoListModel::DoneText()
 {
     return tr("done");
+}
+
+QString TVideoListModel::QueuedText()
+{
+    return tr("waiting");
+}
+
+QString TVideoListModel::ArrivingText()
+{
+    return tr("waiting until it is complete");
+}
+
+QString TVideoListModel::ConvertingText()
+{
+    return tr("converting");
 }
 
 void TVideoListModel::RowChanged(int Row, TColumn First, TColumn Last)
@@ -205,9 +236,15 @@ QVariant TVideoListModel::data(const QModelIndex& Index, int Role) const
     case Qt::AccessibleDescriptionRole:
         if (Output && Failed)
             return Item.FailureReason;
-        if (Output && Running)
-            return Item.Converted ? DoneText() : PercentText(Item.Progress);
-        return {};
+        if (!Output)
+            return {};
+        switch (Item.State) {
+        case TVideoRowState::Running: return Item.Progress ? PercentText(Item.Progress) : ConvertingText();
+        case TVideoRowState::Made: return DoneText();
+        case TVideoRowState::Queued: return QueuedText();
+        case TVideoRowState::Arriving: return ArrivingText();
+        default: return {};
+        }
     default:
         return {};
     }

@@ -8,19 +8,18 @@
 #include <optional>
 #include <vector>
 
-// Where a row of a list stands in the last batch over it.
-enum class TVideoRowState { Waiting, Running, Made, Failed, Stopped };
+// Where a row of a list stands in the last batch over it. Queued: its batch has not started
+// it yet; Arriving: a watched folder's file, shown before it is complete.
+enum class TVideoRowState { Waiting, Running, Made, Failed, Stopped, Queued, Arriving };
 
 // One row of a video list: an input and what became of it.
 struct TVideoRow {
     QString InputFile;
     QString SizeText;
-    QString OutputFile; // empty until the output is made and told
+    QString OutputFile; // empty until the output is made
     TVideoRowState State = TVideoRowState::Waiting;
     // How far its converter is, 0 to 1; nothing while its input's duration is unknown.
     std::optional<double> Progress;
-    // Its converter has made the output, which is told once the rows above it are.
-    bool Converted = false;
     QString FailureReason;
     QStringList LastLines; // the converter's last lines, once failed
 };
@@ -51,23 +50,33 @@ public:
     // Adds a waiting row at the end and returns it; -1 when the input is listed already.
     int Append(const QString& InputFile, const QString& SizeText);
     void Remove(int Row);
+    // Its input's size text, measured again (a file that was still growing when listed).
+    void SetSizeText(int Row, const QString& SizeText);
 
     // Every row back to waiting, its output and marks gone: a new batch begins.
     void ClearResults();
     void SetRunning(int Row);
     void SetProgress(int Row, std::optional<double> Progress);
-    // A running row whose output is made, waiting for the rows above it: a full bar, "done".
-    void SetConverted(int Row);
+    // Its output is whole: its path shows at once, whatever the rows above it are doing.
     void SetMade(int Row, const QString& OutputFile);
     void SetFailed(int Row, const QString& Reason, const QStringList& LastLines = {});
     void SetStopped(int Row);
-    // Back to waiting, as before its batch began: put back to be converted again.
+    // Back to waiting, as before its batch began.
     void SetWaiting(int Row);
+    // A row of a batch that has not started it yet (or put it back to start again).
+    void SetQueued(int Row);
+    // A watched folder's file seen, not yet complete: it shows before it is converted.
+    void SetArriving(int Row);
 
     // The percentage a running row shows, "42 %"; empty when it has none.
     static QString PercentText(std::optional<double> Progress);
-    // What a running row tells assistive technology: its percentage, or "done".
+    // What a row's output cell tells assistive technology beside its text, by its state: a
+    // made row "done", a queued one "waiting", an arriving one "waiting until it is
+    // complete", a running one its percentage or "converting".
     static QString DoneText();
+    static QString QueuedText();
+    static QString ArrivingText();
+    static QString ConvertingText();
 
     int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& Parent = QModelIndex()) const override;
@@ -77,6 +86,8 @@ public:
 
 private:
     void RowChanged(int Row, TColumn First = VideoColumn, TColumn Last = OutputColumn);
+    // Waiting, queued or arriving: nothing of a run shows.
+    void SetNotStarted(int Row, TVideoRowState State);
     bool IsRow(int Row) const { return Row >= 0 && Row < RowCount(); }
 
     TDirection ListDirection;

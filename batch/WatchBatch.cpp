@@ -16,6 +16,8 @@ TWatchBatch::TWatchBatch(TBatchRun& Batch, const QString& Folder, TWatchOutputs&
     Retry.setInterval(RetryMs);
     connect(&Retry, &QTimer::timeout, this, &TWatchBatch::AddWaiting);
     connect(&FolderWatch, &TFolderWatch::Arrived, this, &TWatchBatch::FileArrived);
+    connect(&FolderWatch, &TFolderWatch::Seen, this, &TWatchBatch::FileSeen);
+    connect(&FolderWatch, &TFolderWatch::Unseen, this, &TWatchBatch::FileUnseen);
     connect(&Run, &TBatchRun::RowStarted, this, &TWatchBatch::RowStarted);
     connect(&Run, &TBatchRun::RowMade, this, &TWatchBatch::RowMade);
     connect(&Run, &TBatchRun::RowFailed, this, &TWatchBatch::RowFailed);
@@ -46,6 +48,34 @@ void TWatchBatch::FileArrived(const QString& Path)
     AddWaiting();
 }
 
+void TWatchBatch::FileSeen(const QString& Path)
+{
+    // While a box waits, it joins once complete, as every file does then.
+    if (!Run.IsBusy() || (MayAdd && !MayAdd()))
+        return;
+    TVideoListModel& List = Run.List();
+    const int ListRow = List.Append(Path, FormatFileSize(FileSizeOf(Path).value_or(0)));
+    if (ListRow < 0)
+        return; // listed from before: it shows as it was until it joins the batch
+    List.SetArriving(ListRow);
+    Arriving.insert(Path);
+}
+
+void TWatchBatch::FileUnseen(const QString& Path)
+{
+    DropArriving(Path);
+}
+
+void TWatchBatch::DropArriving(const QString& Path)
+{
+    if (!Arriving.remove(Path))
+        return;
+    TVideoListModel& List = Run.List();
+    const int ListRow = List.Find(Path);
+    if (ListRow >= 0 && List.Row(ListRow).State == TVideoRowState::Arriving)
+        List.Remove(ListRow);
+}
+
 void TWatchBatch::AddWaiting()
 {
     if (!Run.IsBusy())
@@ -56,11 +86,15 @@ void TWatchBatch::AddWaiting()
     }
     TVideoListModel& List = Run.List();
     for (const QString& Path : std::exchange(Waiting, {})) {
-        int ListRow = List.Append(Path, FormatFileSize(FileSizeOf(Path).value_or(0)));
+        Arriving.remove(Path);
+        const QString SizeText = FormatFileSize(FileSizeOf(Path).value_or(0));
+        int ListRow = List.Append(Path, SizeText);
         if (ListRow < 0) {
-            // Listed already (converted before, or failed, and replaced since): converted again.
+            // Listed already (shown while it arrived, or converted before and replaced since):
+            // converted now, at its whole size.
             ListRow = List.Find(Path);
             List.SetStopped(ListRow);
+            List.SetSizeText(ListRow, SizeText);
         }
         Told.push_back(0);
         Run.AddRow(ListRow);
@@ -99,6 +133,9 @@ void TWatchBatch::BatchEnded(TBatchEnd)
 {
     FolderWatch.SetHeld(true);
     Retry.stop();
+    // Files seen and never complete were no rows of the batch.
+    for (const QString& Path : QSet<QString>(Arriving))
+        DropArriving(Path);
     // Rows not told: made ones (the window closed behind them) are finished as they are; the
     // others were cut off, and a later watch takes them again.
     for (int Row = 0; Row < Run.RowCount(); ++Row) {

@@ -4,6 +4,7 @@
 #include "batch/WatchRecord.h"
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -37,6 +38,11 @@ public:
 
 private:
     void FileArrived(const QString& Path);
+    // A file seen, not yet complete, shows at once as a row waiting for that; gone before, its
+    // row goes with it.
+    void FileSeen(const QString& Path);
+    void FileUnseen(const QString& Path);
+    void DropArriving(const QString& Path);
     void AddWaiting();
     void RowStarted(int Row);
     void RowMade(int Row, const QString& OutputFile);
@@ -50,6 +56,7 @@ private:
     TFolderWatch FolderWatch;
     std::function<bool()> MayAdd;
     QStringList Waiting;
+    QSet<QString> Arriving; // rows shown before they are complete
     QTimer Retry;
     std::vector<char> Told; // by the batch's row: its result has been told
     QHash<int, QString> Started; // the output each row at work started, until told

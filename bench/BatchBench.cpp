@@ -5,16 +5,25 @@
 // the program's peak memory before the click and after the batch. The window runs as many
 // converters at once as it would for a user.
 //
-//   tavrelo-batch-bench mov|wmv OUTPUT_FOLDER FILE...
-//   prints: batch SECONDS idle KIB peak KIB cpu SECONDS gaps MS MS ...
-// where cpu is the processor time of the program and its converters over the batch.
+//   tavrelo-batch-bench [--to-box] [--normal-priority] mov|wmv OUTPUT_FOLDER FILE...
+//   prints: batch SECONDS idle KIB peak KIB cpu SECONDS lead MS join MS tail MS gaps MS MS ...
+// where cpu is the processor time of the program and its converters over the batch; lead the
+// time from the click to the first converter started after another's end (a long file's
+// parts, after its look and probe); join the last converter's own time (a long file's join);
+// tail the time from the last converter's end to the end of the batch. With --to-box the
+// closing message is Qt's real box, and the batch's time ends at its first paint, as the user
+// sees it; a timer then answers it as the user would. --normal-priority runs the converters
+// at the program's own priority rather than below it (the yardstick of their politeness).
 #include "app/Dialogs.h"
 #include "batch/Messages.h"
 #include "app/MOVUnit.h"
+#include "converter/ConverterRun.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -80,10 +89,24 @@ T* Component(const TMOVForm& Form, const char* Name)
     return Found;
 }
 
-// Answers the folder dialog with the output folder and notes the messages.
-class TBenchDialogs : public TDialogs {
+// Answers the folder dialog with the output folder and notes the messages. With RealBox, the
+// closing message is Qt's own box, whose first paint is noted before it is answered.
+class TBenchDialogs : public TQtDialogs {
 public:
     explicit TBenchDialogs(QString Folder) : OutputFolder(std::move(Folder)) {}
+    bool AskMessage(QWidget* Owner, const QString& Text, const QString& Caption, TMessageIcon Icon,
+                    const QString& Action) override
+    {
+        if (!RealBox || Text != Messages::BatchDone())
+            return TDialogs::AskMessage(Owner, Text, Caption, Icon, Action);
+        TBoxWatch Watch(*this);
+        qApp->installEventFilter(&Watch);
+        TQtDialogs::AskMessage(Owner, Text, Caption, Icon, Action);
+        Done = true;
+        if (OnMessage)
+            OnMessage();
+        return false;
+    }
     void ShowMessage(QWidget*, const QString& Text, const QString&, TMessageIcon, const QString& = QString()) override
     {
         if (Text == Messages::BatchDone())
@@ -92,6 +115,11 @@ public:
             Failures << Text;
         if (OnMessage)
             OnMessage();
+    }
+    bool AskChoice(QWidget* Owner, const QString& Text, const QString& Caption, const QString& Yes,
+                   const QString& No) override
+    {
+        return TDialogs::AskChoice(Owner, Text, Caption, Yes, No);
     }
     QStringList OpenFiles(QWidget*, const TOpenFileOptions&) override { return {}; }
     bool BrowseFolder(QWidget*, const QString&, const QString&, QString& Chosen) override
@@ -102,9 +130,30 @@ public:
     void OpenUrl(const QUrl&) override {}
 
     QString OutputFolder;
+    bool RealBox = false;
+    std::optional<TClock::time_point> BoxPainted;
     bool Done = false;
     QStringList Failures;
     std::function<void()> OnMessage;
+
+private:
+    // Notes the box's first paint, then presses its OK as a user would, once the paint is over.
+    class TBoxWatch : public QObject {
+    public:
+        explicit TBoxWatch(TBenchDialogs& Owner) : Dialogs(Owner) {}
+        bool eventFilter(QObject* Watched, QEvent* Event) override
+        {
+            auto* Box = qobject_cast<QMessageBox*>(Watched);
+            if (Box && Event->type() == QEvent::Paint && !Dialogs.BoxPainted) {
+                Dialogs.BoxPainted = TClock::now();
+                QTimer::singleShot(0, Box, [Box] { Box->button(QMessageBox::Ok)->click(); });
+            }
+            return false;
+        }
+
+    private:
+        TBenchDialogs& Dialogs;
+    };
 };
 
 // Watches this process's children from a thread of its own: a new pid in
@@ -213,14 +262,25 @@ private:
 int main(int argc, char* argv[])
 {
     QApplication Application(argc, argv);
-    const QStringList Arguments = QApplication::arguments();
+    QStringList Arguments = QApplication::arguments();
+    bool ToBox = false;
+    while (Arguments.size() > 1 && Arguments.at(1).startsWith(u"--")) {
+        if (Arguments.at(1) == u"--to-box")
+            ToBox = true;
+        else if (Arguments.at(1) == u"--normal-priority")
+            SetConverterPriority(TConverterPriority::Normal);
+        else
+            break;
+        Arguments.removeAt(1);
+    }
     if (Arguments.size() < 4 || (Arguments.at(1) != u"mov" && Arguments.at(1) != u"wmv")) {
-        std::fprintf(stderr, "usage: tavrelo-batch-bench mov|wmv OUTPUT_FOLDER FILE...\n");
+        std::fprintf(stderr, "usage: tavrelo-batch-bench [--to-box] [--normal-priority] mov|wmv OUTPUT_FOLDER FILE...\n");
         return 2;
     }
     const TDirection Direction = Arguments.at(1) == u"mov" ? TDirection::MovToWmv : TDirection::WmvToMov;
     const QStringList Files = Arguments.mid(3);
     TBenchDialogs Dialogs(QDir(Arguments.at(2)).absolutePath());
+    Dialogs.RealBox = ToBox;
     TMOVForm Form(Dialogs);
     Form.SetProgramFolder(QStringLiteral(TAVRELO_BENCH_PROGRAM_DIR));
     Component<QTabWidget>(Form, "PageControl")->setCurrentIndex(Traits(Direction).PageIndex);
@@ -262,12 +322,30 @@ int main(int argc, char* argv[])
     QApplication::exec();
     Watch.Stop();
 
-    std::printf("batch %.4f idle %ld peak %ld cpu %.4f gaps", Seconds(Ended - Clicked), IdlePeak, PeakMemory(),
-                ProcessorSeconds() - ProcessorBefore);
+    const TClock::time_point End = Dialogs.BoxPainted.value_or(Ended);
+    const auto& Children = Watch.Children();
+    // The serial steps around a long file's parts, as its converters' starts and ends show them.
+    std::optional<TClock::time_point> FirstAfterEnd, LastEnd;
+    const TChildWatch::TChild* Last = nullptr;
+    for (const auto& Child : Children) {
+        if (!Last || Child.Start > Last->Start)
+            Last = &Child;
+        if (Child.Exited && (!LastEnd || Child.Exit > *LastEnd))
+            LastEnd = Child.Exit;
+        for (const auto& Done : Children)
+            if (Done.Exited && Done.Exit <= Child.Start && (!FirstAfterEnd || Child.Start < *FirstAfterEnd))
+                FirstAfterEnd = Child.Start;
+    }
+    const double LeadMs = FirstAfterEnd ? Seconds(*FirstAfterEnd - Clicked) * 1000 : 0;
+    // A lone pass (a long file on too few cores) has no join: nothing ended before it started.
+    const bool Joined = Last && Last->Exited && FirstAfterEnd && Last->Start > *FirstAfterEnd;
+    const double JoinMs = Joined ? Seconds(Last->Exit - Last->Start) * 1000 : 0;
+    const double TailMs = LastEnd ? Seconds(End - *LastEnd) * 1000 : 0;
+    std::printf("batch %.4f idle %ld peak %ld cpu %.4f lead %.1f join %.1f tail %.1f gaps", Seconds(End - Clicked),
+                IdlePeak, PeakMemory(), ProcessorSeconds() - ProcessorBefore, LeadMs, JoinMs, TailMs);
     // For each converter started after another's exit, the time from the last exit before it:
     // how long the run it follows stood waiting for it. (Parts that end while others still
     // run wait, rightly, for the last of them; the time from their own ends would count that.)
-    const auto& Children = Watch.Children();
     for (const auto& Started : Children) {
         std::optional<TClock::time_point> LastExit;
         for (const auto& Done : Children)
@@ -281,7 +359,7 @@ int main(int argc, char* argv[])
     // Hidden files count too: a file in parts leaves none of its parts behind.
     const qsizetype Outputs = QDir(Dialogs.OutputFolder).entryList(QDir::Files | QDir::Hidden).size();
     // A long file left alone on several cores takes several converters.
-    bool Good = Dialogs.Done && Dialogs.Failures.isEmpty() && Outputs == Files.size()
+    bool Good = Dialogs.Done && (!ToBox || Dialogs.BoxPainted) && Dialogs.Failures.isEmpty() && Outputs == Files.size()
                 && Children.size() >= size_t(Files.size());
     if (!Good)
         std::fprintf(stderr, "tavrelo-batch-bench: the batch did not end well: %s; %lld of %lld outputs, %zu converters%s%s\n",

@@ -12,6 +12,15 @@
 #   cores kept busy (processor time over wall time) by the window's batch and by the loop.
 # - a 10-minute 720p MOV through the window against the same, where the steps before and after
 #   the parts weigh least; it runs in the first TAVRELO_BENCH_LONG_ROUNDS rounds only (2).
+#   The long files' batches run to the closing box's first paint (Qt's real box), as the user
+#   waits for it, and beside each the machine's limit: one pass's processor time over the cores,
+#   plus the serial steps the batch took (before the parts, the join, from the last
+#   converter's end to the box).
+# - the converters' politeness: a small interactive program (it sleeps 10 ms and notes how late
+#   it wakes) beside an idle machine, beside xargs -P at nice 0 and beside the window's batch
+#   over many files (the ten 1-s MOV clips six times over: every core busy for a while), with
+#   the converters below the program as always and at its own priority (the yardstick of the
+#   batch's own time); TAVRELO_BENCH_LATENCY_ROUNDS rounds (5), interleaved.
 # Settings: TAVRELO_BENCH_BUILD (folder, build-bench), TAVRELO_BENCH_ROUNDS (batches of each
 # kind, 5), TAVRELO_BENCH_STARTS (start-ups of each window, 20), TAVRELO_BENCH_SETS (the
 # batch sets to run, all by default: short-mov short-wmv long-mov single-mov hd-mov hd-wmv
@@ -22,6 +31,7 @@ Build=${TAVRELO_BENCH_BUILD:-build-bench}
 Rounds=${TAVRELO_BENCH_ROUNDS:-5}
 LongRounds=${TAVRELO_BENCH_LONG_ROUNDS:-2}
 Starts=${TAVRELO_BENCH_STARTS:-20}
+LatencyRounds=${TAVRELO_BENCH_LATENCY_ROUNDS:-5}
 Log="$Build/bench.log"
 
 mkdir -p "$Build"
@@ -32,6 +42,7 @@ if ! { [ -f "$Build/CMakeCache.txt" ] ||
        cmake -S . -B "$Build" -DCMAKE_BUILD_TYPE=Release -DTAVRELO_BUILD_TESTS=OFF -DTAVRELO_BUILD_BENCH=ON; } >"$Log" 2>&1 ||
    ! cmake --build "$Build" -j"$(nproc)" --target tavrelo-batch-bench >>"$Log" 2>&1 ||
    ! cmake --build "$Build" -j"$(nproc)" --target tavrelo-startup-window tavrelo-startup-plain tavrelo-startup-text \
+     tavrelo-latency-probe \
      >>"$Log" 2>&1; then
   cat "$Log" >&2
   echo "tavrelo bench: the build failed; see the errors above" >&2
@@ -73,6 +84,18 @@ if [ "$(cat "$Clips/recipe" 2>/dev/null)" != "$Recipe" ]; then
   MakeClip "$Clips/hd10.mov" 600 mov 1 1280x720:rate=30
   echo "$Recipe" >"$Clips/recipe"
 fi
+# The many files beside which the latency is measured: the ten 1-s MOV clips six times over,
+# under names of their own (hard links).
+if [ "$(ls "$Clips/many" 2>/dev/null | wc -l)" != 60 ]; then
+  rm -rf "$Clips/many"
+  mkdir -p "$Clips/many"
+  for Copy in 1 2 3 4 5 6; do
+    for Clip in "$Clips"/short*.mov; do
+      Name=${Clip##*/}
+      ln "$Clip" "$Clips/many/${Name%.mov}-$Copy.mov"
+    done
+  done
+fi
 
 # The three batches: name, page (mov or wmv), output extension, the files.
 read -r -a Sets <<<"${TAVRELO_BENCH_SETS:-short-mov short-wmv long-mov single-mov hd-mov hd-wmv hd10-mov}"
@@ -87,7 +110,12 @@ declare -A Files=([short-mov]="$(ls "$Clips"/short*.mov)" [short-wmv]="$(ls "$Cl
 for Set in "${Sets[@]}"; do
   [ -n "${Title[$Set]:-}" ] || { echo "tavrelo bench: no set $Set" >&2; exit 1; }
 done
-declare -A ProgramTimes LoopTimes ParallelTimes Gaps MemoryRatios ProgramCores LoopCores
+Title[many-mov]="60 x 1 s, MOV -> WMV"
+Page[many-mov]=mov
+Files[many-mov]="$(ls "$Clips"/many/*.mov)"
+declare -A ProgramTimes LoopTimes ParallelTimes Gaps MemoryRatios ProgramCores LoopCores LoopCpu Leads Joins Tails
+# The long files run to the closing box, as the user waits for it.
+declare -A ToBox=([hd-mov]=1 [hd-wmv]=1 [hd10-mov]=1)
 Cores=$(nproc)
 
 Runs="$Build/bench-runs"
@@ -95,21 +123,29 @@ rm -rf "$Runs"
 mkdir -p "$Runs"
 Now() { local Stamp=$EPOCHREALTIME; echo "${Stamp/[.,]/}"; } # microseconds
 
-# One batch through the window; adds its time and gaps.
+# One batch through the window; adds its time and gaps. ProgramFlags go to the bench program;
+# ProgramLine keeps what it printed.
+ProgramFlags=()
+ProgramLine=
 RunProgram() { # set [record]
-  local Out Line
+  local Out Line Flags=("${ProgramFlags[@]}")
+  [ -z "${ToBox[$1]:-}" ] || Flags+=(--to-box)
   Out=$(mktemp -d "$Runs/program.XXXX")
   # shellcheck disable=SC2086 # the clip paths have no blanks
-  if ! Line=$("$Bench/tavrelo-batch-bench" "${Page[$1]}" "$Out" ${Files[$1]} 2>>"$Log"); then
+  if ! Line=$("$Bench/tavrelo-batch-bench" "${Flags[@]}" "${Page[$1]}" "$Out" ${Files[$1]} 2>>"$Log"); then
     echo "tavrelo bench: a batch through the window failed ($1); see $Log" >&2
     exit 1
   fi
   rm -rf "$Out"
+  ProgramLine=$Line
   [ "${2:-}" = record ] || return 0
   ProgramTimes[$1]+=" $(awk '{print $2}' <<<"$Line")"
+  Leads[$1]+=" $(awk '{print $10}' <<<"$Line")"
+  Joins[$1]+=" $(awk '{print $12}' <<<"$Line")"
+  Tails[$1]+=" $(awk '{print $14}' <<<"$Line")"
   MemoryRatios[$1]+=" $(awk '{printf "%.4f", $6 / $4}' <<<"$Line")"
   ProgramCores[$1]+=" $(awk '{printf "%.3f", $8 / $2}' <<<"$Line")"
-  Gaps[$1]+=" $(awk '{for (i = 10; i <= NF; ++i) printf " %s", $i}' <<<"$Line")"
+  Gaps[$1]+=" $(awk '{for (i = 17; i <= NF; ++i) printf " %s", $i}' <<<"$Line")"
 }
 
 # The bare launcher over the same files with the program's call for the set's page: one after
@@ -149,6 +185,7 @@ RunLauncher() { # set loop|parallel [record]
   if [ "$2" = loop ]; then
     LoopTimes[$1]+=" $Seconds"
     LoopCores[$1]+=" $(awk -v C="$(ChildrenCpu)" -v B="$CpuBefore" -v S="$Seconds" 'BEGIN {printf "%.3f", (C - B) / S}')"
+    LoopCpu[$1]+=" $(awk -v C="$(ChildrenCpu)" -v B="$CpuBefore" 'BEGIN {printf "%.3f", C - B}')"
   else
     ParallelTimes[$1]+=" $Seconds"
   fi
@@ -185,6 +222,37 @@ for Round in $(seq 1 "$Rounds"); do
     RunLauncher "$Set" loop record
     RunLauncher "$Set" parallel record
   done
+done
+
+# The politeness: the probe beside an idle machine, xargs -P at nice 0, and the window's batch
+# of many files with its converters below it and at its own priority, interleaved.
+declare -A ProbeTimes=()
+Kinds=(idle parallel window window-normal)
+ProbeBeside() { # kind [record]
+  local Samples="$Runs/latency-$1" Start End
+  "$Bench/tavrelo-latency-probe" >"$Samples.now" &
+  local Probe=$!
+  Start=$(Now)
+  case $1 in
+    idle) sleep 1.5 ;;
+    parallel) RunLauncher many-mov parallel ;;
+    window) RunProgram many-mov ;;
+    window-normal) ProgramFlags=(--normal-priority); RunProgram many-mov; ProgramFlags=() ;;
+  esac
+  End=$(Now)
+  kill -TERM "$Probe"
+  wait "$Probe"
+  [ "${2:-}" = record ] || return 0
+  cat "$Samples.now" >>"$Samples"
+  case $1 in
+    window*) ProbeTimes[$1]+=" $(awk '{print $2}' <<<"$ProgramLine")" ;;
+    *) ProbeTimes[$1]+=" $(awk -v S="$Start" -v E="$End" 'BEGIN {printf "%.4f", (E - S) / 1e6}')" ;;
+  esac
+}
+echo "Latency beside the batches ..."
+for Kind in "${Kinds[@]}"; do ProbeBeside "$Kind"; done
+for Round in $(seq 1 "$LatencyRounds"); do
+  for Kind in "${Kinds[@]}"; do ProbeBeside "$Kind" record; done
 done
 
 # Start-up, interleaved; each program prints "main MS app MS built MS shown MS", the time
@@ -232,6 +300,54 @@ for Set in "${Sets[@]}"; do
     "$(Ratio "$PMed" "$LMed")" "$(Ratio "$PMin" "$LMin")" "$(Ratio "$PMed" "$XMed")" "$(Ratio "$PMin" "$XMin")" \
     "$GMed" "$GMax" "$MMax" "$PCores" "$LCores"
 done
+
+# The long files beside the machine's limit: one pass's processor time spread over every core,
+# plus the steps that run alone (the lead before the parts, the join, the tail to the box).
+LongSets=()
+for Set in "${Sets[@]}"; do [ -z "${ToBox[$Set]:-}" ] || LongSets+=("$Set"); done
+if ((${#LongSets[@]})); then
+  echo
+  echo "Long files, Convert click to the closing box's first paint; limit = one pass's processor time / $Cores cores + lead + join + tail (medians)"
+  printf '%-22s %-8s %-10s %-10s %-8s %-8s %-8s %-8s %-8s %s\n' "" "window" "one pass" "pass cpu" "lead" "join" "tail" \
+    "limit" "/ limit" "/ one pass"
+  printf '%-22s %-8s %-10s %-10s %-8s %-8s %-8s %-8s %-8s %s\n' "" "(s)" "(s)" "(s)" "(ms)" "(ms)" "(ms)" "(s)" "" ""
+  for Set in "${LongSets[@]}"; do
+    read -r _ PMed _ <<<"$(Stats <<<"${ProgramTimes[$Set]}")"
+    read -r _ LMed _ <<<"$(Stats <<<"${LoopTimes[$Set]}")"
+    read -r _ CMed _ <<<"$(Stats <<<"${LoopCpu[$Set]}")"
+    read -r _ Lead _ <<<"$(Stats <<<"${Leads[$Set]}")"
+    read -r _ Join _ <<<"$(Stats <<<"${Joins[$Set]}")"
+    read -r _ Tail _ <<<"$(Stats <<<"${Tails[$Set]}")"
+    Limit=$(awk -v C="$CMed" -v N="$Cores" -v L="$Lead" -v J="$Join" -v T="$Tail" 'BEGIN {printf "%.3f", C / N + (L + J + T) / 1000}')
+    printf '%-22s %-8.3f %-10.3f %-10.2f %-8.0f %-8.0f %-8.0f %-8.3f %-8.3f %.3f\n' "${Title[$Set]}" "$PMed" "$LMed" "$CMed" \
+      "$Lead" "$Join" "$Tail" "$Limit" "$(Ratio "$PMed" "$Limit")" "$(Ratio "$PMed" "$LMed")"
+  done
+fi
+
+# The probe's lateness in each company, and the batch's own time.
+Percentile() { # file fraction: the lateness (us) that this fraction of the wake-ups stays within
+  sort -n "$1" | awk -v F="$2" '{V[NR] = $1} END {I = int(NR * F + 0.999999); if (I < 1) I = 1; print V[I]}'
+}
+echo
+echo "Wake-up lateness of a probe that sleeps 10 ms, beside a batch of $(wc -w <<<"${Files[many-mov]}") 1-s MOV -> WMV files ($Cores at once): $LatencyRounds rounds, interleaved"
+printf '%-28s %-8s %-8s %-8s %-8s %-10s %s\n' "" "wake-ups" "p50" "p99" "max" "p99 /" "batch (s)"
+printf '%-28s %-8s %-8s %-8s %-8s %-10s %s\n' "" "" "(ms)" "(ms)" "(ms)" "idle p99" "median"
+declare -A KindName=([idle]="idle machine" [parallel]="xargs -P $Cores, nice 0" [window]="window, converters polite"
+                     [window-normal]="window, converters at nice 0")
+IdleP99=$(Percentile "$Runs/latency-idle" 0.99)
+for Kind in "${Kinds[@]}"; do
+  Samples="$Runs/latency-$Kind"
+  read -r _ KMed _ <<<"$(Stats <<<"${ProbeTimes[$Kind]}")"
+  [ "$Kind" != idle ] || KMed=-
+  P99=$(Percentile "$Samples" 0.99)
+  printf '%-28s %-8s %-8.2f %-8.2f %-8.2f %-10.2f %s\n' "${KindName[$Kind]}" "$(wc -l <"$Samples")" \
+    "$(awk -v U="$(Percentile "$Samples" 0.5)" 'BEGIN {print U / 1000}')" "$(awk -v U="$P99" 'BEGIN {print U / 1000}')" \
+    "$(awk -v U="$(Percentile "$Samples" 1)" 'BEGIN {print U / 1000}')" "$(awk -v U="$P99" -v I="$IdleP99" 'BEGIN {print U / (I > 0 ? I : 1)}')" "$KMed"
+done
+read -r _ PoliteMed _ <<<"$(Stats <<<"${ProbeTimes[window]}")"
+read -r _ NormalMed _ <<<"$(Stats <<<"${ProbeTimes[window-normal]}")"
+echo "the batch's own time, converters polite / at nice 0: $(Ratio "$PoliteMed" "$NormalMed")"
+
 echo
 echo "Start-up to the first shown window: $Starts of each, interleaved, QT_QPA_PLATFORM=offscreen"
 printf '%-22s %-22s %s\n' "" "from launch (ms)" "from main() (ms)"

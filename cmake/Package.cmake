@@ -25,6 +25,8 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg, qt6-qpa-plugins")
 # Open Folder and the web link go through xdg-open: without it they do nothing. Qt's own
-# translations give its standard buttons and file dialogs the user's language.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-translations-l10n")
+# translations give its standard buttons and file dialogs the user's language. Qt's Wayland
+# plugin makes the window native on a Wayland desktop; only recommended, since without it
+# the window still opens there through XWayland, and an X11-only machine has no use for it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-translations-l10n, qt6-wayland")
 include(CPack)

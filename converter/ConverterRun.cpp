@@ -4,9 +4,11 @@
 
 #include <QFile>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -293,9 +295,65 @@ void CloseFrom(int First, int Last)
         ::close(Fd);
 }
 
+TConverterPriority ChosenPriority = TConverterPriority::Polite;
+
+// The I/O priority's encoding (linux/ioprio.h): its class above its level.
+constexpr int IoPriorityClassShift = 13;
+constexpr int IoPriorityBestEffort = 2;
+constexpr int IoPriorityIdle = 3;
+constexpr int IoPriorityLowest = 7;
+constexpr int IoPriorityOfProcess = 1;
+
+// What the child sets before exec, learnt before the fork; it never raises what the program
+// was given (a higher nice, an idle policy or idle I/O stay).
+struct TChildPriority {
+    bool Lower = false;
+    int Nice = ConverterNice;
+    bool Batch = false;
+    bool LowIo = false;
+};
+
+TChildPriority ChildPriority()
+{
+    TChildPriority Priority;
+    if (ChosenPriority != TConverterPriority::Polite)
+        return Priority;
+    Priority.Lower = true;
+    errno = 0;
+    const int Own = ::getpriority(PRIO_PROCESS, 0);
+    if (errno == 0)
+        Priority.Nice = std::max(Own, ConverterNice);
+    Priority.Batch = ::sched_getscheduler(0) == SCHED_OTHER;
+#ifdef SYS_ioprio_get
+    const long Io = ::syscall(SYS_ioprio_get, IoPriorityOfProcess, 0);
+    Priority.LowIo = Io >= 0 && (Io >> IoPriorityClassShift) != IoPriorityIdle;
+#endif
+    return Priority;
+}
+
+// A kernel without one of them leaves it as it was: the converter runs all the same.
+void LowerPriority(const TChildPriority& Priority)
+{
+    if (!Priority.Lower)
+        return;
+    ::setpriority(PRIO_PROCESS, 0, Priority.Nice);
+#ifdef SCHED_BATCH
+    if (Priority.Batch) {
+        sched_param Parameters{};
+        Parameters.sched_priority = 0;
+        ::sched_setscheduler(0, SCHED_BATCH, &Parameters);
+    }
+#endif
+#ifdef SYS_ioprio_set
+    if (Priority.LowIo)
+        ::syscall(SYS_ioprio_set, IoPriorityOfProcess, 0,
+                  (IoPriorityBestEffort << IoPriorityClassShift) | IoPriorityLowest);
+#endif
+}
+
 // Runs in the child between fork and exec: async-signal-safe calls only.
 [[noreturn]] void RunChild(pid_t Parent, int Input, int Output, int Report, const char* Program, char* const* Argv,
-                           char* const* Environment)
+                           char* const* Environment, const TChildPriority& Priority)
 {
     int Error = 0;
     // A group of its own, so that what it starts is held and ended with it.
@@ -310,6 +368,7 @@ void CloseFrom(int First, int Last)
         sigset_t None;
         sigemptyset(&None);
         ::sigprocmask(SIG_SETMASK, &None, nullptr);
+        LowerPriority(Priority);
         if (::dup2(Input, 0) < 0 || ::dup2(Output, 1) < 0 || ::dup2(Output, 2) < 0) {
             Error = errno;
         } else {
@@ -356,6 +415,7 @@ TConverterStart StartConverter(const QString& Program, const QStringList& Argume
         Environment.push_back(ColourSetting.data());
     Environment.push_back(nullptr);
 
+    const TChildPriority Priority = ChildPriority();
     const pid_t Parent = ::getpid();
     const pid_t Child = ::fork();
     if (Child < 0) {
@@ -364,7 +424,7 @@ TConverterStart StartConverter(const QString& Program, const QStringList& Argume
     }
     if (Child == 0)
         RunChild(Parent, InRead.Get(), OutWrite.Get(), ReportWrite.Get(), ProgramName.constData(), Argv.data(),
-                 Environment.data());
+                 Environment.data(), Priority);
     // Set on both sides, so that it holds whichever runs first.
     ::setpgid(Child, Child);
 
@@ -388,4 +448,9 @@ TConverterStart StartConverter(const QString& Program, const QStringList& Argume
     Start.Output = std::make_unique<TOutputPipe>(std::move(OutRead));
     Start.Input = std::move(InWrite);
     return Start;
+}
+
+void SetConverterPriority(TConverterPriority Priority)
+{
+    ChosenPriority = Priority;
 }

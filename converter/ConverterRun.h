@@ -128,3 +128,13 @@ struct TConverterStart {
 // never passed on from our environment: only ColourTags, when given, sets it.
 TConverterStart StartConverter(const QString& Program, const QStringList& Arguments,
                                const QByteArray& ColourTags = QByteArray());
+
+// How converters run beside the desktop. Polite (the default): below it, so that the window
+// and the user's other programs keep their share of a machine whose every core the batch
+// takes: nice ConverterNice (or the program's own when higher), SCHED_BATCH where the kernel
+// has it, and best-effort I/O at its lowest level; whatever a converter starts inherits it.
+// Normal: the program's own priority (the benchmark's yardstick). The program itself keeps
+// its priority either way: it is set in the child, before exec.
+enum class TConverterPriority { Polite, Normal };
+inline constexpr int ConverterNice = 10;
+void SetConverterPriority(TConverterPriority Priority);

@@ -30,9 +30,9 @@ done
 Twice=$(sed 's/([^)]*)//g; s/[|,]/\n/g' <<<"$Depends" | tr -d ' ' | sed '/^$/d' | sort | uniq -d)
 [ -z "$Twice" ] || Fail "Depends names $(tr '\n' ' ' <<<"$Twice")more than once: $Depends"
 # Open Folder and the link need xdg-open; Qt's own texts in the user's language come with Qt's
-# translations.
+# translations; a Wayland desktop gets a native window with Qt's Wayland plugin.
 Recommends=$(dpkg-deb -f "$Deb" Recommends)
-for Wanted in xdg-utils qt6-translations-l10n; do
+for Wanted in xdg-utils qt6-translations-l10n qt6-wayland; do
   [[ ", $Recommends," =~ ", $Wanted"[\ ,] ]] || Fail "Recommends does not name $Wanted: $Recommends"
 done
 # The description tells how the files are converted today.

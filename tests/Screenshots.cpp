@@ -3,9 +3,15 @@
 // a batch in progress, then the same batch finished with a failed row's reason in its tooltip.
 // tavrelo-screenshots FOLDER SUFFIX writes FOLDER/batch-in-progress<SUFFIX>.png and
 // FOLDER/batch-finished<SUFFIX>.png. The converter is a stand-in that says what FFmpeg says,
-// so that the rows hold still where the pictures want them.
+// so that the rows hold still where the pictures want them. With "scenes" after them it
+// writes, in place of those, the scenes a change of the window's look is checked in, each in
+// Qt's own boxes: a batch of twenty with a long file first (scene-long-first), its end behind
+// the success box (scene-end), a cut-off batch taken up at "9 of 20" (scene-recovery), and a
+// watched folder, caught up and with a file arriving (scene-watching).
 #include "BuildSettings.h"
+#include "app/Dialogs.h"
 #include "app/MOVUnit.h"
+#include "batch/BatchJournal.h"
 #include "app/SvgIcon.h"
 #include "app/Translations.h"
 #include "batch/VideoListModel.h"
@@ -17,6 +23,9 @@
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QMessageBox>
+#include <QAbstractButton>
+#include <deque>
 #include <QPixmap>
 #include <QScreen>
 #include <QTableView>
@@ -100,6 +109,144 @@ QWidget* ShownToolTip()
 }
 }
 
+// Qt's own boxes, the folders answered as a user would choose them.
+struct TSceneDialogs : TQtDialogs {
+    std::deque<QString> Folders;
+    bool BrowseFolder(QWidget*, const QString&, const QString&, QString& Chosen) override
+    {
+        if (Folders.empty())
+            return false;
+        Chosen = Folders.front();
+        Folders.pop_front();
+        return true;
+    }
+};
+
+// The stand-in for the scenes: "Long*" works on a 12-minute 720p file, telling a long size,
+// until the file "open" appears; the others are done at once.
+QByteArray ScenesScript()
+{
+    return "S=$(dirname \"$0\")/..\nfor Last; do :; done\nName=$(basename \"$2\")\n"
+           "echo \"Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '$2':\"\n"
+           "case \"$Name\" in\n"
+           "Long*) echo '  Duration: 00:12:00.00, start: 0.000000, bitrate: 5000 kb/s'\n"
+           "  printf 'frame= 9001 fps=61 q=4.0 size=  1048576KiB time=00:05:00.00 bitrate=28000.0kbits/s speed=2.1x\\r'\n"
+           "  while [ ! -e \"$S/open\" ]; do sleep 0.05; done;;\n"
+           "*) echo '  Duration: 00:00:20.00, start: 0.000000, bitrate: 900 kb/s'; sleep 0.3\n"
+           "  printf 'frame= 500 fps=250 q=4.0 size=     2048kB time=00:00:20.00 bitrate=838.9kbits/s\\r';;\n"
+           "esac\n"
+           "printf video > \"$Last\"\n";
+}
+
+bool StageScenes(const QDir& Work, const QString& Folder, const QString& Suffix)
+{
+    const QString Videos = Work.filePath(QStringLiteral("scenes"));
+    const QString Out = Work.filePath(QStringLiteral("scenes-out"));
+    const QString Watched = Work.filePath(QStringLiteral("watched"));
+    const QString App = Work.filePath(QStringLiteral("app/"));
+    for (const QString& Each : {Videos, Out, Watched})
+        QDir().mkpath(Each);
+    WriteFile(App + QStringLiteral("scene.sh"), ScenesScript());
+    QStringList Files{WriteFile(Videos + QStringLiteral("/Long_720p_trip_along_the_coast.mov"), QByteArray(1 << 20, '\0'))};
+    for (int Clip = 1; Clip < 20; ++Clip)
+        Files << WriteFile(Videos + QString::asprintf("/Train_to_Faro_%02d.mov", Clip), QByteArray(1 << 16, '\0'));
+    const auto Shot = [&](const TMOVForm& Form, const QString& Name, const QWidget* Also = nullptr) {
+        return Save(Form, Folder + QStringLiteral("/scene-") + Name + Suffix + QStringLiteral(".png"), Also);
+    };
+    bool Saved = true;
+    {
+        // A long file first, nineteen short ones after it, as many at once as there are cores.
+        TSceneDialogs Dialogs;
+        Dialogs.Folders = {Out};
+        TMOVForm Form(Dialogs);
+        Form.SetProgramFolder(App);
+        Form.SetBatchOptions({4, 500});
+        Form.show();
+        Form.AddFilesFromCommandLine(Files);
+        if (!QTest::qWaitForWindowExposed(&Form))
+            return false;
+        Form.MOVConvertToolButtonClick();
+        Idle(6000);
+        Saved = Shot(Form, QStringLiteral("long-first")) && Saved;
+        // Its end, behind the success box.
+        bool Told = false;
+        WhenShown<QMessageBox>([&](QMessageBox* Box) {
+            Idle(400);
+            Told = Shot(Form, QStringLiteral("end"), Box);
+            Box->buttons().constFirst()->click();
+        }, 30000);
+        WriteFile(Work.filePath(QStringLiteral("open")), "");
+        WaitUntil([&] { return !Form.IsBusy(); }, 30000);
+        Saved = Told && Saved;
+    }
+    QFile::remove(Work.filePath(QStringLiteral("open")));
+    {
+        // A batch of twenty cut off after nine, taken up: its count goes on from there.
+        const QString Journals = Work.filePath(QStringLiteral("state"));
+        QDir(Out).removeRecursively();
+        QDir().mkpath(Out);
+        std::vector<TJournalRow> Rows;
+        std::rotate(Files.begin(), Files.begin() + 1, Files.begin() + 10); // the long one tenth
+        for (const QString& File : Files) {
+            TJournalRow Row;
+            Row.InputFile = File;
+            Row.Size = QFileInfo(File).size();
+            Row.ModifiedMs = QFileInfo(File).lastModified().toMSecsSinceEpoch();
+            Rows.push_back(Row);
+        }
+        auto Journal = TBatchJournal::Create(Journals, TDirection::MovToWmv, Out, Rows);
+        for (int Row = 0; Row < 9; ++Row) {
+            const QString Made = Out + u'/' + QFileInfo(Files.at(Row)).completeBaseName() + QStringLiteral(".wmv");
+            WriteFile(Made, "video");
+            Journal->RowStarted(Row, Made);
+            Journal->RowMade(Row, Made);
+        }
+        Journal.reset(); // left as a killed program leaves it: not ended
+        TSceneDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        Form.SetProgramFolder(App);
+        TBatchOptions Options{1, 500};
+        Options.JournalFolder = Journals;
+        Form.SetBatchOptions(Options);
+        Form.show();
+        if (!QTest::qWaitForWindowExposed(&Form))
+            return false;
+        WhenShown<QMessageBox>([&](QMessageBox* Box) {
+            Idle(300);
+            Saved = Shot(Form, QStringLiteral("recovery-asked"), Box) && Saved;
+            const QString Continue = QCoreApplication::translate("TMOVForm", "Continue");
+            for (QAbstractButton* Button : Box->buttons())
+                if (Button->text().remove(u'&') == Continue)
+                    return Button->click();
+            Box->buttons().constFirst()->click();
+        });
+        Form.OfferCutOffBatch();
+        Idle(4500);
+        Saved = Shot(Form, QStringLiteral("recovery")) && Saved;
+        Form.close();
+    }
+    {
+        // A watched folder: caught up, then a file on its way in.
+        TSceneDialogs Dialogs;
+        Dialogs.Folders = {Watched, Out};
+        TMOVForm Form(Dialogs);
+        Form.SetProgramFolder(App);
+        Form.SetStateFolder(Work.filePath(QStringLiteral("watch-state")));
+        Form.show();
+        if (!QTest::qWaitForWindowExposed(&Form))
+            return false;
+        WriteFile(Watched + QStringLiteral("/Ferry_to_Cacilhas.mov"), QByteArray(1 << 16, '\0'));
+        Form.WatchClick(TDirection::MovToWmv);
+        Idle(12500);
+        Saved = Shot(Form, QStringLiteral("watching")) && Saved;
+        WriteFile(Watched + QStringLiteral("/Tram_28.mov"), QByteArray(1 << 16, '\0'));
+        Idle(1500);
+        Saved = Shot(Form, QStringLiteral("watching-arriving")) && Saved;
+        Form.close();
+    }
+    return Saved;
+}
+
 int main(int argc, char* argv[])
 {
     QApplication Application(argc, argv);
@@ -109,8 +256,9 @@ int main(int argc, char* argv[])
     QApplication::setDesktopFileName(QString::fromUtf8(BuildSettings::ApplicationId));
     QApplication::setWindowIcon(SvgIcon(QStringLiteral(":/icons/tavrelo.svg")));
     const QStringList Arguments = QCoreApplication::arguments();
-    if (Arguments.size() != 3) {
-        std::fprintf(stderr, "usage: tavrelo-screenshots FOLDER SUFFIX\n");
+    const bool Scenes = Arguments.size() == 4 && Arguments.at(3) == u"scenes";
+    if (Arguments.size() != 3 && !Scenes) {
+        std::fprintf(stderr, "usage: tavrelo-screenshots FOLDER SUFFIX [scenes]\n");
         return 2;
     }
     const QString Folder = Arguments.at(1);
@@ -139,6 +287,11 @@ int main(int argc, char* argv[])
     for (const TClip& Clip : Clips)
         Files << WriteFile(Videos + u'/' + QString::fromUtf8(Clip.Name), QByteArray(4 << 20, '\0'));
 
+    if (Scenes) {
+        const bool Staged = StageScenes(Work, Folder, Suffix);
+        Work.removeRecursively();
+        return Staged ? 0 : 1;
+    }
     TScriptedDialogs Dialogs;
     Dialogs.FolderAnswers.push_back(Converted);
     bool Saved = false;

@@ -293,15 +293,18 @@ private slots:
         QCOMPARE(Accessible(Parts(Window.Form).StatusBar)->text(QAccessible::Name), Full);
     }
 
-    void NoRoomForTheNameKeepsTheEnd()
+    // Too narrow for the part after the name beside ten of its characters: the name keeps
+    // what room there is, its start and extension, and the rest is an ellipsis.
+    void NoRoomForTheNameKeepsTheName()
     {
-        TShownWindow Window(240); // too narrow for even the part after the name
+        TShownWindow Window(240);
         QVERIFY(Window.Ready());
         Window.Form.SetStatusText(QString(196, u'v') + ".mov: decoding video 1234KB");
         const QString Drawn = Parts(Window.Form).StatusBar->DrawnText(0);
         const TStatusBar::TPanelRect Panel = Parts(Window.Form).StatusBar->PanelRect(0);
         QVERIFY(Parts(Window.Form).StatusBar->fontMetrics().horizontalAdvance(Drawn) <= Panel.Right - Panel.Left - 4);
-        QVERIFY2(Drawn.startsWith(QChar(0x2026)) && Drawn.endsWith(" 1234KB"), qPrintable(Drawn));
+        QVERIFY2(Drawn.startsWith("vvv") && Drawn.endsWith(QStringLiteral(".mov: \u2026")) && Drawn.count(QChar(0x2026)) == 2,
+                 qPrintable(Drawn));
     }
 
     void ShortenedTextShowsWholeInATip_data()

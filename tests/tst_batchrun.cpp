@@ -684,18 +684,23 @@ private slots:
         // Rows 1 to 3 are done, row 0 still works: nothing is told, row 0 stays current.
         QCOMPARE(Fixture.Results(), QStringList{});
         QCOMPARE(Fixture.Batch->CurrentIndex(), 0);
-        // Each waits for row 0 with a full bar and says so; their paths come in list order.
+        // Their rows show their paths at once, the files being whole; only what is told of
+        // them waits for row 0.
         auto Description = [&](int Row) {
             return Fixture.List.index(Row, TVideoListModel::OutputColumn).data(Qt::AccessibleDescriptionRole).toString();
         };
+        const QStringList Made = Fixture.Expected({"gate-a.wmv", "gate-b.wmv", "gate-c.wmv", "d.wmv"});
         for (int Row : {1, 2, 3}) {
-            QCOMPARE(Fixture.List.Row(Row).State, TVideoRowState::Running);
-            QCOMPARE(Fixture.List.Row(Row).Progress, std::optional<double>(1.0));
+            QCOMPARE(Fixture.List.Row(Row).State, TVideoRowState::Made);
+            QCOMPARE(Fixture.List.Row(Row).OutputFile, Made.at(Row));
             QCOMPARE(Description(Row), QStringLiteral("done"));
-            QCOMPARE(Fixture.List.Row(Row).OutputFile, QString());
+            QVERIFY(!Fixture.List.Row(Row).Progress);
         }
-        QVERIFY(!Fixture.List.Row(0).Converted);
+        QCOMPARE(Fixture.List.Row(0).State, TVideoRowState::Running);
         QVERIFY(Description(0) != QStringLiteral("done"));
+        // The count counts the files finished, and row 0 at work: the fourth of four.
+        QCOMPARE(Fixture.Batch->Figures().File, 4);
+        QCOMPARE(Fixture.Batch->Figures().FileCount, 4);
         Fixture.Batch->TimerTimer();
         QCOMPARE(Fixture.Statuses, QStringList{"gate-a.mov: start to decode video ..."});
         Fixture.Open("gate-a.mov");

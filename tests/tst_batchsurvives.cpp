@@ -162,6 +162,35 @@ private slots:
         }
     }
 
+    // Once the work is over every outcome is on disk: a program that ends while the last
+    // result's box waits for its OK (a logout) leaves nothing to take up.
+    void NothingToTakeUpWhileTheLastBoxWaits_data()
+    {
+        QTest::addColumn<QStringList>("Names");
+        QTest::addColumn<QString>("Box"); // what the last box tells
+        QTest::newRow("made") << QStringList{"a.mov", "b.mov"} << "completed";
+        QTest::newRow("failed") << QStringList{"a.mov", "fail-b.mov"} << "failed 1";
+    }
+    void NothingToTakeUpWhileTheLastBoxWaits()
+    {
+        QFETCH(QStringList, Names);
+        QFETCH(QString, Box);
+        TSurvival Fixture;
+        std::optional<bool> LeftWhileWaiting;
+        const auto Logout = [&](const QString& Told) {
+            if (Told != Box)
+                return;
+            Fixture.Batch->LeaveJournal();
+            LeftWhileWaiting = bool(FindRecoverableJournal(Fixture.JournalDir));
+        };
+        QVERIFY(Fixture.Start(Names));
+        QObject::connect(Fixture.Batch.get(), &TBatchRun::Completed, [&] { Logout(QStringLiteral("completed")); });
+        QObject::connect(Fixture.Batch.get(), &TBatchRun::RowFailed, [&](int Row) { Logout(QStringLiteral("failed %1").arg(Row)); });
+        QVERIFY(Fixture.Finish());
+        QCOMPARE(LeftWhileWaiting, std::optional<bool>(false));
+        QVERIFY(QDir(Fixture.JournalDir).isEmpty());
+    }
+
     // A journal folder that cannot be written: the batch runs all the same.
     void AJournalThatCannotBeWritten()
     {
@@ -315,7 +344,7 @@ private slots:
         QVERIFY(Fixture.Batch->IsPaused());
         QVERIFY(Fixture.Batch->IsWaitingForSpace());
         QCOMPARE(Fixture.Told, (QStringList{"made 0", "disk full"}));
-        QCOMPARE(Fixture.States(), (QList<TVideoRowState>{TVideoRowState::Made, TVideoRowState::Waiting, TVideoRowState::Waiting}));
+        QCOMPARE(Fixture.States(), (QList<TVideoRowState>{TVideoRowState::Made, TVideoRowState::Queued, TVideoRowState::Queued}));
         QCOMPARE(Fixture.OutputEntries(), QStringList{"a.wmv"}); // its cut-off output gone
         QCOMPARE(Fixture.Journal()->Rows[1].State, TJournalRowState::Waiting);
         QCOMPARE(Fixture.Batch->RunningCount(), 0);
@@ -340,7 +369,7 @@ private slots:
         QVERIFY(WaitUntil([&] { return Fixture.Told.contains("disk full"); }));
         QVERIFY(Fixture.Batch->IsPaused());
         QCOMPARE(Fixture.Told.count("disk full"), 1);
-        QCOMPARE(Fixture.List.Row(1).State, TVideoRowState::Waiting);
+        QCOMPARE(Fixture.List.Row(1).State, TVideoRowState::Queued);
         QVERIFY(!Fixture.Told.contains("failed 1"));
         WriteFile(Fixture.Root.filePath("space"));
         WriteFile(Fixture.Root.filePath("end"));

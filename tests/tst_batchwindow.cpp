@@ -11,6 +11,10 @@
 #include <QAccessible>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QPainter>
 #include <QTableView>
 #include "app/VideoRowDelegate.h"
 #include <QTest>
@@ -129,8 +133,120 @@ private slots:
         QVERIFY(Fixture.Dialogs.Messages.empty());
     }
 
-    // Three converters at once finish out of order; the window still shows their results in
-    // list order, with the selection and the status line on the first row not yet shown.
+    // Each state of a row has a look of its own in its output cell, at 1x and 2x: waiting
+    // its turn (said in words), running (its bar), made (a check mark and its path), failed (a
+    // mark and why); a row outside any batch shows nothing. A selected running row's bar is
+    // drawn as on the others, its fill in the selection's colour on the bar's own background.
+    void EachRowStateLooksItsOwn_data()
+    {
+        QTest::addColumn<qreal>("Scale");
+        QTest::newRow("1x") << qreal(1);
+        QTest::newRow("2x") << qreal(2);
+    }
+    void EachRowStateLooksItsOwn()
+    {
+        QFETCH(qreal, Scale);
+        // The window's own list, its font and its delegate.
+        TScriptedDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        TVideoListModel& Rows = Form.ListModel(TDirection::MovToWmv);
+        QTableView& View = *Parts(Form).MOVListView;
+        const auto& Drawer = *static_cast<TVideoRowDelegate*>(View.itemDelegate());
+        for (const char* Name : {"idle", "queued", "running", "made", "failed"})
+            Rows.Append(QStringLiteral("/v/%1.mov").arg(QLatin1String(Name)), "1 KB");
+        Rows.SetQueued(1);
+        Rows.SetRunning(2);
+        Rows.SetProgress(2, 0.5);
+        Rows.SetMade(3, "/out/made.wmv");
+        Rows.SetFailed(4, "Can't decode file.\nclip.mov: Invalid data found when processing input");
+        const QRect Cell(0, 0, 210, 20);
+        const auto Drawn = [&](int Row, bool Selected) {
+            const QModelIndex Index = Rows.index(Row, TVideoListModel::OutputColumn);
+            QStyleOptionViewItem Option = Drawer.CellOption(Index, &View);
+            Option.rect = Cell;
+            Option.state |= QStyle::State_Enabled | QStyle::State_Active;
+            if (Selected)
+                Option.state |= QStyle::State_Selected;
+            QImage Image(Cell.size() * Scale, QImage::Format_ARGB32);
+            Image.setDevicePixelRatio(Scale);
+            Image.fill(View.palette().color(QPalette::Base));
+            QPainter Painter(&Image);
+            Drawer.paint(&Painter, Option, Index);
+            return Image;
+        };
+        QList<QImage> Looks;
+        for (int Row = 0; Row < Rows.RowCount(); ++Row)
+            Looks << Drawn(Row, false);
+        const QImage Blank = Looks.at(0);
+        for (int Row = 1; Row < Looks.size(); ++Row) {
+            QVERIFY2(Looks.at(Row) != Blank, qPrintable(QString::number(Row)));
+            for (int Other = 1; Other < Row; ++Other)
+                QVERIFY2(Looks.at(Row) != Looks.at(Other), qPrintable(QStringLiteral("%1 and %2").arg(Other).arg(Row)));
+        }
+        // The made row's mark is green, at its left end.
+        const auto Greenish = [](const QColor& Colour) { return Colour.green() > Colour.red() + 40 && Colour.green() > Colour.blue() + 40; };
+        bool Green = false;
+        for (int X = 0; X < 20 * Scale && !Green; ++X)
+            for (int Y = 0; Y < 20 * Scale && !Green; ++Y)
+                Green = Greenish(Looks.at(3).pixelColor(X, Y));
+        QVERIFY(Green);
+        // Selected: the fill in the highlight on the bar's background, not the other way round.
+        const QImage Selected = Drawn(2, true);
+        const QRect Bar = TVideoRowDelegate::BarRect(Cell, View.fontMetrics().horizontalAdvance(QStringLiteral("100 %")));
+        const QPoint Filled(int((Bar.left() + 3) * Scale), int(Bar.center().y() * Scale));
+        const QPoint Empty(int((Bar.right() - 3) * Scale), int(Bar.center().y() * Scale));
+        QCOMPARE(Selected.pixelColor(Filled), View.palette().color(QPalette::Highlight));
+        QCOMPARE(Selected.pixelColor(Empty), View.palette().color(QPalette::Base));
+    }
+
+    // A batch longer than the list: the list stays usable (enabled, read in its normal
+    // colours, its menu), keeps the first running row in view as rows end, and stays where the
+    // user scrolls it from then on.
+    void TheListFollowsTheRunningRow()
+    {
+        TFixture Fixture;
+        Fixture.Form->SetBatchOptions({1, 50});
+        Fixture.Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Fixture.Form.get()));
+        QStringList Names;
+        for (int Row = 0; Row < 20; ++Row)
+            Names << QString::asprintf("%s%02d.mov", Row == 14 || Row == 17 ? "gate-" : "", Row);
+        Fixture.Add(Names);
+        QTableView* List = Parts(*Fixture.Form).MOVListView;
+        const auto Shown = [List](int Row) {
+            return List->viewport()->rect().contains(List->visualRect(List->model()->index(Row, 0)));
+        };
+        QVERIFY(!Shown(14));
+        Fixture.Convert();
+        QVERIFY(WaitUntil([&] { return Fixture.Form->ListModel(TDirection::MovToWmv).Row(14).State == TVideoRowState::Running; }));
+        QVERIFY(Shown(14));
+        QVERIFY(List->isEnabled() && List->viewport()->isEnabled());
+        QCOMPARE(List->palette().currentColorGroup(), QPalette::Active);
+        // Its menu, as without a batch, Delete locked.
+        QContextMenuEvent MenuKey(QContextMenuEvent::Keyboard, QPoint());
+        QVERIFY(Fixture.Form->ListMenuEvent(TDirection::MovToWmv, &MenuKey));
+        auto* Menu = Fixture.Form->findChild<QMenu*>(QStringLiteral("ListMenu"));
+        QVERIFY(Menu);
+        QVERIFY(!Menu->actions().isEmpty() && !Menu->actions().constLast()->isEnabled());
+        Menu->close();
+        // The user scrolls to the top: the list stays there as the next row runs.
+        List->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+        QVERIFY(Shown(0) && !Shown(14));
+        Fixture.Open("gate-14.mov");
+        QVERIFY(WaitUntil([&] { return Fixture.Form->ListModel(TDirection::MovToWmv).Row(17).State == TVideoRowState::Running; }));
+        QVERIFY(Shown(0) && !Shown(17));
+        Fixture.Open("gate-17.mov");
+        QVERIFY(WaitUntil([&] { return !Fixture.Form->IsBusy(); }));
+        // A new batch follows again.
+        QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{Success});
+        Fixture.Convert();
+        QVERIFY(WaitUntil([&] { return Fixture.Form->ListModel(TDirection::MovToWmv).Row(14).State == TVideoRowState::Running; }));
+        QVERIFY(Shown(14));
+        Parts(*Fixture.Form).StopToolButton->click();
+    }
+
+    // Three converters at once finish out of order; each made row shows its path at once,
+    // while the selection and the status line stay on the first row not yet told.
     void ResultsShownInListOrder()
     {
         TFixture Fixture(3);
@@ -143,7 +259,7 @@ private slots:
         Fixture.Open("gate-b.mov");
         QVERIFY(WaitUntil([&] { return Fixture.Form->Batch()->RunningCount() == 1; }));
         Fixture.Form->Batch()->TimerTimer();
-        QCOMPARE(Fixture.OutputColumn(), (QStringList{"", "", ""}));
+        QCOMPARE(Fixture.OutputColumn(), Fixture.Expected({"", "gate-b.wmv", "gate-c.wmv"}));
         QCOMPARE(Fixture.Selected(), 0);
         QCOMPARE(Fixture.StatusText(), QStringLiteral("gate-a.mov: start to decode video ..."));
         QVERIFY(Fixture.Form->IsBusy());
@@ -155,8 +271,8 @@ private slots:
         QVERIFY(WaitUntil([&] { return !Fixture.Form->IsBusy(); }));
         QCOMPARE(Fixture.OutputColumn(), Fixture.Expected({"gate-a.wmv", "gate-b.wmv", "gate-c.wmv"}));
         QCOMPARE(Fixture.Dialogs.Messages, std::vector<TShownMessage>{Success});
-        // The last row was current, with its own progress, when the completion came.
-        QCOMPARE(SelectedAtTheEnd, (QStringList{"2", "gate-c.mov: decoding video 5KB"}));
+        // The last row was current when the completion came, the status line already cleared.
+        QCOMPARE(SelectedAtTheEnd, (QStringList{"2", ""}));
     }
 
     // A failed row carries an error mark in its output cell, seen and read before its box
@@ -175,7 +291,8 @@ private slots:
                                Cell.data(Qt::AccessibleDescriptionRole).toString()};
         };
         const QString Why = "Can't decode file.\nclip.mov: Invalid data found when processing input";
-        const QStringList Failed{"", "icon", Why, Why};
+        // Its mark and why, on one line; the tip and the description hold the reason whole.
+        const QStringList Failed{Why.simplified(), "icon", Why, Why};
         QStringList MarkInTheBox;
         Fixture.Dialogs.WhileMessageShown = [&](const TShownMessage& Message) {
             if (Message == CantDecode)
@@ -185,17 +302,19 @@ private slots:
         QVERIFY(RunBatch(*Fixture.Form));
         QCOMPARE(MarkInTheBox, Failed);
         QCOMPARE(Mark(1), Failed);
-        QCOMPARE(Mark(0), (QStringList{Fixture.Output("a.wmv"), "no icon", Fixture.Output("a.wmv"), ""}));
+        // The made row: a check mark before its path, read as done.
+        QCOMPARE(Mark(0), (QStringList{Fixture.Output("a.wmv"), "icon", Fixture.Output("a.wmv"), "done"}));
 
         Fixture.Convert();
-        QCOMPARE(Mark(0), (QStringList{"", "no icon", "", ""}));
-        QCOMPARE(Mark(1), (QStringList{"", "no icon", "", ""}));
+        QCOMPARE(Mark(0).mid(0, 3), (QStringList{"", "no icon", ""}));
+        // The row still to come says that it waits its turn.
+        QCOMPARE(Mark(1), (QStringList{"waiting", "no icon", "", "waiting"}));
         QVERIFY(RunBatch(*Fixture.Form));
         QCOMPARE(Mark(1), Failed);
     }
 
-    // While the failure box of row 1 waits for its OK, rows 2 and 3 end; their paths appear
-    // only after the box, in order.
+    // While the failure box of row 1 waits for its OK, rows 2 and 3 end; their paths appear as
+    // they are made, the box open; the success box comes after it.
     void AFailureBoxHoldsUpNoConverter()
     {
         TFixture Fixture(3);
@@ -213,7 +332,7 @@ private slots:
         Fixture.Convert();
         QVERIFY(WaitUntil([&] { return !Fixture.Form->IsBusy(); }));
         QVERIFY(EndedInTheBox);
-        QCOMPARE(ColumnInTheBox, Fixture.Expected({"a.wmv", "", "", ""}));
+        QCOMPARE(ColumnInTheBox, Fixture.Expected({"a.wmv", "", "c.wmv", "d.wmv"}));
         QCOMPARE(Fixture.OutputColumn(), Fixture.Expected({"a.wmv", "", "c.wmv", "d.wmv"}));
         QCOMPARE(Fixture.Dialogs.Messages, (std::vector<TShownMessage>{CantDecode, Success}));
     }
@@ -388,7 +507,8 @@ private slots:
         Fixture.Dialogs.WhileMessageShown = [&](const TShownMessage&) { AtTheEnd = Bar->Progress().value_or(-1); };
         WriteFile(Fixture.Root.filePath("end"));
         QVERIFY(RunBatch(*Fixture.Form));
-        QCOMPARE(AtTheEnd, 1.0);
+        // Cleared before the box: nothing stale stands behind it.
+        QCOMPARE(AtTheEnd, -1.0);
         QVERIFY(!Bar->Progress().has_value());
         QCOMPARE(Bar->ProgressText(), QString());
     }

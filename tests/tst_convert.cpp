@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 #include <csignal>
+#include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -455,6 +457,62 @@ private slots:
         for (pid_t Converter : Converters)
             QTRY_COMPARE(ProcessState(Converter), char(0));
         QVERIFY(!QFileInfo::exists(Folders.Root.filePath(QStringLiteral("state"))));
+    }
+
+    // The built program's converters, with --convert as with --watch, run below the program,
+    // which keeps its own priority: their nice value and policy from /proc, their I/O priority,
+    // and their parent's (the program's) from /proc as they see it.
+    void TheProgramsConvertersRunBelowIt_data()
+    {
+        QTest::addColumn<QStringList>("Arguments"); // "{in}" and "{out}" for the folders
+        QTest::newRow("--convert") << QStringList{"--convert", "--output-dir", "{out}", "{in}/a.mov"};
+        QTest::newRow("--watch") << QStringList{"--watch", "{in}", "--output-dir", "{out}"};
+    }
+    void TheProgramsConvertersRunBelowIt()
+    {
+        QFETCH(QStringList, Arguments);
+        TBatchFolders Folders;
+        Folders.Input(QStringLiteral("a.mov"));
+        WriteFakeConverter(Folders.ConverterDir,
+                           Script({"for Out; do :; done",
+                                   "printf '%s\\n' \"$(cat /proc/$$/stat)\" \"$(ionice -p $$)\" \"$(cat /proc/$PPID/stat)\" > \"$Out.part\"",
+                                   "mv \"$Out.part\" \"$Out\""}));
+        const QString Program = ProgramBeside(Folders);
+        QVERIFY(!Program.isEmpty());
+        for (QString& Argument : Arguments)
+            Argument = Placed(Argument, Folders);
+        QProcess Run;
+        QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+        Environment.insert(QStringLiteral("XDG_STATE_HOME"), Folders.Root.filePath(QStringLiteral("state")));
+        Environment.insert(QStringLiteral("TAVRELO_WATCH_QUIET_MS"), QStringLiteral("100"));
+        Run.setProcessEnvironment(Environment);
+        Run.setProcessChannelMode(QProcess::MergedChannels);
+        Run.start(Program, Arguments);
+        QVERIFY(Run.waitForStarted());
+        const QString Made = Folders.Output(QStringLiteral("a.wmv"));
+        QVERIFY(WaitUntil([&] { return QFileInfo::exists(Made); }));
+        QFile Told(Made);
+        QVERIFY(Told.open(QIODevice::ReadOnly));
+        const QStringList Lines = QString::fromLocal8Bit(Told.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        if (Arguments.first() == u"--watch")
+            ::kill(pid_t(Run.processId()), SIGTERM);
+        QVERIFY(Run.state() == QProcess::NotRunning || Run.waitForFinished(10000));
+
+        // The fields after the name: nice is the 19th of stat, policy its 41st.
+        const auto Fields = [](const QByteArray& Stat) {
+            return QString::fromLatin1(Stat).section(u')', -1).split(u' ', Qt::SkipEmptyParts);
+        };
+        QCOMPARE(Lines.size(), 3);
+        const QStringList Converter = Fields(Lines.at(0).toLatin1());
+        QVERIFY2(Converter.size() >= 39, qPrintable(Lines.at(0)));
+        const int OwnNice = ::getpriority(PRIO_PROCESS, 0);
+        QCOMPARE(Converter.at(19 - 3).toInt(), std::max(OwnNice, 10));
+        QCOMPARE(Converter.at(41 - 3).toInt(), SCHED_BATCH);
+        QCOMPARE(Lines.at(1), QStringLiteral("best-effort: prio 7"));
+        const QStringList Own = Fields(Lines.at(2).toLatin1());
+        QVERIFY(Own.size() >= 39);
+        QCOMPARE(Own.at(19 - 3).toInt(), OwnNice);
+        QCOMPARE(Own.at(41 - 3).toInt(), SCHED_OTHER);
     }
 
     // Started under nohup (SIGHUP ignored), the batch outlives its terminal.

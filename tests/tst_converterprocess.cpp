@@ -21,7 +21,9 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sched.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -102,6 +104,8 @@ private slots:
     void ColourTagsFromProbe();
     void ManyRunsLeaveNothingBehind_data();
     void ManyRunsLeaveNothingBehind();
+    void ConvertersRunBelowTheProgram_data();
+    void ConvertersRunBelowTheProgram();
 };
 
 void TConverterProcessTest::ReadsTheLastChunkOfWhatWaits_data()
@@ -396,6 +400,70 @@ void TConverterProcessTest::ManyRunsLeaveNothingBehind()
     QCOMPARE(OwnDescriptorCount(), DescriptorsBefore);
     QCOMPARE(UnreapedChild(), pid_t(0));
     QCOMPARE(ChildProcesses(), QList<pid_t>());
+}
+
+void TConverterProcessTest::ConvertersRunBelowTheProgram_data()
+{
+    QTest::addColumn<bool>("Polite");
+    QTest::addColumn<QString>("Whose"); // the converter's own figures, or those of a process it started
+    QTest::newRow("the converter") << true << "self";
+    QTest::newRow("what it starts") << true << "child";
+    // The benchmark's yardstick: converters at the program's own priority.
+    QTest::newRow("normal, the converter") << false << "self";
+    QTest::newRow("normal, what it starts") << false << "child";
+}
+
+void TConverterProcessTest::ConvertersRunBelowTheProgram()
+{
+    QFETCH(bool, Polite);
+    QFETCH(QString, Whose);
+    errno = 0;
+    const int OwnNice = ::getpriority(PRIO_PROCESS, 0);
+    QCOMPARE(errno, 0);
+    const int OwnPolicy = ::sched_getscheduler(0);
+    const TRunResult OwnIo = RunProgram(QStringLiteral("ionice"), {QStringLiteral("-p"), QString::number(::getpid())});
+    QCOMPARE(OwnIo.ExitCode, 0);
+
+    // Each tells its nice value and scheduling policy from /proc and its I/O priority.
+    QTemporaryDir Temp;
+    const QString Converter = WriteFakeConverter(
+        Temp.path() + u'/', Script({"printf 'self %s\\n' \"$(cat /proc/$$/stat)\"",
+                                    "printf 'self-io %s\\n' \"$(ionice -p $$)\"",
+                                    "sh -c 'printf \"child %s\\n\" \"$(cat /proc/$$/stat)\"; "
+                                    "printf \"child-io %s\\n\" \"$(ionice -p $$)\"'"}));
+    SetConverterPriority(Polite ? TConverterPriority::Polite : TConverterPriority::Normal);
+    TConverterStart Run = StartConverter(Converter, {});
+    SetConverterPriority(TConverterPriority::Polite);
+    QVERIFY2(Run.Started(), qPrintable(Run.Error));
+    QVERIFY(WaitFor([&] { return !Run.Process.IsRunning(); }));
+    QVERIFY(Run.Process.Succeeded());
+    QByteArray Told;
+    char Piece[4096];
+    for (qint64 Count; (Count = Run.Output->Read(Piece, sizeof Piece)) > 0;)
+        Told.append(Piece, Count);
+
+    QMap<QString, QString> Lines;
+    for (const QString& Line : QString::fromLocal8Bit(Told).split(u'\n', Qt::SkipEmptyParts))
+        Lines.insert(Line.section(u' ', 0, 0), Line.section(u' ', 1));
+    // The fields after the name: state is the third of stat, nice its 19th, policy its 41st.
+    const QStringList Stat = Lines.value(Whose).section(u')', -1).split(u' ', Qt::SkipEmptyParts);
+    QVERIFY2(Stat.size() >= 39, qPrintable(QString::fromLocal8Bit(Told)));
+    const int Nice = Stat.at(19 - 3).toInt();
+    const int Policy = Stat.at(41 - 3).toInt();
+    const QString Io = Lines.value(Whose + QStringLiteral("-io"));
+    if (Polite) {
+        QCOMPARE(Nice, std::max(OwnNice, ConverterNice));
+        QCOMPARE(Policy, OwnPolicy == SCHED_OTHER ? SCHED_BATCH : OwnPolicy);
+        QCOMPARE(Io, QStringLiteral("best-effort: prio 7"));
+    } else {
+        QCOMPARE(Nice, OwnNice);
+        QCOMPARE(Policy, OwnPolicy);
+        QCOMPARE(Io, OwnIo.Output.trimmed());
+    }
+    // The program itself keeps its priority.
+    QCOMPARE(::getpriority(PRIO_PROCESS, 0), OwnNice);
+    QCOMPARE(::sched_getscheduler(0), OwnPolicy);
+    QCOMPARE(RunProgram(QStringLiteral("ionice"), {QStringLiteral("-p"), QString::number(::getpid())}).Output, OwnIo.Output);
 }
 
 

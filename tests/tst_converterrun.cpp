@@ -181,7 +181,7 @@ void TConverterRunTest::StartShowsTheFileAndLocksTheWindow()
     QCOMPARE(Parts(Form).StatusBar->Panel(0).Text, InputName + QStringLiteral(": start to decode video ..."));
     QVERIFY(Form.IsBusy());
     QVERIFY(Window.ControlsDisabled());
-    QVERIFY(QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+    QVERIFY(QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor);
     QVERIFY(Batch && Batch->IsBusy());
     const pid_t Pid = Window.Pid();
     QVERIFY(Pid > 0);

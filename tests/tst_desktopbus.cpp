@@ -699,9 +699,7 @@ void TDesktopBusTest::TheWindowsBatchReachesTheDesktop()
     TWindowFixture Window;
     WriteBehavingConverter(Window.ConverterDir);
     if (Active) {
-        Window.Form->show();
-        Window.Form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Window.Form.get()));
+        QVERIFY(ShowActive(*Window.Form));
     }
     for (const char* Name : {"a.mov", "fail.mov", "c.mov"})
         Window.Form->AddMOVFile(Window.Input(Name), true);
@@ -1229,10 +1227,14 @@ void TDesktopBusTest::TheNotificationComesAsTheWorkEnds()
     TMOVForm Form(Dialogs);
     Form.SetProgramFolder(Folders.ConverterDir);
     Form.SetBatchOptions({1, 1000});
+    TCoveringWindow Cover;
     if (Active) {
-        Form.show();
-        Form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&Form));
+        QVERIFY(ShowActive(Form));
+    } else if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        // The user went to another program's window, which took the keyboard from this one.
+        QVERIFY(ShowActive(Form));
+        QVERIFY(Cover.Open());
+        QVERIFY(WaitUntil([] { return QGuiApplication::applicationState() == Qt::ApplicationInactive; }));
     } else {
         // The user went to another program, as the desktop tells it.
 #ifdef TAVRELO_TEST_QPA

@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(Box.Caption, QStringLiteral("INFORMATION"));
         QVERIFY2(Box.Details.contains(Why), qPrintable(Box.Details));
         // The made row says nothing of failures.
-        QCOMPARE(Fixture.Cell(0, Qt::AccessibleDescriptionRole), QString());
+        QCOMPARE(Fixture.Cell(0, Qt::AccessibleDescriptionRole), QStringLiteral("done"));
     }
 
     void TheMenuOffers_data()
@@ -214,7 +214,7 @@ private slots:
                  InFolder("{in}/fail-b.mov\n{in}/exit1-d.mov\n", Fixture.InputDir));
         QCOMPARE(Fixture.OutputColumn(), Fixture.Expected({"a.wmv", "fail-b.wmv", "c.wmv", "exit1-d.wmv"}));
         QCOMPARE(Fixture.Dialogs.FolderRequests.size(), size_t(1));
-        QCOMPARE(Fixture.Cell(1, Qt::AccessibleDescriptionRole), QString());
+        QCOMPARE(Fixture.Cell(1, Qt::AccessibleDescriptionRole), QStringLiteral("done"));
     }
 
     void ConvertFailedAgainWhenThingsHaveGone_data()

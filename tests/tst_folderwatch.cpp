@@ -421,7 +421,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Side.Batch->RunningCount(), 1, 5000);
         WriteFile(Watch.Path("b.mov"), "b");
         WriteFile(Watch.Path("fail.mov"), "f");
+        // Listed at once, waiting until complete; then rows of the batch.
         QTRY_COMPARE_WITH_TIMEOUT(Side.List->RowCount(), 3, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(Side.Batch->RowCount(), 3, 5000);
         QCOMPARE(Side.Told, QStringList());
         WriteFile(Watch.Root.filePath("open-gate1.mov"));
         QTRY_COMPARE_WITH_TIMEOUT(Side.Told, (QStringList{"made gate1.wmv", "made b.wmv", "failed fail.mov"}), 10000);

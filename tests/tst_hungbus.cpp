@@ -90,8 +90,7 @@ private slots:
         TWindowFixture Window;
         WriteBehavingConverter(Window.ConverterDir);
         if (Active) {
-            Window.Form->show();
-            QVERIFY(QTest::qWaitForWindowActive(Window.Form.get()));
+            QVERIFY(ShowActive(*Window.Form));
         }
         for (const char* Name : {"a.mov", "fail.mov", "c.mov"})
             Window.Form->AddMOVFile(Window.Input(Name), true);

@@ -138,6 +138,8 @@ private slots:
     void ALongListOfLeftOutFilesStaysOnScreen();
     void PauseWhileAFailureBoxIsOpen_data();
     void PauseWhileAFailureBoxIsOpen();
+    void TheEndIsClearBehindItsBoxes_data();
+    void TheEndIsClearBehindItsBoxes();
 
 private:
     std::unique_ptr<QTemporaryDir> Work;
@@ -612,7 +614,7 @@ void TRealDialogsTest::PauseWhileAFailureBoxIsOpen()
     QCOMPARE(Boxes, QStringList{"Can't decode file."});
     const QString MadeB = Folders.Output(QStringLiteral("gate-b.wmv"));
     if (Stop) {
-        QCOMPARE(InTheBox, PausedWithC + QStringList{"|||"});
+        QCOMPARE(InTheBox, PausedWithC + QStringList{"|" + MadeB + "||"}); // made: shown at once
         QVERIFY(!Form.IsBusy());
         QVERIFY(WaitUntil([&] { return ChildProcesses().isEmpty() && ProcessGroup(C).isEmpty(); }));
         QCOMPARE(QDir(Folders.OutputDir).entryList(QDir::Files), QStringList{"gate-b.wmv"});
@@ -622,7 +624,7 @@ void TRealDialogsTest::PauseWhileAFailureBoxIsOpen()
         QCOMPARE(Part.StatusBar->Panel(0).Text, QString());
         return;
     }
-    QCOMPARE(InTheBox, PausedWithC + QStringList{"|||"});
+    QCOMPARE(InTheBox, PausedWithC + QStringList{"|" + MadeB + "||"}); // made: shown at once
     // The box answered, the second row's result is shown and the batch stays paused.
     const QString PartOfC = Folders.Output(QStringLiteral("ticking-c.wmv"));
     const qint64 SizeOfC = QFileInfo(PartOfC).size();
@@ -646,3 +648,54 @@ void TRealDialogsTest::PauseWhileAFailureBoxIsOpen()
 
 QTEST_MAIN(TRealDialogsTest)
 #include "tst_realdialogs.moc"
+
+void TRealDialogsTest::TheEndIsClearBehindItsBoxes_data()
+{
+    QTest::addColumn<QStringList>("Names");
+    QTest::addColumn<QStringList>("Boxes");
+    const QString Done = QStringLiteral("Success conversion, Output files save in the output folder.");
+    const QString Failed = QStringLiteral("Can't decode file.");
+    QTest::newRow("the success box") << QStringList{"a.mov", "slow-b.mov"} << QStringList{Done};
+    QTest::newRow("the last row's failure box") << QStringList{"slow-a.mov", "fail-b.mov"} << QStringList{Failed};
+    // Row 0 fails last: its box and the success box come once the work is over.
+    QTest::newRow("the boxes of rows done behind a slow one")
+        << QStringList{"slow-a.mov", "fail-b.mov", "c.mov"} << QStringList{Failed, Done};
+}
+
+// When the work of a batch ends, the status panel is cleared before any box of it opens, in
+// Qt's own boxes: no status line, fill, count, Pause or Stop stands behind them.
+void TRealDialogsTest::TheEndIsClearBehindItsBoxes()
+{
+    QFETCH(QStringList, Names);
+    QFETCH(QStringList, Boxes);
+    TBatchFolders Folders;
+    WriteBehavingConverter(Folders.ConverterDir);
+    TQtDialogs Dialogs;
+    TMOVForm Form(Dialogs);
+    Form.SetProgramFolder(Folders.ConverterDir);
+    Form.SetBatchOptions({3, 100});
+    for (const QString& Name : Names)
+        Form.AddMOVFile(Folders.Input(Name), true);
+    Form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form));
+    const TFormParts Part(Form);
+    QStringList Shown;
+    QStringList Behind;
+    std::function<void(QMessageBox*)> Answer = [&](QMessageBox* Box) {
+        Shown << Box->text();
+        Behind << QStringList{Part.StatusBar->Panel(0).Text, Part.StatusBar->ProgressText(),
+                              Part.StatusBar->Progress() ? "filled" : "",
+                              Part.PauseToolButton->isVisible() || Part.StopToolButton->isVisible() ? "buttons" : ""}
+                      .join(u'|');
+        QTest::mouseClick(Box->buttons().constFirst(), Qt::LeftButton);
+        if (Shown.size() < Boxes.size())
+            WhenShown<QMessageBox>(Answer);
+    };
+    const auto First = WhenShown<QMessageBox>(Answer);
+    const auto Asked = WhenShown<QFileDialog>([&](QFileDialog* Dialog) { TypeAndEnter(Dialog, Folders.OutputDir); });
+    QTest::mouseClick(Part.MOVConvertToolButton, Qt::LeftButton);
+    QVERIFY(*Asked);
+    QTRY_VERIFY_WITH_TIMEOUT(*First && !Form.IsBusy() && !QApplication::activeModalWidget(), 20000);
+    QCOMPARE(Shown, Boxes);
+    QCOMPARE(Behind, QStringList(Boxes.size(), QStringLiteral("|||")));
+}

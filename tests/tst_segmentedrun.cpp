@@ -250,6 +250,8 @@ private slots:
     void HdrPartsAsOnePass();
     void TheSoundKeepsACore_data();
     void TheSoundKeepsACore();
+    void EachPartsEncoderHasItsOwnCores_data();
+    void EachPartsEncoderHasItsOwnCores();
     void FilesThatGainNothingRunOnce_data();
     void FilesThatGainNothingRunOnce();
     void FailingPhaseFailsTheFile_data();
@@ -499,6 +501,45 @@ void TSegmentedRunTest::TheSoundKeepsACore()
     QVERIFY(RunToEnd(Run));
     QVERIFY2(Run.Succeeded(), qPrintable(Run.FailureReason()));
     QCOMPARE(Run.VideoPartCount(), VideoParts);
+}
+
+// A long WMV's parts take every core it was given: each libx264 gets the cores that are its
+// own, rounded down, never more threads than the cores.
+void TSegmentedRunTest::EachPartsEncoderHasItsOwnCores_data()
+{
+    QTest::addColumn<int>("Cores");
+    QTest::addColumn<qint64>("MinSegmentUs");
+    QTest::addColumn<int>("VideoParts");
+    QTest::addColumn<QString>("Threads");
+    QTest::newRow("a core a part") << 4 << qint64(500000) << 3 << "1";
+    QTest::newRow("parts as many as the cores") << 12 << qint64(500000) << 11 << "1";
+    QTest::newRow("two cores a part") << 8 << qint64(1900000) << 3 << "2";
+}
+
+void TSegmentedRunTest::EachPartsEncoderHasItsOwnCores()
+{
+    QFETCH(int, Cores);
+    QFETCH(qint64, MinSegmentUs);
+    QFETCH(int, VideoParts);
+    QFETCH(QString, Threads);
+    QTemporaryDir Out;
+    const QString Log = Out.filePath(QStringLiteral("threads"));
+    // The real launcher, behind a script that notes each video part's -threads.
+    const QString Converter = WriteFakeConverter(
+        Out.path() + u'/',
+        "case \"$*\" in -an\\ *) T=none; P=; for A; do [ \"$P\" = -threads ] && T=$A; P=$A; done; echo $T >> " +
+            ShellQuoted(Log) + ";; esac\nexec " + ShellQuoted(LauncherPath()) + " \"$@\"\n");
+    TSegmentLimits Limits = TestLimits();
+    Limits.MinSegmentUs = MinSegmentUs;
+    TSegmentedRun Run(Converter, Clip(QStringLiteral("constant.wmv")), Out.filePath(QStringLiteral("out.mov")), Cores,
+                      Limits, TDirection::WmvToMov);
+    QVERIFY(Run.Start());
+    QVERIFY(RunToEnd(Run));
+    QVERIFY2(Run.Succeeded(), qPrintable(Run.FailureReason()));
+    QCOMPARE(Run.VideoPartCount(), VideoParts);
+    QFile Said(Log);
+    QVERIFY(Said.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(Said.readAll()).split(u'\n', Qt::SkipEmptyParts), QStringList(VideoParts, Threads));
 }
 
 void TSegmentedRunTest::FilesThatGainNothingRunOnce_data()
@@ -1053,7 +1094,7 @@ void TSegmentedRunTest::BatchRowInPartsOnAFullDisk()
     QVERIFY(WaitUntil([&] { return Full.count() == 1; }, RunTimeoutMs));
     QVERIFY(One.Batch->IsPaused());
     QCOMPARE(One.Batch->RunningCount(), 0);
-    QCOMPARE(One.List.Row(0).State, TVideoRowState::Waiting);
+    QCOMPARE(One.List.Row(0).State, TVideoRowState::Queued);
     QCOMPARE(FolderEntries(Folders.OutputDir), QStringList{});
     One.Batch->Stop();
     QCOMPARE(FolderEntries(Folders.OutputDir), QStringList{});

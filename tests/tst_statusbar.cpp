@@ -123,30 +123,38 @@ private slots:
                  qPrintable(QStringLiteral("fill %1, text %2").arg(Fill.name(), Text.name())));
     }
 
+    // The progress text (which file of how many, the time left) stays whole beside the status
+    // line: what the converter says gives way first, in its middle, then the file name in its
+    // middle; only a panel without room for ten of the name's characters drops a part of it.
     void ProgressTextBesideTheStatusLine_data()
     {
         QTest::addColumn<int>("Width");
         QTest::addColumn<QString>("Name");
         QTest::addColumn<QString>("Shown"); // the part of the progress text drawn
+        QTest::addColumn<QString>("Status"); // whole, size shortened, name shortened
         const QString TimeLeft = QStringLiteral("about 1 min left");
         const QString File = QStringLiteral("2 of 5");
-        QTest::newRow("room for both") << 522 << "clip.mov" << Extra;
-        QTest::newRow("a long name shortened beside it") << 640 << LongName << Extra;
-        QTest::newRow("a long name: the time left alone") << 522 << LongName << TimeLeft;
-        QTest::newRow("no status line") << 522 << "" << Extra;
-        QTest::newRow("narrow, a short name: the file alone") << 450 << "clip.mov" << File;
-        QTest::newRow("narrow, a long name") << 330 << LongName << "";
-        QTest::newRow("narrower than the progress text") << 250 << "" << File;
-        QTest::newRow("narrower than any part of it") << 60 << "" << "";
+        const QString Middle = QStringLiteral("Holiday_Lisbon_to_Faro.mov");
+        QTest::newRow("room for both") << 522 << "clip.mov" << Extra << "whole";
+        QTest::newRow("a name of some length: the size text gives way") << 560 << Middle << Extra << "size shortened";
+        QTest::newRow("narrow, a short name: the size text gives way") << 420 << "clip.mov" << Extra << "size shortened";
+        QTest::newRow("a long name shortened beside it") << 640 << LongName << Extra << "name shortened";
+        QTest::newRow("a long name at the default width") << 522 << LongName << Extra << "name shortened";
+        QTest::newRow("no status line") << 522 << "" << Extra << "whole";
+        QTest::newRow("too narrow for the whole: the time left") << 380 << LongName << TimeLeft << "name shortened";
+        QTest::newRow("narrower: which file of how many") << 330 << LongName << File << "name shortened";
+        QTest::newRow("narrower than the progress text") << 250 << "" << File << "whole";
+        QTest::newRow("narrower than any part of it") << 60 << "" << "" << "whole";
     }
     void ProgressTextBesideTheStatusLine()
     {
         QFETCH(int, Width);
         QFETCH(QString, Name);
         QFETCH(QString, Shown);
+        QFETCH(QString, Status);
         TBar Bar(Width);
-        const QString Status = Name.isEmpty() ? QString() : Name + Tail;
-        Bar.SetPanelText(0, Status);
+        const QString Line = Name.isEmpty() ? QString() : Name + Tail;
+        Bar.SetPanelText(0, Line);
         const QString Alone = Bar.DrawnText(0);
         Bar.SetProgressText(Extra);
         const QString Drawn = Bar.DrawnText(0);
@@ -158,14 +166,21 @@ private slots:
             return;
         }
         QVERIFY2(Bar.Advance(Drawn) + Bar.Advance(Shown) < Bar.TextWidth(), qPrintable(Drawn));
-        if (Name.size() < 20) {
-            QCOMPARE(Drawn, Status);
-            return;
+        if (Status == "whole") {
+            QCOMPARE(Drawn, Line);
+        } else if (Status == "size shortened") {
+            // The name whole, what follows it shortened in its middle.
+            QVERIFY2(Drawn.startsWith(Name + ": ") && Drawn.contains(QChar(0x2026)) && Drawn != Line, qPrintable(Drawn));
+            QVERIFY2(Drawn.endsWith("KB") || Drawn.endsWith(QChar(0x2026)), qPrintable(Drawn));
+        } else {
+            // A name too long to stay whole loses its middle, keeping its start, its extension and
+            // ten characters at least; what the converter says follows whole, or as an ellipsis.
+            const bool TailWhole = Drawn.endsWith(Tail);
+            QVERIFY2(TailWhole || Drawn.endsWith(QStringLiteral(": \u2026")), qPrintable(Drawn));
+            const QString Kept = Drawn.chopped(TailWhole ? Tail.size() : 3);
+            QVERIFY2(Kept.startsWith("vvvv") && Kept.endsWith(".mov") && Kept.contains(QChar(0x2026)) && Kept.size() > 10,
+                     qPrintable(Drawn));
         }
-        // Only the name gave way, its start and extension still there.
-        QVERIFY2(Drawn.endsWith(Tail) && Drawn.startsWith("vvvv") && Drawn.contains(QChar(0x2026)),
-                 qPrintable(Drawn));
-        QVERIFY(Drawn.chopped(Tail.size()).endsWith(".mov"));
     }
 
     void DrawnOnOneLine_data()

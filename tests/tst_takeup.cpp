@@ -8,6 +8,7 @@
 #include "app/MOVUnit.h"
 #include "app/VideoListRows.h"
 #include "batch/BatchJournal.h"
+#include "batch/Messages.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -69,7 +70,7 @@ QStringList States(const TMOVForm& Form)
     QStringList Each;
     const TVideoListModel& List = Form.ListModel(TDirection::MovToWmv);
     for (int Row = 0; Row < List.RowCount(); ++Row)
-        Each << QStringList{"waiting", "running", "made", "failed", "stopped"}.at(int(List.Row(Row).State));
+        Each << QStringList{"waiting", "running", "made", "failed", "stopped", "queued", "arriving"}.at(int(List.Row(Row).State));
     return Each;
 }
 
@@ -131,6 +132,9 @@ private slots:
         QCOMPARE(Shown, (QStringList{"made", "failed", "waiting", "waiting"}));
         if (Answer == "Continue") {
             QVERIFY(Form.IsBusy());
+            // The count goes on from the files the batch had finished (one made, one failed):
+            // the first of the two left is the third of four.
+            QCOMPARE(Parts(Form).StatusBar->ProgressText(), QStringLiteral("3 of 4"));
             QString Done;
             const auto Closed = WhenShown<QMessageBox>([&](QMessageBox* Box) {
                 Done = Box->text();
@@ -259,7 +263,7 @@ private slots:
         QVERIFY(WaitUntil([&] { return !Fixture.Dialogs.Messages.empty(); }));
         QCOMPARE(Fixture.Dialogs.Messages.at(0).Text,
                  QStringLiteral("The output folder's disk is full. Free some space, then press Resume."));
-        QCOMPARE(WhileShown, (QStringList{"made", "waiting", "waiting", "Resume"}));
+        QCOMPARE(WhileShown, (QStringList{"made", "queued", "queued", "Resume"}));
         QVERIFY(Fixture.Form->IsBusy());
         QTest::mouseClick(Part.PauseToolButton, Qt::LeftButton); // no space yet: said again
         QVERIFY(WaitUntil([&] { return Fixture.Dialogs.Messages.size() == 2; }));
@@ -289,6 +293,42 @@ private slots:
         QVERIFY(Found);
         QCOMPARE(Found->Contents.Rows.size(), size_t(1));
         QCOMPARE(CutOff.OutputEntries(), (QStringList{"a.wmv", "c.wmv"})); // the cut-off gate-x.wmv is gone
+    }
+
+    // A logout while the closing box waits for its OK, in Qt's own box answered as a user
+    // would: the batch's work is over and every outcome on disk, so the next start offers
+    // nothing.
+    void ALogoutWhileTheClosingBoxWaitsLeavesNothing()
+    {
+        TCutOff CutOff; // its converter and folders; its journal is taken away first
+        QFile::remove(QDir(CutOff.JournalDir).entryInfoList({"*.journal"}).value(0).filePath());
+        struct TFolderGiven : TQtDialogs {
+            QString Folder;
+            bool BrowseFolder(QWidget*, const QString&, const QString&, QString& Chosen) override
+            {
+                Chosen = Folder;
+                return true;
+            }
+        } Dialogs;
+        Dialogs.Folder = CutOff.OutputDir;
+        TMOVForm Form(Dialogs);
+        CutOff.Prepare(Form);
+        Form.AddMOVFile(CutOff.Input("x.mov"), true);
+        Form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Form));
+        QString Text;
+        std::optional<bool> Offered;
+        const auto Acted = WhenShown<QMessageBox>([&](QMessageBox* Box) {
+            Text = Box->text();
+            Form.LeaveBatchForNextStart();
+            Offered = bool(FindRecoverableJournal(CutOff.JournalDir));
+            Box->button(QMessageBox::Ok)->click();
+        });
+        QTest::mouseClick(Parts(Form).MOVConvertToolButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(*Acted && !Form.IsBusy(), 20000);
+        QCOMPARE(Text, Messages::BatchDone());
+        QCOMPARE(Offered, std::optional<bool>(false));
+        QVERIFY(!FindRecoverableJournal(CutOff.JournalDir));
     }
 };
 

@@ -14,6 +14,8 @@
 #include "tests/support/WindowSupport.h"
 
 #include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGlyphRun>
 #include <QHeaderView>
 #include <QTabBar>
@@ -45,8 +47,9 @@ int MissingGlyphs(const QString& Text, const QFont& Font)
 #define VERIFY_GLYPHS(Text, Font)                                                                  \
     QVERIFY2(MissingGlyphs(Text, Font) == 0, qPrintable(QStringLiteral("no glyph for some of \"%1\"").arg(Text)))
 
-// A phone's file name, as most batches show it.
+// A phone's file name, as most batches show it, and a longer one.
 const QString Clip = QStringLiteral("IMG_0042.MOV");
+const QString LongClip = QStringLiteral("Long_720p_trip_along_the_coast.mov");
 }
 
 class TTextsFitTest : public QObject {
@@ -62,6 +65,23 @@ private slots:
         else
             QVERIFY2(!Language().isEmpty() && Add != u"Add MOV Video",
                      qPrintable(QStringLiteral("no translation loaded for \"%1\"").arg(Language())));
+    }
+
+    // The rows, the tabs and the status line in the window's one font, whose Latin letters
+    // are the desktop's Latin font's in every language: a CJK font is only the fallback of its
+    // own glyphs, at the same size, so that the paths keep their room.
+    void rowsUseTheWindowsFont()
+    {
+        TScriptedDialogs Dialogs;
+        TMOVForm Form(Dialogs);
+        const QFont Window = Parts(Form).PageControl->font();
+        for (const TPageParts& Page : Parts(Form).Pages)
+            QCOMPARE(Page.ListView->font(), Window);
+        QCOMPARE(Parts(Form).StatusBar->font(), Window);
+        const QString Drawn = QFontInfo(Window).family();
+        const QList<QFontDatabase::WritingSystem> Systems = QFontDatabase::writingSystems(Drawn);
+        for (auto Cjk : {QFontDatabase::Japanese, QFontDatabase::SimplifiedChinese, QFontDatabase::Korean})
+            QVERIFY2(!Systems.contains(Cjk), qPrintable(Drawn));
     }
 
     void captionsFitTheirButtons()
@@ -120,20 +140,28 @@ private slots:
     // progress text beside it.
     void statusTextsFitBesidePauseAndStop_data()
     {
+        QTest::addColumn<QString>("Name");
         QTest::addColumn<QString>("Status");
         QTest::addColumn<TBatchFigures>("Figures");
         const QString Decoding = SizeStatusText(Clip, FormatFileSize(245'370'000));
-        QTest::newRow("starting") << QCoreApplication::translate("TBatchRun", "%1: start to decode video ...").arg(Clip)
+        // FFmpeg's own size text, as long as it gets ("size=" up to "time=", in capitals).
+        const QString LongDecoding = SizeStatusText(LongClip, QStringLiteral("1048576KIB"));
+        QTest::newRow("starting") << Clip << QCoreApplication::translate("TBatchRun", "%1: start to decode video ...").arg(Clip)
                                   << TBatchFigures{.File = 1, .FileCount = 3, .TimeLeftMs = std::nullopt};
-        QTest::newRow("seconds left") << Decoding << TBatchFigures{.File = 2, .FileCount = 3, .TimeLeftMs = 40'000};
-        QTest::newRow("hours left") << Decoding
+        QTest::newRow("seconds left") << Clip << Decoding << TBatchFigures{.File = 2, .FileCount = 3, .TimeLeftMs = 40'000};
+        QTest::newRow("hours left") << Clip << Decoding
                                     << TBatchFigures{.File = 12, .FileCount = 240, .TimeLeftMs = 4'980'000};
-        QTest::newRow("paused") << Decoding
+        QTest::newRow("paused") << Clip << Decoding
                                 << TBatchFigures{.File = 12, .FileCount = 240, .TimeLeftMs = 60'000, .Paused = true};
+        QTest::newRow("a long name, seconds left")
+            << LongClip << LongDecoding << TBatchFigures{.File = 1, .FileCount = 11, .TimeLeftMs = 40'000};
+        QTest::newRow("a long name, hours left")
+            << LongClip << LongDecoding << TBatchFigures{.File = 120, .FileCount = 240, .TimeLeftMs = 4'980'000};
     }
 
     void statusTextsFitBesidePauseAndStop()
     {
+        QFETCH(QString, Name);
         QFETCH(QString, Status);
         QFETCH(TBatchFigures, Figures);
         TWindowFixture Fixture;
@@ -157,21 +185,42 @@ private slots:
         QVERIFY2(Stop->width() >= Stop->sizeHint().width(), qPrintable(Stop->text()));
         QVERIFY2(Pause->geometry().right() < Stop->x(), "Pause overlaps Stop");
         QVERIFY2(Stop->geometry().right() < Parts(Form).WebPanel->x(), "Stop overlaps the link");
-        for (QToolButton* Button : {Pause, Stop})
+        for (QToolButton* Button : {Pause, Stop}) {
             VERIFY_GLYPHS(Button->text(), Button->font());
+            // Its word keeps a margin on each side, whatever the script.
+            const int Room = Button->width() - Button->fontMetrics().horizontalAdvance(Button->text());
+            QVERIFY2(Room >= 2 * 8, qPrintable(QStringLiteral("%1: %2 px around it").arg(Button->text()).arg(Room)));
+        }
 
-        // The status line whole; beside it the progress text whole, or where the panel has no
-        // room for all of it, its last part: the time left, or that the batch is paused. All
-        // of it clear of Pause.
+        // The progress text whole: which file of how many and the time left (or that the batch
+        // is paused) never give way. Beside it the status line: whole, or what the converter
+        // says shortened in its middle behind the whole file name; a long name may lose its
+        // middle instead, keeping ten of its characters, what follows it whole or an ellipsis.
+        // All of it clear of Pause.
         const QString Progress = FiguresText(Figures);
         const QString Drawn = Bar->DrawnProgressText();
-        QCOMPARE(Bar->DrawnText(0), Status);
-        QVERIFY2(Drawn == Progress || Drawn == Progress.section(QStringLiteral(" \u00B7 "), -1),
-                 qPrintable(QStringLiteral("\"%1\" shows as \"%2\" beside \"%3\"").arg(Progress, Drawn, Status)));
+        const QString Line = Bar->DrawnText(0);
+        QVERIFY2(Drawn == Progress,
+                 qPrintable(QStringLiteral("\"%1\" shows as \"%2\" beside \"%3\"").arg(Progress, Drawn, Line)));
+        const QString Ellipsis(QChar(0x2026));
+        // The name as the translation puts it ("IMG_0042.MOV : " in French).
+        const QString NamePart = Status.left(Status.lastIndexOf(QStringLiteral(": ")) + 2);
+        const QString KeptName = Line.left(Line.lastIndexOf(QStringLiteral(": "))).trimmed();
+        QVERIFY(NamePart.startsWith(Name));
+        if (Name == Clip)
+            QVERIFY2(Line == Status || (Line.startsWith(NamePart) && Line.contains(Ellipsis)), qPrintable(Line));
+        else
+            QVERIFY2(Line.startsWith(NamePart)
+                         || ((Line.endsWith(QStringLiteral(": ") + Ellipsis)
+                              || Line.endsWith(Status.mid(Status.lastIndexOf(QStringLiteral(": ")))))
+                             && KeptName.size() > 10
+                             && Name.startsWith(KeptName.section(Ellipsis, 0, 0))
+                             && Name.endsWith(KeptName.section(Ellipsis, -1))),
+                     qPrintable(Line));
         const QFontMetrics Metrics = Bar->fontMetrics();
         const int Left = Bar->PanelRect(0).Left;
-        QVERIFY2(Left + Metrics.horizontalAdvance(Status + QStringLiteral("  ") + Drawn) < Pause->x(),
-                 qPrintable(Status + QStringLiteral(" | ") + Drawn));
+        QVERIFY2(Left + Metrics.horizontalAdvance(Line + QStringLiteral("  ") + Drawn) < Pause->x(),
+                 qPrintable(Line + QStringLiteral(" | ") + Drawn));
         VERIFY_GLYPHS(Status, Bar->font());
         VERIFY_GLYPHS(Drawn, Bar->font());
 

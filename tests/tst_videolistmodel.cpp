@@ -61,26 +61,30 @@ private slots:
         QCOMPARE(Rows.RowCount(), 4);
     }
 
-    // The output cell: empty until the output is made; a running row reads its percentage, a
-    // failed one its reason.
+    // The output cell: empty until the output is made; each state reads differently to
+    // assistive technology: waiting its turn, running with or without a percentage, done, failed
+    // with its reason.
     void TheOutputCell_data()
     {
         QTest::addColumn<QString>("Step");
         QTest::addColumn<QStringList>("Expected"); // text, tooltip, description, progress role
-        QTest::newRow("waiting") << "waiting" << QStringList{"", "", "", ""};
-        QTest::newRow("running, duration unknown") << "running" << QStringList{"", "", "", ""};
+        QTest::newRow("waiting, no batch") << "waiting" << QStringList{"", "", "", ""};
+        QTest::newRow("queued in a batch") << "queued" << QStringList{"", "", "waiting", ""};
+        QTest::newRow("arriving in a watched folder")
+            << "arriving" << QStringList{"", "", "waiting until it is complete", ""};
+        QTest::newRow("running, duration unknown") << "running" << QStringList{"", "", "converting", ""};
         QTest::newRow("running at 42.9 %") << "42" << QStringList{"", "", "42 %", "0.429"};
         QTest::newRow("past the end") << "over" << QStringList{"", "", "100 %", "1"};
-        // Its output made, its path waits for the rows above: a full bar, not stuck at 99 %.
-        QTest::newRow("converted, waiting its turn") << "converted" << QStringList{"", "", "done", "1"};
-        QTest::newRow("converted, then a late figure") << "converted late" << QStringList{"", "", "done", "1"};
-        QTest::newRow("made") << "made" << QStringList{"/out/a.wmv", "/out/a.wmv", "", ""};
-        QTest::newRow("converted, then made") << "converted made" << QStringList{"/out/a.wmv", "/out/a.wmv", "", ""};
+        // Made: its path at once, no bar left behind, and a late figure brings none back.
+        QTest::newRow("made") << "made" << QStringList{"/out/a.wmv", "/out/a.wmv", "done", ""};
+        QTest::newRow("made, then a late figure") << "made late" << QStringList{"/out/a.wmv", "/out/a.wmv", "done", ""};
         QTest::newRow("failed") << "failed"
                                 << QStringList{"", "Can't decode file.", "Can't decode file.", ""};
         QTest::newRow("stopped") << "stopped" << QStringList{"", "", "", ""};
         // Converted again: no bar of the run before until the new one tells.
-        QTest::newRow("running again after a failure at 42.9 %") << "again" << QStringList{"", "", "", ""};
+        QTest::newRow("running again after a failure at 42.9 %") << "again" << QStringList{"", "", "converting", ""};
+        // Queued again (a full disk put it back): nothing of its run stays.
+        QTest::newRow("put back at 42.9 %") << "put back" << QStringList{"", "", "waiting", ""};
     }
     void TheOutputCell()
     {
@@ -88,24 +92,28 @@ private slots:
         QFETCH(QStringList, Expected);
         TVideoListModel Rows(TDirection::MovToWmv);
         Rows.Append("/v/a.mov", "1 KB");
-        if (Step != "waiting")
+        if (Step == "queued")
+            Rows.SetQueued(0);
+        if (Step == "arriving")
+            Rows.SetArriving(0);
+        if (Step != "waiting" && Step != "queued" && Step != "arriving")
             Rows.SetRunning(0);
-        if (Step == "42" || Step == "again")
+        if (Step == "42" || Step == "again" || Step == "put back")
             Rows.SetProgress(0, 0.429);
         if (Step == "again") {
             Rows.SetFailed(0, "Can't decode file.");
             Rows.SetRunning(0);
         }
+        if (Step == "put back")
+            Rows.SetQueued(0);
         if (Step == "over")
             Rows.SetProgress(0, 1.7);
-        if (Step.startsWith("converted")) {
+        if (Step.startsWith("made")) {
             Rows.SetProgress(0, 0.99);
-            Rows.SetConverted(0);
-        }
-        if (Step == "converted late")
-            Rows.SetProgress(0, 0.5);
-        if (Step.endsWith("made"))
             Rows.SetMade(0, "/out/a.wmv");
+        }
+        if (Step == "made late")
+            Rows.SetProgress(0, 0.5);
         if (Step == "failed")
             Rows.SetFailed(0, "Can't decode file.", {"last line"});
         if (Step == "stopped")
@@ -159,8 +167,8 @@ private slots:
     }
 
     // A row converted again (a watched file replaced, a failed row's second try) starts from
-    // nothing: no "done", no bar, whatever its last run had reached; its converter's figures
-    // show again.
+    // nothing: no "done", no bar, whatever its last run had reached, only that it converts;
+    // its converter's figures show again.
     void ARowConvertedAgainStartsClean_data()
     {
         QTest::addColumn<QString>("Before");
@@ -175,16 +183,16 @@ private slots:
         Rows.Append("/w/a.mov", "1 KB");
         Rows.SetRunning(0);
         Rows.SetProgress(0, 0.7);
-        Rows.SetConverted(0);
-        if (Before == "made")
+        if (Before != "failed")
             Rows.SetMade(0, "/out/a.wmv");
-        else if (Before == "stopped")
+        if (Before == "stopped")
             Rows.SetStopped(0);
         else
             Rows.SetFailed(0, "Can't decode file.", {});
         Rows.SetRunning(0);
         const QModelIndex Output = Rows.index(0, TVideoListModel::OutputColumn);
-        QCOMPARE(Output.data(Qt::AccessibleDescriptionRole).toString(), QString());
+        QCOMPARE(Output.data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("converting"));
+        QCOMPARE(Output.data().toString(), QString());
         QVERIFY(!Output.data(TVideoListModel::ProgressRole).isValid());
         Rows.SetProgress(0, 0.25);
         QCOMPARE(Output.data(TVideoListModel::ProgressRole).toDouble(), 0.25);

@@ -7,6 +7,9 @@
 #include "batch/BatchJournal.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QFile>
+#include "app/StatusBar.h"
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QTableView>
@@ -46,8 +49,7 @@ private slots:
     void TheButtonOnEachPage()
     {
         TWatchWindow Window;
-        Window.Form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Window.Form.get()));
+        QVERIFY(ShowActive(*Window.Form)); // the key at the end reaches the window the user works in
         for (TDirection Direction : AllDirections) {
             Parts(*Window.Form).PageControl->setCurrentIndex(int(Direction));
             QToolButton* Button = Parts(*Window.Form).Page(Direction).WatchToolButton;
@@ -104,6 +106,67 @@ private slots:
         QTest::qWait(3 * QuietMs);
         QCOMPARE(Window.List(TDirection::MovToWmv).RowCount(), 3);
         QCOMPARE(QDir(Window.OutputDir).entryList(QDir::Files, QDir::Name), (QStringList{"a.wmv", "b.wmv", "c.wmv"}));
+        Window.Form->close();
+    }
+
+    // A window that only watches looks awake: no busy cursor, the lists, Pause and Stop usable,
+    // "Watching FOLDER" with no fill or figures beside it. A file that arrives shows at once as
+    // a row waiting until it is complete, becomes a running row once it has stood still, and a
+    // file gone before then takes its row with it.
+    void AWatchingWindowLooksAwake()
+    {
+        TWatchWindow Window;
+        Window.Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Window.Form.get()));
+        Window.Watch(TDirection::MovToWmv);
+        const TFormParts Part(*Window.Form);
+        TStatusBar* Bar = Part.StatusBar;
+        const auto Awake = [&] {
+            QStringList Seen;
+            if (QApplication::overrideCursor())
+                Seen << "busy cursor";
+            if (Bar->Progress() || !Bar->ProgressText().isEmpty())
+                Seen << "figures";
+            if (!Part.MOVListView->isEnabled())
+                Seen << "list locked";
+            for (QToolButton* Button : {Part.PauseToolButton, Part.StopToolButton})
+                if (!Button->isVisible() || !Button->isEnabled())
+                    Seen << Button->text() + " not usable";
+            return Seen;
+        };
+        QTRY_COMPARE(Window.StatusText(), QStringLiteral("Watching ") + Window.InputDir);
+        QCOMPARE(Awake(), QStringList());
+        // Copied in slowly: listed at once, and waiting while it grows.
+        const QString Growing = Window.InputDir + QStringLiteral("/gate-w.mov");
+        WriteFile(Growing, "v");
+        TVideoListModel& List = Window.List(TDirection::MovToWmv);
+        QTRY_COMPARE_WITH_TIMEOUT(List.RowCount(), 1, 5000);
+        QCOMPARE(List.Row(0).InputFile, Growing);
+        QCOMPARE(List.Row(0).State, TVideoRowState::Arriving);
+        QCOMPARE(List.index(0, TVideoListModel::OutputColumn).data(Qt::AccessibleDescriptionRole).toString(),
+                 QStringLiteral("waiting until it is complete"));
+        QCOMPARE(Awake(), QStringList());
+        for (int Step = 0; Step < 8; ++Step) {
+            QTest::qWait(QuietMs / 2);
+            QFile File(Growing);
+            QVERIFY(File.open(QIODevice::Append));
+            File.write("v");
+        }
+        QCOMPARE(List.Row(0).State, TVideoRowState::Arriving);
+        // Still: it runs, the busy cursor with it.
+        QTRY_COMPARE_WITH_TIMEOUT(List.Row(0).State, TVideoRowState::Running, 5000);
+        QVERIFY(QApplication::overrideCursor());
+        Window.Open("gate-w.mov");
+        QTRY_COMPARE_WITH_TIMEOUT(Window.OutputColumn(0), QStringList{Window.Output("gate-w.wmv")}, 10000);
+        QTRY_COMPARE(Awake(), QStringList());
+        QCOMPARE(Window.StatusText(), QStringLiteral("Watching ") + Window.InputDir);
+        // Gone before it is complete: its row goes.
+        const QString Left = Window.InputDir + QStringLiteral("/left.mov");
+        WriteFile(Left, "v");
+        QTRY_COMPARE_WITH_TIMEOUT(List.RowCount(), 2, 5000);
+        QVERIFY(QFile::remove(Left));
+        QTRY_COMPARE_WITH_TIMEOUT(List.RowCount(), 1, 5000);
+        QCOMPARE(List.Row(0).State, TVideoRowState::Made);
         Window.Form->close();
     }
 

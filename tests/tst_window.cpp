@@ -87,7 +87,8 @@ private slots:
                 QCOMPARE(List->model()->headerData(Column, Qt::Horizontal).toString(), Columns.at(Column));
             QCOMPARE(List->columnWidth(0), 200);
             QCOMPARE(List->columnWidth(1), 70);
-            QCOMPARE(List->columnWidth(2), 210);
+            // The output column fills the list's width.
+            QCOMPARE(List->columnWidth(2), std::max(210, List->viewport()->width() - 270));
             QCOMPARE(List->selectionMode(), QAbstractItemView::SingleSelection);
             QCOMPARE(List->selectionBehavior(), QAbstractItemView::SelectRows);
             QCOMPARE(List->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -110,7 +111,7 @@ private slots:
             QVERIFY(!Control->isEnabled());
         QVERIFY(!Form.IsBusy()); // busy is a batch's own state, not the buttons'
         QVERIFY(QApplication::overrideCursor());
-        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
         QCOMPARE(Parts(Form).StatusBar->Panel(0).Text, QStringLiteral("clip.mov: start to decode video ..."));
         QVERIFY(Parts(Form).WebPanel->isEnabled()); // the link stays usable
 
@@ -145,9 +146,7 @@ private slots:
         TScriptedDialogs Dialogs;
         TMOVForm Form(Dialogs);
         Parts(Form).PageControl->setCurrentIndex(Page);
-        Form.show();
-        Form.activateWindow(); // a key reaches the window the user works in
-        QVERIFY(QTest::qWaitForWindowActive(&Form));
+        QVERIFY(ShowActive(Form)); // a key reaches the window the user works in
         QTest::keyClick(&Form, Qt::Key(Key), Qt::ControlModifier | (Key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier));
         QCOMPARE(Dialogs.OpenRequests.size(), size_t(Opened.isEmpty() ? 0 : 1));
         if (!Opened.isEmpty())
@@ -172,9 +171,7 @@ private slots:
         TMOVForm& Form = *Fixture.Form;
         Form.AddMOVFile(Fixture.Input("clip.mov"), true);
         Fixture.Dialogs.FolderAnswers = {Fixture.OutputDir};
-        Form.show();
-        Form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&Form));
+        QVERIFY(ShowActive(Form));
         QTest::keyClick(&Form, Qt::Key_Return, Qt::ControlModifier);
         QVERIFY(Form.IsBusy());
         QTest::keyClick(&Form, Qt::Key_O, Qt::ControlModifier);

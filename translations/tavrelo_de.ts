@@ -455,6 +455,18 @@
         <source>done</source>
         <translation>fertig</translation>
     </message>
+    <message>
+        <source>waiting</source>
+        <translation>wartet</translation>
+    </message>
+    <message>
+        <source>waiting until it is complete</source>
+        <translation>wartet, bis die Datei vollständig ist</translation>
+    </message>
+    <message>
+        <source>converting</source>
+        <translation>wird umgewandelt</translation>
+    </message>
 </context>
 <context>
     <name>TWatchCommand</name>

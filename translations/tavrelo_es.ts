@@ -455,6 +455,18 @@
         <source>done</source>
         <translation>terminado</translation>
     </message>
+    <message>
+        <source>waiting</source>
+        <translation>en espera</translation>
+    </message>
+    <message>
+        <source>waiting until it is complete</source>
+        <translation>esperando a que esté completo</translation>
+    </message>
+    <message>
+        <source>converting</source>
+        <translation>convirtiendo</translation>
+    </message>
 </context>
 <context>
     <name>TWatchCommand</name>

@@ -455,6 +455,18 @@
         <source>done</source>
         <translation>terminé</translation>
     </message>
+    <message>
+        <source>waiting</source>
+        <translation>en attente</translation>
+    </message>
+    <message>
+        <source>waiting until it is complete</source>
+        <translation>en attente qu’il soit complet</translation>
+    </message>
+    <message>
+        <source>converting</source>
+        <translation>conversion en cours</translation>
+    </message>
 </context>
 <context>
     <name>TWatchCommand</name>

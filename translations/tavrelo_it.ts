@@ -455,6 +455,18 @@
         <source>done</source>
         <translation>completato</translation>
     </message>
+    <message>
+        <source>waiting</source>
+        <translation>in attesa</translation>
+    </message>
+    <message>
+        <source>waiting until it is complete</source>
+        <translation>in attesa che sia completo</translation>
+    </message>
+    <message>
+        <source>converting</source>
+        <translation>in conversione</translation>
+    </message>
 </context>
 <context>
     <name>TWatchCommand</name>

@@ -451,6 +451,18 @@
         <source>done</source>
         <translation>完了</translation>
     </message>
+    <message>
+        <source>waiting</source>
+        <translation>待機中</translation>
+    </message>
+    <message>
+        <source>waiting until it is complete</source>
+        <translation>完了するまで待機中</translation>
+    </message>
+    <message>
+        <source>converting</source>
+        <translation>変換中</translation>
+    </message>
 </context>
 <context>
     <name>TWatchCommand</name>

@@ -459,6 +459,18 @@
         <source>done</source>
         <translation>gotowe</translation>
     </message>
+    <message>
+        <source>waiting</source>
+        <translation>oczekuje</translation>
+    </message>
+    <message>
+        <source>waiting until it is complete</source>
+        <translation>oczekuje, aż plik będzie kompletny</translation>
+    </message>
+    <message>
+        <source>converting</source>
+        <translation>konwertowanie</translation>
+    </message>
 </context>
 <context>
     <name>TWatchCommand</name>

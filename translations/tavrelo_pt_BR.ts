@@ -455,6 +455,18 @@
         <source>done</source>
         <translation>concluído</translation>
     </message>
+    <message>
+        <source>waiting</source>
+        <translation>aguardando</translation>
+    </message>
+    <message>
+        <source>waiting until it is complete</source>
+        <translation>aguardando até estar completo</translation>
+    </message>
+    <message>
+        <source>converting</source>
+        <translation>convertendo</translation>
+    </message>
 </context>
 <context>
     <name>TWatchCommand</name>

@@ -436,7 +436,7 @@
     </message>
     <message>
         <source>Discard</source>
-        <translation>Отменить</translation>
+        <translation>Не продолжать</translation>
     </message>
 </context>
 <context>
@@ -458,6 +458,18 @@
     <message>
         <source>done</source>
         <translation>готово</translation>
+    </message>
+    <message>
+        <source>waiting</source>
+        <translation>ожидает</translation>
+    </message>
+    <message>
+        <source>waiting until it is complete</source>
+        <translation>ожидает, пока файл не будет записан целиком</translation>
+    </message>
+    <message>
+        <source>converting</source>
+        <translation>преобразуется</translation>
     </message>
 </context>
 <context>

@@ -451,6 +451,18 @@
         <source>done</source>
         <translation>完成</translation>
     </message>
+    <message>
+        <source>waiting</source>
+        <translation>等待中</translation>
+    </message>
+    <message>
+        <source>waiting until it is complete</source>
+        <translation>等待文件完整</translation>
+    </message>
+    <message>
+        <source>converting</source>
+        <translation>正在转换</translation>
+    </message>
 </context>
 <context>
     <name>TWatchCommand</name>

@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QStyleOptionToolButton>
 #include <QElapsedTimer>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -107,7 +108,7 @@ TFormParts::TFormParts(const TMOVForm& Form)
 
 QList<QWidget*> TFormParts::LockedControls() const
 {
-    QList<QWidget*> Controls{PageControl};
+    QList<QWidget*> Controls{PageControl->tabBar()};
     for (const TPageParts& Each : Pages)
         Controls << Each.AddToolButton << Each.DelToolButton << Each.ConvertToolButton;
     return Controls;
@@ -253,4 +254,57 @@ QString CaptionCut(QToolButton* Button)
             .arg(Whole.width())
             .arg(Whole.height());
     return {};
+}
+
+bool ShowActive(QWidget& Window, int TimeoutMs)
+{
+    Window.show();
+    Window.activateWindow();
+    return WaitUntil(
+        [&Window] {
+            return QApplication::activeWindow() == &Window &&
+                   QGuiApplication::applicationState() == Qt::ApplicationActive;
+        },
+        TimeoutMs);
+}
+
+TCoveringWindow::TCoveringWindow()
+{
+    QObject::connect(&Process, &QProcess::readyReadStandardOutput, [this] {
+        while (Process.canReadLine())
+            Lines << QString::fromUtf8(Process.readLine()).trimmed();
+    });
+    Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+}
+
+TCoveringWindow::~TCoveringWindow()
+{
+    if (Process.state() == QProcess::NotRunning)
+        return;
+    Process.closeWriteChannel();
+    if (!Process.waitForFinished(5000))
+        Process.kill();
+    Process.waitForFinished(5000);
+}
+
+bool TCoveringWindow::Open()
+{
+    Process.start(QStringLiteral(TAVRELO_TEST_COVERING_WINDOW), {});
+    return WaitUntil([this] { return HasKeyboard() && !Token().isEmpty(); });
+}
+
+QString TCoveringWindow::Token() const
+{
+    for (const QString& Line : Lines)
+        if (Line.startsWith(QLatin1String("token ")))
+            return Line.mid(6);
+    return QString();
+}
+
+bool TCoveringWindow::HasKeyboard() const
+{
+    for (qsizetype Index = Lines.size() - 1; Index >= 0; --Index)
+        if (Lines[Index] == u"focus" || Lines[Index] == u"left")
+            return Lines[Index] == u"focus";
+    return false;
 }

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QList>
+#include <QProcess>
 #include <QTimer>
 #include <array>
 #include <QTemporaryDir>
@@ -96,6 +97,31 @@ QString CaptionCut(QToolButton* Button);
 
 // Ticks the window's batch until it is over or the time runs out; returns whether it ended.
 bool RunBatch(TMOVForm& Form, int TimeoutMs = 20000);
+
+// Shows Window and waits until it is the window the user works in, as keys and the "user is
+// here" check need: at once offscreen; on Wayland once the compositor gave it the keyboard
+// (Qt's Wayland plugin claims no window activation, so QTest's own wait only waits for it to
+// be shown there).
+bool ShowActive(QWidget& Window, int TimeoutMs = 10000);
+
+// Another program's window over the window's, on a Wayland compositor (tavrelo-covering-window):
+// it takes the keyboard as a program the user turns to does, and is granted an activation token,
+// which a launcher hands to a program it starts. It tells when it gains and loses the keyboard.
+class TCoveringWindow {
+public:
+    TCoveringWindow();
+    ~TCoveringWindow();
+    TCoveringWindow(const TCoveringWindow&) = delete;
+    TCoveringWindow& operator=(const TCoveringWindow&) = delete;
+    // Opens the window; true once it is up, with the keyboard and a token.
+    bool Open();
+    QString Token() const;
+    bool HasKeyboard() const;
+
+private:
+    QProcess Process;
+    QStringList Lines;
+};
 
 // A window with a converter folder ("app/", its AppDir), an input and an output folder of
 // its own; the converter itself is the test's to write.
