@@ -156,7 +156,7 @@ void TMOVForm::StartWatch(const QString& Folder)
         if (StateFolder.isNull())
             StateFolder = ProgramStateFolder();
         WatchOutputs = std::make_unique<TWatchOutputs>(StateFolder);
-        WatchOutputs->DeleteCutOff();
+        WatchOutputs->ForgetCutOff();
     }
     TBatchRun* Run = BatchRun.get();
     Watching = std::make_unique<TWatchBatch>(*Run, Folder, *WatchOutputs, StateFolder, WatchOptions);

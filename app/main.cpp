@@ -1,4 +1,5 @@
 #include "BuildSettings.h"
+#include "commands/CheckCommand.h"
 #include "commands/ConvertCommand.h"
 #include "app/Dialogs.h"
 #include "app/FirstShow.h"
@@ -46,6 +47,14 @@ struct TCommandLine {
                                     "Watch DIR without a window: convert every MOV, WMV or ASF video that arrives "
                                     "there, once it is complete, until stopped."),
         QCoreApplication::translate("TCommandLine", "DIR")};
+    QCommandLineOption Check{
+        QStringLiteral("check"),
+        QCoreApplication::translate("TCommandLine",
+                                    "Check that the videos are whole, as each output is before it counts as made: "
+                                    "their container, their streams, their length, their last seconds decoded.")};
+    QCommandLineOption Full{
+        QStringLiteral("full"),
+        QCoreApplication::translate("TCommandLine", "With --check: decode every frame (slow: as long as playing them fast).")};
     QCommandLineOption OutputDir{
         QStringLiteral("output-dir"),
         QCoreApplication::translate("TCommandLine",
@@ -59,6 +68,8 @@ struct TCommandLine {
                                         "Converts QuickTime MOV videos to WMV, and WMV or ASF videos to MOV, in batches."));
         Parser.addOption(Convert);
         Parser.addOption(Watch);
+        Parser.addOption(Check);
+        Parser.addOption(Full);
         Parser.addOption(OutputDir);
         Parser.addPositionalArgument(
             QCoreApplication::translate("TCommandLine", "files"),
@@ -70,7 +81,8 @@ struct TCommandLine {
     // --convert, which scripts read, and with 1 otherwise.
     void Read(const QStringList& Arguments)
     {
-        UsageStatus = Arguments.contains(QStringLiteral("--convert")) || Arguments.contains(QStringLiteral("--watch"))
+        UsageStatus = Arguments.contains(QStringLiteral("--convert")) || Arguments.contains(QStringLiteral("--watch")) ||
+                              Arguments.contains(QStringLiteral("--check")) || Arguments.contains(QStringLiteral("--full"))
                           ? ConvertUsageError
                           : 1;
         const bool Understood = Parser.parse(Arguments);
@@ -84,6 +96,11 @@ struct TCommandLine {
             UsageError(QCoreApplication::translate("TCommandLine", "--output-dir works with --convert or --watch"));
         if (Parser.isSet(Watch) && (Parser.isSet(Convert) || !Parser.positionalArguments().isEmpty()))
             UsageError(QCoreApplication::translate("TCommandLine", "--watch takes its folder alone"));
+        if (Parser.isSet(Check) && (Parser.isSet(Convert) || Parser.isSet(Watch) || Parser.isSet(OutputDir) ||
+                                    Parser.positionalArguments().isEmpty()))
+            UsageError(QCoreApplication::translate("TCommandLine", "--check takes files alone"));
+        if (Parser.isSet(Full) && !Parser.isSet(Check))
+            UsageError(QCoreApplication::translate("TCommandLine", "--full works with --check"));
     }
 
     [[noreturn]] void UsageError(const QString& Text) const
@@ -94,12 +111,13 @@ struct TCommandLine {
     int UsageStatus = 1;
 };
 
-// --convert or --watch, before any "--": decided before Qt starts, which for a window would
+// --convert, --watch or --check, before any "--": decided before Qt starts, which for a window would
 // need a display.
 bool WantsConvert(int argc, char* argv[])
 {
     for (int Index = 1; Index < argc && std::strcmp(argv[Index], "--") != 0; ++Index)
         if (std::strcmp(argv[Index], "--convert") == 0 || std::strcmp(argv[Index], "--watch") == 0 ||
+            std::strcmp(argv[Index], "--check") == 0 ||
             std::strncmp(argv[Index], "--watch=", 8) == 0)
             return true;
     return false;
@@ -124,6 +142,11 @@ int RunConvert(int argc, char* argv[])
         Command.SetErrorOutput(STDERR_FILENO, isatty(STDERR_FILENO) == 1);
         Command.SetStopSignals(StopSignals);
     };
+    if (CommandLine.Parser.isSet(CommandLine.Check)) {
+        TCheckCommand Command(CommandLine.Parser.positionalArguments(), CommandLine.Parser.isSet(CommandLine.Full));
+        Command.SetErrorOutput(STDERR_FILENO, isatty(STDERR_FILENO) == 1);
+        return Command.Run();
+    }
     if (CommandLine.Parser.isSet(CommandLine.Watch)) {
         TWatchCommand Command(CommandLine.Parser.value(CommandLine.Watch), OutputDir);
         Prepare(Command);

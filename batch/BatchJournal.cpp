@@ -1,6 +1,7 @@
 #include "batch/BatchJournal.h"
 
 #include "platform/Files.h"
+#include "platform/HiddenFiles.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -18,10 +19,6 @@ Q_LOGGING_CATEGORY(JournalLog, "tavrelo.journal")
 namespace {
 const QString Kind = QStringLiteral("tavrelo-batch");
 constexpr int Version = 1;
-// A cut-off output may have been written until the program ended, shortly after the journal's
-// clock last moved on (each poll of the batch).
-constexpr qint64 CutOffSlackMs = 5000;
-
 QString DirectionName(TDirection Direction)
 {
     return Direction == TDirection::MovToWmv ? QStringLiteral("mov-to-wmv") : QStringLiteral("wmv-to-mov");
@@ -395,13 +392,6 @@ std::optional<TFoundJournal> FindRecoverableJournal(const QString& Folder)
 
 void DeleteCutOffOutputs(const TFoundJournal& Journal)
 {
-    for (const TJournalRow& Row : Journal.Contents.Rows) {
-        if (Row.AtWork.isEmpty())
-            continue;
-        const QByteArray Encoded = QFile::encodeName(Row.AtWork);
-        struct stat Status {};
-        if (::lstat(Encoded.constData(), &Status) == 0 && S_ISREG(Status.st_mode) &&
-            ModifiedMsOf(Status) <= Journal.LastRecordMs + CutOffSlackMs)
-            ::unlink(Encoded.constData());
-    }
+    if (!Journal.Contents.OutputFolder.isEmpty())
+        SweepHiddenLeftovers(Journal.Contents.OutputFolder);
 }

@@ -115,6 +115,7 @@ struct TFoundJournal {
 // "….damaged" with one line in the log. Nothing when there is none.
 std::optional<TFoundJournal> FindRecoverableJournal(const QString& Folder);
 
-// The outputs of the converters that were at work when the journal was cut off, deleted
-// when no newer than its last record (a file written since is someone else's).
+// What the converters at work when the journal was cut off left: only the hidden files of
+// this machine's programs gone, in the journal's output folder; never a file under an
+// output's name, whatever the journal says of it.
 void DeleteCutOffOutputs(const TFoundJournal& Journal);

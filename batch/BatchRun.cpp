@@ -8,14 +8,19 @@
 #include "converter/ConverterLog.h"
 #include "converter/ConverterOutput.h"
 #include "converter/ConverterRun.h"
+#include "converter/OutputCheck.h"
 #include "converter/OutputParser.h"
+#include "platform/FileNaming.h"
 #include "platform/Files.h"
+#include "platform/HiddenFiles.h"
 
 #include <QDir>
 #include <QSocketNotifier>
 #include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
+
+#include "BuildSettings.h"
 
 namespace {
 constexpr quint32 ReadBufSize = 1024;
@@ -74,6 +79,7 @@ TBatchOptions ProgramBatchOptions(int Cores)
     Options.SplitLongFiles = true;
     Options.SegmentLimits = LongFileLimits;
     Options.MovSegmentLimits = LongWmvLimits;
+    Options.OutputProbe = QString::fromUtf8(BuildSettings::FfprobePath);
     return Options;
 }
 
@@ -117,7 +123,7 @@ bool TBatchRun::Start()
         if (FreeOutputName(Rows.front()).isEmpty())
             return false;
     }
-    TSegmentedRun::SweepLeftovers(OutputDir);
+    SweepHiddenLeftovers(OutputDir);
     Busy = true;
     // Its rows show that they wait their turn, until they start.
     for (int Row = 0; Store && Row < RowCount(); ++Row)
@@ -313,7 +319,13 @@ QStringList TBatchRun::MadeOutputs() const
 int TBatchRun::RunningCount() const
 {
     return int(std::count_if(Rows.begin(), Rows.end(),
-                             [](const TRow& Item) { return Item.Run != nullptr || Item.Segmented != nullptr; }));
+                             [](const TRow& Item) { return Item.Run || Item.Segmented; }));
+}
+
+bool TBatchRun::AtWork() const
+{
+    return std::any_of(Rows.begin(), Rows.end(),
+                       [](const TRow& Item) { return Item.Run || Item.Segmented || Item.Check; });
 }
 
 int TBatchRun::BusyCores() const
@@ -344,7 +356,7 @@ bool TBatchRun::IsTaken(const QString& Path) const
     if (FileExists(Path))
         return true;
     return std::any_of(Rows.begin(), Rows.end(), [&](const TRow& Item) {
-        return (Item.Run || Item.Segmented) && Item.OutputFile.compare(Path, Qt::CaseInsensitive) == 0;
+        return (Item.Run || Item.Segmented || Item.Check) && Item.OutputFile.compare(Path, Qt::CaseInsensitive) == 0;
     });
 }
 
@@ -382,7 +394,7 @@ void TBatchRun::StartRuns()
 
 bool TBatchRun::ForgetRows()
 {
-    if (!IsCaughtUp() || RunningCount() > 0)
+    if (!IsCaughtUp() || AtWork())
         return false;
     Rows.clear();
     Progress = TBatchProgress(0);
@@ -488,7 +500,7 @@ TBatchTally TBatchRun::Tally() const
 
 void TBatchRun::CheckWorkDone()
 {
-    if (WorkOver || !Busy || RunningCount() > 0 ||
+    if (WorkOver || !Busy || AtWork() ||
         (!StartBroken && (NextStart < RowCount() || !PutBackRows.empty() || Options.StaysOpen)))
         return;
     WorkOver = true;
@@ -513,6 +525,9 @@ void TBatchRun::StartConversion(int Row)
             Journal->RowFailed(Item.JournalRow, FailureText(Row));
         return;
     }
+    // The converter writes under a hidden name of this process; the file takes its output's
+    // name only once it is whole.
+    Item.WorkFile = JoinPath(OutputDir, NewHiddenTag(OutputDir) + Traits(BatchDirection).OutputExtension);
     // Cores that no row after this one will take would stay idle: a long file takes them.
     const int IdleCores = FreeCores() - (RowCount() - 1 - Row);
     if (const std::optional<TSegmentLimits> Limits = SegmentLimits();
@@ -524,7 +539,7 @@ void TBatchRun::StartConversion(int Row)
     const QStringList OutputOptions =
         EncoderOptions(BatchDirection, Options.MaxRuns, std::min(Options.MaxRuns, FilesLeft()));
     TConverterStart Started =
-        StartConverter(ConverterProgram, ConverterArguments(Item.InputFile, OutputOptions, Item.OutputFile));
+        StartConverter(ConverterProgram, ConverterArguments(Item.InputFile, OutputOptions, Item.WorkFile));
     if (!Started.Started()) {
         // The user sees the one message; the reason goes to the log.
         qCWarning(ConverterLog, "cannot start the converter %s: %s", qPrintable(ConverterProgram),
@@ -575,7 +590,7 @@ std::optional<TSegmentLimits> TBatchRun::SegmentLimits() const
 bool TBatchRun::StartSegmented(int Row, int Cores, const TSegmentLimits& Limits)
 {
     TRow& Item = Rows[size_t(Row)];
-    Item.Segmented = std::make_unique<TSegmentedRun>(ConverterProgram, Item.InputFile, Item.OutputFile, Cores,
+    Item.Segmented = std::make_unique<TSegmentedRun>(ConverterProgram, Item.InputFile, Item.WorkFile, Cores,
                                                      Limits, BatchDirection);
     connect(Item.Segmented.get(), &TSegmentedRun::Changed, this, [this, Row] { SegmentedChanged(Row); });
     // Told from inside the run's own handlers: it is finished once they have returned.
@@ -730,20 +745,24 @@ void TBatchRun::ConverterWatchActivated(int Row)
 void TBatchRun::FinishRow(int Row)
 {
     TRow& Item = Rows[size_t(Row)];
-    // A run that failed made no output, whatever it left: what it left at the name chosen
-    // free for it goes, as does an empty output. When its exit status is unknown (its parent
-    // let the system reap it), the file decides. An output whose size cannot be read counts
-    // as not empty.
+    // A run that failed made no output, whatever it left: what it left under its hidden name
+    // goes, as does an empty output. When its exit status is unknown (its parent let the
+    // system reap it), the file decides. An output whose size cannot be read counts as not
+    // empty.
     bool Made = false;
+    std::optional<qint64> ConvertedMs;
+    bool InputAudio = false;
     if (Item.Run) {
         // A converter that says its output could not be written made none, whatever its status.
-        const TRunEnd End = RunEndOf(Item.Run->Process, Item.Run->Parser.LastLines(), {Item.InputFile, Item.OutputFile},
-                                     FileSizeOf(Item.OutputFile).value_or(-1) == 0);
+        const TRunEnd End = RunEndOf(Item.Run->Process, Item.Run->Parser.LastLines(), {Item.InputFile, Item.WorkFile},
+                                     FileSizeOf(Item.WorkFile).value_or(-1) == 0);
+        ConvertedMs = Item.Run->Parser.Converting() ? std::optional<qint64>(Item.Run->Parser.Time()) : std::nullopt;
+        InputAudio = Item.Run->Parser.InputAudio();
         Item.Run.reset();
-        if (FileExists(Item.OutputFile) && (End.Failed || !RegularFileExists(Item.OutputFile) || End.Empty))
-            DeleteFile(Item.OutputFile);
+        if (FileExists(Item.WorkFile) && (End.Failed || !RegularFileExists(Item.WorkFile) || End.Empty))
+            DeleteFile(Item.WorkFile);
         // An empty output is no output, even when it could not be deleted.
-        Made = !End.Failed && !End.Empty && RegularFileExists(Item.OutputFile);
+        Made = !End.Failed && !End.Empty && RegularFileExists(Item.WorkFile);
         Item.LastLines = End.LastLines;
         if (!Made)
             Item.Reason = Item.Hung ? HungReason() : RunFailureReason(End);
@@ -752,9 +771,89 @@ void TBatchRun::FinishRow(int Row)
         Made = Item.Segmented->Succeeded();
         Item.LastLines = Item.Segmented->FailureLines();
         Item.Reason = Item.Hung ? HungReason() : Item.Segmented->FailureReason();
+        ConvertedMs = Item.Segmented->ConvertedMs();
+        InputAudio = Item.Segmented->InputAudio();
         Item.Segmented.reset();
     }
-    if (!Made && !Item.Hung && SaysDiskFull(Item.LastLines, {Item.InputFile, Item.OutputFile})) {
+    if (Made && !Options.OutputProbe.isEmpty()) {
+        CheckOutput(Row, ConvertedMs, InputAudio);
+        return;
+    }
+    if (Made)
+        OutputChecked(Row);
+    else
+        EndRow(Row, false);
+}
+
+void TBatchRun::CheckOutput(int Row, std::optional<qint64> ConvertedMs, bool InputAudio)
+{
+    TRow& Item = Rows[size_t(Row)];
+    TOutputExpectation Expected;
+    Expected.Container = ContainerOfName(Item.WorkFile);
+    Expected.Audio = InputAudio;
+    Expected.ConvertedMs = ConvertedMs;
+    Expected.InputMs = Progress.Duration(Row);
+    Item.Check = std::make_unique<TOutputCheck>(Options.OutputProbe, Item.WorkFile, Expected);
+    // Told from the check's own handler: it is over once that has returned.
+    connect(Item.Check.get(), &TOutputCheck::Finished, this, [this, Row] { OutputChecked(Row); }, Qt::QueuedConnection);
+    if (!Item.Check->Start())
+        OutputChecked(Row);
+    // Its core is free meanwhile: the check costs none of a converter's.
+    StartRuns();
+}
+
+void TBatchRun::OutputChecked(int Row)
+{
+    TRow& Item = Rows[size_t(Row)];
+    if (Item.Check) {
+        if (Item.Check->IsRunning())
+            return;
+        const TCheckVerdict Verdict = Item.Check->Verdict();
+        Item.Check.reset();
+        if (!Verdict.Whole) {
+            qCWarning(ConverterLog, "%s is not whole: %s", qPrintable(Item.WorkFile), qPrintable(Verdict.Reason));
+            DeleteFile(Item.WorkFile);
+            Item.Reason = Verdict.Reason;
+            Item.LastLines = QStringList{Verdict.Reason};
+            // A file cut off by a disk that filled, whatever its converter said.
+            if (DiskSpaceLow())
+                Item.LastLines << qt_error_string(ENOSPC);
+            EndRow(Row, false);
+            return;
+        }
+    }
+    // Dated as its input before it takes its name, so that a folder of clips keeps its order
+    // by date.
+    if (const int Error = CopyModificationTime(Item.InputFile, Item.WorkFile))
+        qCWarning(ConverterLog, "%s keeps today's date: %s", qPrintable(Item.OutputFile), qPrintable(qt_error_string(Error)));
+    // The name reserved for it, or the next one free when another program or the user took it
+    // meanwhile; never over another file.
+    QSet<QString> Taken;
+    QString Name = Item.OutputFile;
+    Item.OutputFile.clear(); // its own reservation takes no name from it
+    int Error = NameFileNoReplace(Item.WorkFile, Name);
+    while (Error == EEXIST) {
+        Taken.insert(Name);
+        Name = GetOutputFileName(OutputDir, ExtractFileName(Item.InputFile), Traits(BatchDirection).OutputExtension,
+                                 [&](const QString& Path) { return Taken.contains(Path) || IsTaken(Path); });
+        Error = Name.isEmpty() ? 0 : NameFileNoReplace(Item.WorkFile, Name);
+    }
+    if (Error != 0 || Name.isEmpty()) {
+        Item.Reason = Name.isEmpty() ? tr("No free name for the output in %1").arg(OutputDir)
+                                     : Name + QStringLiteral(": ") + qt_error_string(Error);
+        Item.LastLines = QStringList{Item.Reason};
+        DeleteFile(Item.WorkFile);
+        EndRow(Row, false);
+        return;
+    }
+    Item.OutputFile = Name;
+    EndRow(Row, true);
+}
+
+void TBatchRun::EndRow(int Row, bool Made)
+{
+    TRow& Item = Rows[size_t(Row)];
+    if (!Made && !Item.Hung && SaysDiskFull(Item.LastLines, {Item.InputFile, Item.WorkFile})) {
         // Not the row's fault: it waits for space, and the batch with it. A converter held
         // while the disk was full may tell it only after space was freed: its row is tried
         // once more first (the look at the free space before it starts pauses the batch when
@@ -771,11 +870,6 @@ void TBatchRun::FinishRow(int Row)
         return;
     }
     Item.State = Made ? TRowState::Made : TRowState::Failed;
-    // The output is dated as its input, so that a folder of clips keeps its order by date.
-    if (Made)
-        if (const int Error = CopyModificationTime(Item.InputFile, Item.OutputFile))
-            qCWarning(ConverterLog, "%s keeps today's date: %s", qPrintable(Item.OutputFile),
-                      qPrintable(qt_error_string(Error)));
     Progress.RowFinished(Row, Made);
     // Its row shows it done at once (a made file is whole by now); only its box waits for the
     // rows above it.
@@ -809,13 +903,15 @@ void TBatchRun::EndRun(int Row)
             Store->SetStopped(StoreRow(Row));
         return;
     }
-    if (!Item.Run)
+    if (!Item.Run && !Item.Check)
         return;
-    Item.Run->Process.Terminate();
+    if (Item.Run)
+        Item.Run->Process.Terminate();
     Item.Run.reset();
-    // What a cut-off converter left at the name chosen free for it is no result.
-    if (FileExists(Item.OutputFile))
-        DeleteFile(Item.OutputFile);
+    Item.Check.reset();
+    // What a cut-off converter left under its hidden name is no result.
+    if (FileExists(Item.WorkFile))
+        DeleteFile(Item.WorkFile);
     Item.State = TRowState::Failed;
     if (Store)
         Store->SetStopped(StoreRow(Row));

@@ -22,6 +22,7 @@
 #include <vector>
 
 class TBatchJournal;
+class TOutputCheck;
 class TConverterRun;
 class TSegmentedRun;
 
@@ -66,6 +67,9 @@ struct TBatchOptions {
     // Files of the same batch finished before it was taken up (after a crash): its figures
     // count them as done, "10 of 20" going on from "9 of 20".
     int FilesDoneBefore = 0;
+    // The ffprobe that checks each written file before its row is made; empty: none is
+    // checked (the converter's word and a file that is not empty suffice).
+    QString OutputProbe{};
 };
 
 // The free space below which a row does not start, on a file system of Total bytes: MinFreeBytes
@@ -156,6 +160,9 @@ public:
     QString InputFile(int Row) const { return Rows.at(size_t(Row)).InputFile; }
     // The row's output path: chosen when its converter starts, kept once it was made.
     QString OutputFile(int Row) const { return Rows.at(size_t(Row)).OutputFile; }
+    // The hidden file in the output folder its converter writes, until it takes its name;
+    // empty before its start.
+    QString WorkFile(int Row) const { return Rows.at(size_t(Row)).WorkFile; }
     // Why a row made no output: its converter's most telling line, the signal that ended it,
     // or why it could not be started; empty for other rows.
     QString FailureReason(int Row) const { return Rows.at(size_t(Row)).Reason; }
@@ -218,13 +225,15 @@ private:
     enum class TRowState { Waiting, Running, Made, Failed, CannotStart, StartFailed };
     struct TRow {
         QString InputFile;
-        QString OutputFile;
+        QString OutputFile;     // the name reserved for it, its output's once made
+        QString WorkFile;       // the hidden file its converter writes, until named
         QString StatusText;
         QString Reason;         // why it failed, in a line
         QStringList LastLines; // what its converter said last
         TRowState State = TRowState::Waiting;
         std::unique_ptr<TConverterRun> Run;
         std::unique_ptr<TSegmentedRun> Segmented; // in place of Run: a file in parts
+        std::unique_ptr<TOutputCheck> Check;      // after either: the written file's check
         QPersistentModelIndex Place; // the row in the store, invalid once removed from it
         int JournalRow = -1;         // its row in the journal: its row in the store at the start
         qint64 LastOutputMs = 0;     // the start clock when its converter last wrote
@@ -264,11 +273,18 @@ private:
     void ReadConverterOutput(int Row);
     void ConverterWatchActivated(int Row);
     void FinishRow(int Row);
+    // A run made its file: it is checked, then named, or the row fails.
+    void CheckOutput(int Row, std::optional<qint64> ConvertedMs, bool InputAudio);
+    void OutputChecked(int Row);
+    // The row's end once its run and its check are over, made or not.
+    void EndRow(int Row, bool Made);
     void EndRun(int Row);
     void ShowResults();
     void EndBatch(TBatchEnd End);
     void TellTrackers();
     bool IsTaken(const QString& Path) const;
+    // A converter or a check of its output is at work.
+    bool AtWork() const;
     // Tells WorkDone when no converter is at work and none will start.
     void CheckWorkDone();
     TBatchTally Tally() const;

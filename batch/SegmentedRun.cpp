@@ -5,6 +5,7 @@
 #include "converter/ConverterLog.h"
 #include "converter/ConverterOutput.h"
 #include "platform/Files.h"
+#include "platform/HiddenFiles.h"
 #include "platform/Platform.h"
 
 #include <QDir>
@@ -19,47 +20,6 @@
 
 namespace {
 constexpr quint32 ReadBufSize = 1024;
-
-
-// The machine in the hidden names, so that a folder shared with other machines keeps their
-// runs' files: letters, digits, dots and dashes only.
-const QString& HostTag()
-{
-    static const QString Tag = [] {
-        QString Name = QSysInfo::machineHostName();
-        for (QChar& Letter : Name)
-            if (Letter.unicode() >= 128 || (!Letter.isLetterOrNumber() && Letter != u'.' && Letter != u'-'))
-                Letter = u'_';
-        return Name.isEmpty() ? QStringLiteral("_") : Name;
-    }();
-    return Tag;
-}
-
-// ".tavrelo-HOST-PID-N.*": the host, the process.
-const QRegularExpression& HiddenName()
-{
-    static const QRegularExpression Pattern(QStringLiteral("^\\.tavrelo-(.+)-(\\d+)-\\d+\\."));
-    return Pattern;
-}
-
-QStringList HiddenEntries(const QString& Folder, const QString& Pattern)
-{
-    return QDir(Folder).entryList({Pattern}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
-}
-
-QString TSegmentedRun::HiddenStem(qint64 Pid)
-{
-    return QStringLiteral(".tavrelo-%1-%2-").arg(HostTag()).arg(Pid);
-}
-
-void TSegmentedRun::SweepLeftovers(const QString& Folder)
-{
-    for (const QString& Name : HiddenEntries(Folder, QStringLiteral(".tavrelo-*"))) {
-        const QRegularExpressionMatch Match = HiddenName().match(Name);
-        if (Match.hasMatch() && Match.captured(1) == HostTag() && !ProcessAlive(Match.captured(2).toLongLong()))
-            DeleteFile(JoinPath(Folder, Name));
-    }
 }
 
 TSegmentedRun::TPart::~TPart()
@@ -100,10 +60,7 @@ bool TSegmentedRun::Start()
 {
     // Hidden, under a stem no file of the folder has; no output name, which an input's name
     // gives, takes it while its file is there.
-    static int Counter = 0;
-    do
-        Tag = HiddenStem(::getpid()) + QString::number(++Counter);
-    while (!HiddenEntries(ExtractFileFolder(Output), Tag + QStringLiteral(".*")).isEmpty());
+    Tag = NewHiddenTag(ExtractFileFolder(Output));
     // FFmpeg tells the input's duration before it converts: a file too short to gain goes on
     // as the one pass it began as; a longer one, or one whose duration FFmpeg cannot tell, is
     // cut (see Decide). The look and the probe begin beside that pass, so that the parts can
@@ -508,6 +465,11 @@ void TSegmentedRun::Finish(bool Success)
         return;
     const bool Joined = CurrentPhase == TPhase::Join || CurrentPhase == TPhase::Single;
     const QStringList LastLines = Success && !Parts.empty() ? Parts.back()->Parser.LastLines() : QStringList();
+    if (Success && !Parts.empty()) {
+        const TOutputParser& Last = Parts.back()->Parser;
+        LastConvertedMs = Last.Converting() ? std::optional<qint64>(Last.Time()) : std::nullopt;
+        LastInputAudio = Last.InputAudio();
+    }
     CurrentPhase = TPhase::Done;
     Parts.clear();
     EndAhead();

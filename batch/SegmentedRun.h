@@ -39,12 +39,6 @@ public:
 
     // Starts the look; false, with nothing left on disk, when no converter could be started.
     bool Start();
-    // Deletes the hidden files in Folder that a run of a program gone left (the program was
-    // killed): those of this machine whose process no longer lives.
-    static void SweepLeftovers(const QString& Folder);
-    // How the hidden files of a run of the process Pid on this machine begin: ".tavrelo-HOST-PID-";
-    // a number and a suffix follow.
-    static QString HiddenStem(qint64 Pid);
     // Ends every converter at once and deletes the parts and the output.
     void Terminate();
     // Holds and lets go on every converter at work.
@@ -64,6 +58,10 @@ public:
     // The last lines of the run that failed it, or the reason of a failure of its own; empty
     // when none failed.
     QStringList FailureLines() const { return FailedLines; }
+    // Made: the time the last run's progress told (the join's, or the one pass's), and
+    // whether an input it read had audio.
+    std::optional<qint64> ConvertedMs() const { return LastConvertedMs; }
+    bool InputAudio() const { return LastInputAudio; }
     // The cores it was given.
     int Cores() const { return CoreCount; }
     // Video parts planned; 0 for a single run.
@@ -156,6 +154,8 @@ private:
     QString Tag; // the hidden names' common stem
     QString AudioFile;
     bool Made = false;
+    std::optional<qint64> LastConvertedMs;
+    bool LastInputAudio = false;
     QString Reason;
     QStringList FailedLines;
     bool InPoll = false;

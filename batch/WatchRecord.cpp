@@ -203,17 +203,16 @@ void TWatchOutputs::Ended(const QString& Path)
         File.Append({EndedWord, EncodedPath(Path)});
 }
 
-QStringList TWatchOutputs::DeleteCutOff()
+QStringList TWatchOutputs::ForgetCutOff()
 {
-    QStringList Deleted;
+    QStringList Forgotten;
     for (const QString& Path : AtWork.keys()) {
         // The output of a program still at work is its own business.
         if (ProcessAlive(AtWork.value(Path)))
             continue;
-        if (StampOf(Path) && DeleteFile(Path))
-            Deleted << Path;
+        Forgotten << Path;
         AtWork.remove(Path);
         File.Append({EndedWord, EncodedPath(Path)});
     }
-    return Deleted;
+    return Forgotten;
 }

@@ -57,7 +57,7 @@ private:
 // work (one file, re-read as others add to it), so that no watch takes another's output as
 // its input: no MOV to WMV to MOV loop, even when two watches share one folder. An output at
 // work is noted when its converter starts; one whose converter was cut off with the program
-// (killed, a power cut) is deleted at the next start.
+// (killed, a power cut) is forgotten at the next start.
 class TWatchOutputs {
 public:
     explicit TWatchOutputs(const QString& StateFolder);
@@ -69,8 +69,10 @@ public:
     // Made: kept as it is now. Ended: no output left (failed or cut off).
     void Made(const QString& Path);
     void Ended(const QString& Path);
-    // The outputs of converters cut off with an earlier program, deleted now; they are named.
-    QStringList DeleteCutOff();
+    // Forgets the outputs of converters cut off with an earlier program (its pid gone), and
+    // names them. Nothing is deleted by a record: what such a converter wrote is under a
+    // hidden name of its own, which the next batch into its folder sweeps.
+    QStringList ForgetCutOff();
 
 private:
     void ReadNew();

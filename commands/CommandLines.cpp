@@ -74,10 +74,10 @@ QString ShellEscaped(const QString& Name)
     return Text;
 }
 
-void TCommandLines::SayFile(const char* Word, const QString& File, QString Reason)
+void TCommandLines::SayFile(const QString& Word, const QString& File, QString Reason)
 {
     // One line a file; only the reason is in the user's language.
-    QString Line = QLatin1String(Word) + u' ' + ShellEscaped(File);
+    QString Line = Word + u' ' + ShellEscaped(File);
     if (!Reason.isNull()) {
         Reason.replace(u'\r', u' ').replace(u'\n', u' ');
         Line += QStringLiteral(": ") + Reason;

@@ -29,9 +29,12 @@ public:
     // A line about one file for the scripts that read them, "WORD FILE" or "WORD FILE: reason":
     // the name escaped when it holds a control character (ShellEscaped), the reason on one
     // line. Every line that names a file is written here.
-    void SayFile(const char* Word, const QString& File, QString Reason = QString());
-    // "failed FILE: reason".
-    void SayFailed(const QString& File, const QString& Reason) { SayFile("failed", File, Reason); }
+    void SayFile(const QString& Word, const QString& File, QString Reason = QString());
+    // "failed FILE: reason" (or another word: "damaged").
+    void SayFailed(const QString& File, const QString& Reason, const QString& Word = QStringLiteral("failed"))
+    {
+        SayFile(Word, File, Reason);
+    }
     // The live line now (on a terminal only); empty takes it away.
     void SetLiveLine(const QString& Line);
 

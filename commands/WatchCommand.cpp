@@ -51,8 +51,9 @@ int TWatchCommand::Run()
     if (StateFolder.isNull())
         StateFolder = ProgramStateFolder();
     Outputs = std::make_unique<TWatchOutputs>(StateFolder);
-    // What converters cut off with an earlier watch (killed, a power cut) left is no output.
-    Outputs->DeleteCutOff();
+    // What converters cut off with an earlier watch (killed, a power cut) started is no output
+    // at work; what they wrote goes with the batch's sweep of its folder.
+    Outputs->ForgetCutOff();
     if (KeepsAwake)
         SleepInhibitor = CommandSleepInhibitor(Lines);
     for (TDirection Direction : AllDirections) {
@@ -71,7 +72,7 @@ int TWatchCommand::Run()
         TBatchRun* Batch = Side.Batch.get();
         connect(Batch, &TBatchRun::RowMade, this, [this](int, const QString& Made) {
             // "made" and "failed" start the lines that scripts read: never translated.
-            Lines.SayFile("made", Made);
+            Lines.SayFile(QStringLiteral("made"), Made);
         });
         // As --convert says it: "Can't decode file." and why, on one line.
         connect(Batch, &TBatchRun::RowFailed, this,

@@ -235,6 +235,12 @@ void TOutputParser::ReadLine(QStringView Line)
         }
         return;
     }
+    if (!OutputsTold && !Encoding) {
+        if (Trimmed.startsWith(u"Output #"))
+            OutputsTold = true;
+        else if (Trimmed.startsWith(u"Stream #") && Trimmed.contains(u": Audio:"))
+            AudioIn = true;
+    }
     // A progress line is one the status line reads a size from: "size=" and "time=" after it.
     const QString Text = Line.toString();
     if (!ProgressSizeText(Text))

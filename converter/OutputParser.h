@@ -61,6 +61,8 @@ public:
     qint64 Frames() const { return FramesSent; }
     // A progress line has been read: the converter is converting.
     bool Converting() const { return Encoding; }
+    // An input it read has an audio stream (a "Stream #…: Audio:" line before its outputs).
+    bool InputAudio() const { return AudioIn; }
     // The converter's last lines, oldest first, without empty ones. A line the limit cut
     // through goes when whole lines follow it; control characters show as U+FFFD.
     QStringList LastLines() const;
@@ -75,6 +77,8 @@ private:
     bool SkippingLine = false; // the line ran too long to be one of FFmpeg's
     bool DurationRead = false; // the input's "Duration:" line has been read
     bool Encoding = false;     // a progress line has been read
+    bool OutputsTold = false;  // its "Output #" lines have begun: streams are no more the inputs'
+    bool AudioIn = false;
     std::optional<qint64> InputDuration;
     qint64 Reached = 0;
     qint64 FramesSent = 0;

@@ -1,6 +1,7 @@
 // The journal of a batch: its records, reading them back as far as they are whole, the lock
 // that keeps a live batch's journal from being taken up, and finding the one to take up.
 #include "batch/BatchJournal.h"
+#include "platform/HiddenFiles.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -333,8 +334,10 @@ private slots:
         QVERIFY(!FindRecoverableJournal(Root.filePath("state/tavrelo")));
     }
 
-    // Only what was being written when the journal was cut off goes, and only when no one
-    // wrote it since.
+    // What a cut-off batch leaves goes: only the hidden files of this machine's programs gone,
+    // in the journal's output folder. A file under an output's name stays whatever the journal
+    // says of it (written since, copied with its old date, cut off by an older program), and
+    // so does a path elsewhere that a record names.
     void CutOffOutputs()
     {
         QTemporaryDir Root;
@@ -343,26 +346,26 @@ private slots:
         std::vector<TJournalRow> Rows = SomeRows(4);
         auto Journal = TBatchJournal::Create(Root.filePath("state"), TDirection::MovToWmv, Out, Rows);
         QVERIFY(Journal);
+        const qint64 Gone = 999999999; // beyond any pid the system gives
         const QString Made = WriteFile(Out + "/made.wmv", "made");
-        const QString CutOff = WriteFile(Out + "/cut.wmv", "cut");
-        const QString WrittenSince = WriteFile(Out + "/since.wmv", "someone's");
-        const QString Link = Out + "/link.wmv";
-        QVERIFY(QFile::link(Made, Link));
+        const QString Named = WriteFile(Out + "/cut.wmv", "someone's, with an old date");
+        const QString Elsewhere = WriteFile(Root.filePath("notes.txt"), "notes");
+        const QString Left = WriteFile(Out + u'/' + HiddenStem(Gone) + "3.wmv", "cut");
+        const QString Alive = WriteFile(Out + u'/' + HiddenStem(::getpid()) + "4.wmv", "at work");
+        const QString OtherHost = WriteFile(Out + "/.tavrelo-elsewhere.example-" + QString::number(Gone) + "-5.wmv", "theirs");
         Journal->RowStarted(0, Made);
         Journal->RowMade(0, Made);
-        Journal->RowStarted(1, CutOff);
-        Journal->RowStarted(2, WrittenSince);
-        Journal->RowStarted(3, Link);
+        Journal->RowStarted(1, Named);
+        Journal->RowStarted(2, Elsewhere);
         Journal.reset();
-        const timespec Later[2] = {{0, UTIME_NOW}, {::time(nullptr) + 3600, 0}};
-        ::utimensat(AT_FDCWD, QFile::encodeName(WrittenSince).constData(), Later, 0);
+        const timespec Old[2] = {{0, UTIME_NOW}, {::time(nullptr) - 3600 * 24, 0}};
+        ::utimensat(AT_FDCWD, QFile::encodeName(Named).constData(), Old, 0);
         std::optional<TFoundJournal> Found = FindRecoverableJournal(Root.filePath("state"));
         QVERIFY(Found);
         DeleteCutOffOutputs(*Found);
-        QVERIFY(QFile::exists(Made));
-        QVERIFY(!QFile::exists(CutOff));
-        QVERIFY(QFile::exists(WrittenSince));
-        QVERIFY(QFileInfo(Link).isSymLink()); // a link is no converter's output
+        QVERIFY(!QFile::exists(Left));
+        for (const QString& Kept : {Made, Named, Elsewhere, Alive, OtherHost})
+            QVERIFY2(QFile::exists(Kept), qPrintable(Kept));
     }
 
     void TheStateFolder_data()

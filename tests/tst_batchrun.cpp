@@ -2,6 +2,7 @@
 // list order while several converters work at once, and the end of a batch; fake converters.
 #include "batch/BatchRun.h"
 #include "batch/SegmentedRun.h"
+#include "platform/HiddenFiles.h"
 #include "converter/OutputParser.h"
 #include "platform/Files.h"
 #include "tests/support/BatchSupport.h"
@@ -118,7 +119,9 @@ struct TFixture : TBatchFolders {
                                          QDir::Name);
     }
     void End() { WriteFile(Root.filePath("end")); }
-    qint64 OutputSize(const QString& Name) const { return QFileInfo(Output(Name)).size(); }
+    // The file its converter writes now: under a hidden name until it is whole.
+    QString Written(const QString& Name) const { return WrittenFile(*Batch, Name); }
+    qint64 OutputSize(const QString& Name) const { return QFileInfo(Written(Name)).size(); }
     // The state letters of every process of the running converters' groups: each converter
     // and whatever it started.
     QString ConverterStates() const
@@ -348,12 +351,14 @@ private slots:
         const TWithoutFileOverride AsAnyUser;
         QVERIFY(Fixture.Start({"empty-then-gate.mov"}));
         // The converter makes its empty file; then the folder is closed to deletion.
-        QVERIFY(WaitUntil([&] { return QFileInfo::exists(Fixture.Output("empty-then-gate.wmv")); }));
+        QVERIFY(WaitUntil([&] { return QFileInfo::exists(Fixture.Written("empty-then-gate.wmv")); }));
+        const QString Empty = Fixture.Written("empty-then-gate.wmv");
         QVERIFY(QFile::setPermissions(Fixture.OutputDir, QFile::ReadOwner | QFile::ExeOwner));
         Fixture.Open("empty-then-gate.mov");
         QVERIFY(Fixture.Finish());
         QVERIFY(QFile::setPermissions(Fixture.OutputDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        QVERIFY(QFileInfo::exists(Fixture.Output("empty-then-gate.wmv"))); // it could not be deleted
+        QVERIFY(QFileInfo::exists(Empty)); // it could not be deleted
+        QVERIFY(!QFileInfo::exists(Fixture.Output("empty-then-gate.wmv")));
         QCOMPARE(Fixture.Results(), (QStringList{"failed 0", "end finished"}));
         QCOMPARE(Fixture.Outputs(), QStringList{""});
     }
@@ -480,7 +485,7 @@ private slots:
             // Rows 1 and 2 have ended unseen by any tick; row 3 is at work with half an output,
             // row 4 waits at its gate.
             QVERIFY(WaitUntil([&] { return Fixture.Log.contains("ended 2"); }));
-            QVERIFY(WaitUntil([&] { return QFileInfo::exists(Fixture.Output("long.wmv")); }));
+            QVERIFY(WaitUntil([&] { return QFileInfo::exists(Fixture.Written("long.wmv")); }));
             Fixture.Batch->Stop(TBatchEnd::Closed);
             Closed = Fixture.Log.size();
         };
@@ -1057,8 +1062,8 @@ private slots:
         QFETCH(bool, Kept);
         TFixture Fixture;
         const pid_t Gone = GonePid();
-        Name.replace("{gone}", TSegmentedRun::HiddenStem(Gone))
-            .replace("{alive}", TSegmentedRun::HiddenStem(::getpid()))
+        Name.replace("{gone}", HiddenStem(Gone))
+            .replace("{alive}", HiddenStem(::getpid()))
             .replace("{pid}", QString::number(Gone));
         const QString Left = WriteFile(Fixture.Output(Name), "part");
         // Only a batch that writes into the folder looks at it.
@@ -1072,13 +1077,51 @@ private slots:
         QCOMPARE(Fixture.Outputs(), Fixture.Expected({"a.wmv"}));
     }
 
+    // A name taken while the converter worked (another program, the user) is never written
+    // over: the whole file takes the next free name, and the other file stays as it was.
+    void ANameTakenMeanwhileIsKept_data()
+    {
+        QTest::addColumn<QStringList>("TakenMeanwhile");
+        QTest::addColumn<QString>("Made");
+        QTest::newRow("its name") << QStringList{"halfgate-a.wmv"} << "halfgate-a(1).wmv";
+        QTest::newRow("its name and the next") << QStringList{"halfgate-a.wmv", "halfgate-a(1).wmv"} << "halfgate-a(2).wmv";
+        QTest::newRow("its name by a link") << QStringList{"link:halfgate-a.wmv"} << "halfgate-a(1).wmv";
+    }
+    void ANameTakenMeanwhileIsKept()
+    {
+        QFETCH(QStringList, TakenMeanwhile);
+        QFETCH(QString, Made);
+        TFixture Fixture;
+        QVERIFY(Fixture.Start({"halfgate-a.mov"}, 1, 50));
+        QVERIFY(WaitUntil([&] { return QFileInfo::exists(Fixture.Written("halfgate-a.wmv")); }));
+        for (const QString& Name : TakenMeanwhile)
+            if (Name.startsWith("link:"))
+                QVERIFY(QFile::link(Fixture.Root.filePath("nowhere"), Fixture.Output(Name.mid(5))));
+            else
+                WriteFile(Fixture.Output(Name), "someone's");
+        Fixture.Open("halfgate-a.mov");
+        QVERIFY(Fixture.Finish());
+        QCOMPARE(Fixture.Outputs(), QStringList{Fixture.Output(Made)});
+        QCOMPARE(Fixture.OutputEntries().size(), TakenMeanwhile.size() + 1);
+        for (const QString& Name : TakenMeanwhile) {
+            if (Name.startsWith("link:")) {
+                QVERIFY(QFileInfo(Fixture.Output(Name.mid(5))).isSymLink());
+                QVERIFY(!QFileInfo::exists(Fixture.Root.filePath("nowhere")));
+                continue;
+            }
+            QFile Other(Fixture.Output(Name));
+            QVERIFY(Other.open(QIODevice::ReadOnly));
+            QCOMPARE(Other.readAll(), QByteArray("someone's"));
+        }
+    }
+
     // A batch that is let go of ends its converters and leaves no cut-off file.
     void LettingGoEndsEveryConverter()
     {
         TFixture Fixture;
         QVERIFY(Fixture.Start({"long-a.mov", "long-b.mov", "c.mov"}, 2));
         QVERIFY(WaitUntil([&] {
-            return QFileInfo::exists(Fixture.Output("long-a.wmv")) && QFileInfo::exists(Fixture.Output("long-b.wmv"));
+            return QFileInfo::exists(Fixture.Written("long-a.wmv")) && QFileInfo::exists(Fixture.Written("long-b.wmv"));
         }));
         const QList<qint64> Converters = Fixture.Batch->RunningProcessIds();
         QCOMPARE(Converters.size(), 2);

@@ -228,13 +228,15 @@ private slots:
         // busy machine the journal can tell a start before its converter has run.
         QVERIFY(WaitUntil([&] {
             const std::optional<TJournalContents> Now = Journal();
-            return Now && Now->MadeCount() == 2 && !Now->Rows[4].AtWork.isEmpty() &&
-                   Fixture.OutputBytes("gate-c.wmv") == "vi" && Fixture.OutputBytes("gate-d.wmv") == "vi" &&
-                   Fixture.OutputBytes("gate-e.wmv") == "vi";
+            const QStringList Hidden = HiddenEntries(Fixture.OutputDir);
+            return Now && Now->MadeCount() == 2 && !Now->Rows[4].AtWork.isEmpty() && Hidden.size() == 3 &&
+                   std::all_of(Hidden.begin(), Hidden.end(), [&](const QString& Name) { return Fixture.OutputBytes(Name) == "vi"; });
         }, 20000));
         ::kill(pid_t(Program.processId()), SIGKILL);
         QVERIFY(Program.waitForFinished());
         QVERIFY(WaitUntil([&] { return ChildProcesses().isEmpty(); }));
+        // What was cut off stands under hidden names only.
+        QCOMPARE(Fixture.OutputEntries().filter(QRegularExpression("^[^.]")), (QStringList{"a.wmv", "b.wmv"}));
 
         std::optional<TFoundJournal> Found = FindRecoverableJournal(JournalDir);
         QVERIFY(Found);

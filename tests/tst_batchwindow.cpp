@@ -111,7 +111,7 @@ private slots:
         Fixture.Add({"ticking-a.mov", "ticking-b.mov"});
         Fixture.Convert();
         QVERIFY(WaitUntil([&] {
-            return QFileInfo(Fixture.Output("ticking-a.wmv")).size() > 0 && QFileInfo(Fixture.Output("ticking-b.wmv")).size() > 0;
+            return QFileInfo(Fixture.Written("ticking-a.wmv")).size() > 0 && QFileInfo(Fixture.Written("ticking-b.wmv")).size() > 0;
         }));
         Parts(*Fixture.Form).PauseToolButton->click();
         QList<pid_t> Members;
@@ -346,7 +346,7 @@ private slots:
         Fixture.Add({"a.mov", "long-b.mov", "long-c.mov", "d.mov"});
         Fixture.Convert();
         QVERIFY(WaitUntil([&] {
-            return QFileInfo::exists(Fixture.Output("long-b.wmv")) && QFileInfo::exists(Fixture.Output("long-c.wmv"));
+            return QFileInfo::exists(Fixture.Written("long-b.wmv")) && QFileInfo::exists(Fixture.Written("long-c.wmv"));
         }));
         QCOMPARE(Fixture.Form->Batch()->RunningCount(), 2);
         QCOMPARE(Fixture.OutputColumn(), Fixture.Expected({"a.wmv", "", "", ""}));
@@ -415,7 +415,7 @@ private slots:
         QVERIFY(Stop->isVisible());
         // Row 0 is done and shown; rows 1 to 3 are at work, two of them with half an output.
         QVERIFY(WaitUntil([&] {
-            return QFileInfo::exists(Fixture.Output("long-b.wmv")) && QFileInfo::exists(Fixture.Output("long-d.wmv"));
+            return QFileInfo::exists(Fixture.Written("long-b.wmv")) && QFileInfo::exists(Fixture.Written("long-d.wmv"));
         }));
         QCOMPARE(Fixture.Form->Batch()->RunningCount(), 3);
         QCOMPARE(Fixture.OutputColumn(0).constFirst(), Fixture.Output("a.wmv"));
@@ -559,6 +559,7 @@ private slots:
         {
             TWindowFixture Fixture; // with the window's own batch options
             WriteBehavingConverter(Fixture.ConverterDir);
+            PutCheckableClips(Fixture.Root.path());
             Fixture.Form->FormCreate();
             Fixture.Form->SetProgramFolder(Fixture.ConverterDir);
             QStringList Names;

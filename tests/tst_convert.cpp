@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -67,6 +68,8 @@ QString Placed(QString Text, const TBatchFolders& Folders)
 // The built program copied beside a fake converter, so that it runs that one.
 QString ProgramBeside(const TBatchFolders& Folders)
 {
+    // The program checks its outputs: the behaving converter writes whole videos for it.
+    PutCheckableClips(Folders.Root.path());
     const QString Copy = Folders.ConverterDir + QStringLiteral("tavrelo");
     QFile::remove(Copy);
     return QFile::copy(BuiltProgramDir() + QStringLiteral("tavrelo"), Copy) ? Copy : QString();
@@ -314,10 +317,9 @@ private slots:
         QVERIFY(pipe(Pipe) == 0);
         const TConvertResult Result = Convert(Folders, Files, Folders.OutputDir, false, Pipe[0], [&] {
             // Once the long one has written half its output, the signal comes as a handler writes it.
-            QVERIFY(WaitUntil([&] {
-                return QFileInfo::exists(Folders.Output(QStringLiteral("long.wmv")))
-                       && QFileInfo::exists(Folders.Output(QStringLiteral("long2.wmv")));
-            }));
+            // (under hidden names: nothing stands under an output's name before it is whole)
+            QVERIFY(WaitUntil([&] { return HiddenEntries(Folders.OutputDir).size() == 2; }));
+            QVERIFY(!QFileInfo::exists(Folders.Output(QStringLiteral("long.wmv"))));
             const char Byte = char(Signal);
             QVERIFY(::write(Pipe[1], &Byte, 1) == 1);
         });
@@ -459,6 +461,167 @@ private slots:
         QVERIFY(!QFileInfo::exists(Folders.Root.filePath(QStringLiteral("state"))));
     }
 
+    // Killed (SIGKILL: the OOM killer, a power cut) in the middle of a batch: nothing cut off
+    // stands under an output's name; a second --convert of what was left leaves exactly the
+    // outputs, whole, and nothing hidden.
+    void KilledMidBatchLeavesNoCutOffOutput()
+    {
+        TProgramRun Started;
+        QVERIFY(!Started.Program.isEmpty());
+        TBatchFolders& Folders = Started.Folders;
+        const QStringList Left{Folders.Input(QStringLiteral("halfgate-b.mov")), Folders.Input(QStringLiteral("halfgate-c.mov"))};
+        Started.Run.start(Started.Program, QStringList{"--convert", "--output-dir", Folders.OutputDir,
+                                                       Folders.Input(QStringLiteral("a.mov"))} + Left);
+        QVERIFY(Started.Run.waitForStarted());
+        const auto Halves = [&] { return HiddenEntries(Folders.OutputDir).filter(QRegularExpression("\\.wmv$")); };
+        QVERIFY(WaitUntil([&] { return QFileInfo::exists(Folders.Output("a.wmv")) && Halves().size() == 2; }, 20000));
+        ::kill(pid_t(Started.Run.processId()), SIGKILL);
+        QVERIFY(Started.Run.waitForFinished());
+        // Its converters may outlive it a moment; they end here, their outputs cut off.
+        for (const QString& Pid : QDir("/proc").entryList(QDir::Dirs))
+            if (ProcFile(pid_t(Pid.toInt()), "cmdline").contains("halfgate-"))
+                ::kill(pid_t(Pid.toInt()), SIGKILL);
+        QCOMPARE(FilesIn(Folders.OutputDir).filter(QRegularExpression("^[^.]")), QStringList{"a.wmv"});
+        QCOMPARE(Halves().size(), 2);
+        Folders.Open(QStringLiteral("halfgate-b.mov"));
+        Folders.Open(QStringLiteral("halfgate-c.mov"));
+        const TRunResult Again = RunProgram(Started.Program, QStringList{"--convert", "--output-dir", Folders.OutputDir} + Left);
+        QCOMPARE(Again.ExitCode, 0);
+        QCOMPARE(FilesIn(Folders.OutputDir), (QStringList{"a.wmv", "halfgate-b.wmv", "halfgate-c.wmv"}));
+        QFile Clip(CheckableClip(QStringLiteral(".wmv")));
+        QVERIFY(Clip.open(QIODevice::ReadOnly));
+        const QByteArray Whole = Clip.readAll();
+        for (const QString& Name : FilesIn(Folders.OutputDir)) {
+            QFile Made(Folders.Output(Name));
+            QVERIFY(Made.open(QIODevice::ReadOnly));
+            QVERIFY2(Made.readAll() == Whole, qPrintable(Name));
+        }
+    }
+
+    // Two --convert of one clip into one folder at once, round after round: each output a
+    // whole file of its own, told by exactly one "made" line, never one name for two.
+    void TwoProgramsIntoOneFolder()
+    {
+        TProgramRun Started;
+        QVERIFY(!Started.Program.isEmpty());
+        TBatchFolders& Folders = Started.Folders;
+        const QString Input = Folders.Input(QStringLiteral("slow.mov"));
+        QStringList Told;
+        for (int Round = 0; Round < 3; ++Round) {
+            QProcess First, Second;
+            for (QProcess* Run : {&First, &Second}) {
+                Run->setProcessChannelMode(QProcess::MergedChannels);
+                Run->start(Started.Program, {"--convert", "--output-dir", Folders.OutputDir, Input});
+            }
+            for (QProcess* Run : {&First, &Second}) {
+                QVERIFY(Run->waitForFinished(30000));
+                QCOMPARE(Run->exitCode(), 0);
+                const QStringList Made = QString::fromLocal8Bit(Run->readAll()).split(u'\n').filter(QRegularExpression("^made "));
+                QCOMPARE(Made.size(), 1);
+                Told << Made.first().mid(5);
+            }
+        }
+        QStringList Names;
+        for (const QString& Path : Told)
+            Names << QFileInfo(Path).fileName();
+        Names.sort();
+        QCOMPARE(Names, (QStringList{"slow(1).wmv", "slow(2).wmv", "slow(3).wmv", "slow(4).wmv", "slow(5).wmv", "slow.wmv"}));
+        QCOMPARE(FilesIn(Folders.OutputDir), Names);
+        QFile Clip(CheckableClip(QStringLiteral(".wmv")));
+        QVERIFY(Clip.open(QIODevice::ReadOnly));
+        const QByteArray Whole = Clip.readAll();
+        for (const QString& Name : Names) {
+            QFile Made(Folders.Output(Name));
+            QVERIFY(Made.open(QIODevice::ReadOnly));
+            QVERIFY2(Made.readAll() == Whole, qPrintable(Name));
+        }
+    }
+
+    // --check tells each file whole or damaged, in the manner of made and failed: 0 when all
+    // are whole, 1 otherwise, 2 for bad use.
+    void CheckTellsWholeAndDamaged()
+    {
+        TBatchFolders Folders;
+        const QString Program = ProgramBeside(Folders);
+        QVERIFY(!Program.isEmpty());
+        const QString Whole = Folders.InputDir + QStringLiteral("/whole.wmv");
+        const QString Cut = Folders.InputDir + QStringLiteral("/cut.wmv");
+        const QString NoIndex = Folders.InputDir + QStringLiteral("/no index.mov");
+        QVERIFY(QFile::copy(CheckableClip(QStringLiteral(".wmv")), Whole));
+        QVERIFY(QFile::copy(CheckableClip(QStringLiteral(".wmv")), Cut));
+        QVERIFY(QFile::copy(CheckableClip(QStringLiteral(".mov")), NoIndex));
+        QFile CutFile(Cut), NoIndexFile(NoIndex);
+        QVERIFY(CutFile.resize(CutFile.size() / 2) && NoIndexFile.resize(NoIndexFile.size() * 9 / 10));
+
+        TRunResult Result = RunProgram(Program, {"--check", Whole});
+        QCOMPARE(Result.ExitCode, 0);
+        QCOMPARE(Result.Output, "whole " + Whole + "\n");
+        Result = RunProgram(Program, {"--check", "--full", Whole});
+        QCOMPARE(Result.ExitCode, 0);
+        QCOMPARE(Result.Output, "whole " + Whole + "\n");
+        Result = RunProgram(Program, {"--check", Whole, Cut, NoIndex, Folders.InputDir + QStringLiteral("/gone.wmv")});
+        QCOMPARE(Result.ExitCode, 1);
+        const QStringList Lines = Result.Output.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(Lines.size(), 4);
+        QCOMPARE(Lines.at(0), "whole " + Whole);
+        QVERIFY2(Lines.at(1).startsWith("damaged " + Cut + ": "), qPrintable(Lines.at(1)));
+        QVERIFY2(Lines.at(2).startsWith("damaged " + NoIndex + ": "), qPrintable(Lines.at(2)));
+        QVERIFY2(Lines.at(3).startsWith("damaged " + Folders.InputDir + "/gone.wmv: "), qPrintable(Lines.at(3)));
+        for (const QStringList& Wrong : {QStringList{"--check"}, QStringList{"--full", Whole},
+                                         QStringList{"--check", "--convert", Whole}})
+            QCOMPARE(RunProgram(Program, Wrong).ExitCode, 2);
+    }
+
+    // A small real disk (a tmpfs of its own, mounted in a namespace of the test's) filled
+    // during a batch, round after round with sizes that fill it at different moments: every
+    // file told made is whole, and nothing else is left, hidden or not.
+    void AFilledDiskLeavesOnlyWholeFiles()
+    {
+        QTemporaryDir Work;
+        const QString Program = BuiltProgramDir() + QStringLiteral("tavrelo");
+        const QString Clip = Work.filePath("clip.mov");
+        QCOMPARE(RunProgram(FfmpegPath(), {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:d=6", "-f",
+                                           "lavfi", "-i", "sine=d=6", "-c:v", "libx264", "-preset", "ultrafast", "-c:a",
+                                           "aac", Clip}).ExitCode, 0);
+        QStringList Inputs;
+        for (const char* Name : {"a.mov", "b.mov", "c.mov", "d.mov"}) {
+            QVERIFY(QFile::copy(Clip, Work.filePath(Name)));
+            Inputs << Work.filePath(Name);
+        }
+        QDir().mkpath(Work.filePath("one"));
+        QCOMPARE(RunProgram(Program, {"--convert", "--output-dir", Work.filePath("one"), Clip}).ExitCode, 0);
+        const qint64 OutputKb = QFileInfo(Work.filePath("one/clip.wmv")).size() / 1024;
+        QVERIFY(OutputKb > 100);
+        // Mounted, converted into, looked at and checked in the namespace, where the disk is.
+        const QByteArray Round =
+            "D=$(mktemp -d) && mount -t tmpfs -o size=${SIZE}k tmpfs \"$D\" || exit 99\n"
+            "\"$P\" --convert --output-dir \"$D\" \"$@\" 2>&1\necho \"--\"\nls -A \"$D\"\necho \"--\"\n"
+            "for F in \"$D\"/*; do [ -e \"$F\" ] && \"$P\" --check \"$F\" 2>&1; done; exit 0\n";
+        int MadeAll = 0;
+        for (const double Outputs : {0.6, 1.4, 2.2, 3.1, 4.6, 5.5}) {
+            QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+            Environment.insert("P", Program);
+            Environment.insert("SIZE", QString::number(qint64(Outputs * double(OutputKb))));
+            const TRunResult Result = RunProgram("unshare", QStringList{"-r", "-m", "sh", "-c", Round, "sh"} + Inputs, Environment);
+            QVERIFY2(Result.ExitCode == 0, qPrintable(Result.Output));
+            const QStringList Parts = Result.Output.split(QStringLiteral("--\n"));
+            QCOMPARE(Parts.size(), 3);
+            QStringList Made = Parts.at(0).split(u'\n').filter(QRegularExpression("^made "));
+            QStringList Names;
+            for (QString& Line : Made)
+                Names << QFileInfo(Line.mid(5)).fileName();
+            Names.sort();
+            QStringList Entries = Parts.at(1).split(u'\n', Qt::SkipEmptyParts);
+            Entries.sort();
+            QVERIFY2(Entries == Names, qPrintable(Result.Output));
+            QCOMPARE(Parts.at(2).count(QStringLiteral("whole ")), Names.size());
+            QVERIFY2(!Parts.at(2).contains(QStringLiteral("damaged")), qPrintable(Result.Output));
+            MadeAll += int(Names.size());
+        }
+        qInfo("%d files made whole over the rounds", MadeAll);
+        QVERIFY(MadeAll > 0);
+    }
+
     // The built program's converters, with --convert as with --watch, run below the program,
     // which keeps its own priority: their nice value and policy from /proc, their I/O priority,
     // and their parent's (the program's) from /proc as they see it.
@@ -474,9 +637,11 @@ private slots:
         TBatchFolders Folders;
         Folders.Input(QStringLiteral("a.mov"));
         WriteFakeConverter(Folders.ConverterDir,
-                           Script({"for Out; do :; done",
-                                   "printf '%s\\n' \"$(cat /proc/$$/stat)\" \"$(ionice -p $$)\" \"$(cat /proc/$PPID/stat)\" > \"$Out.part\"",
-                                   "mv \"$Out.part\" \"$Out\""}));
+                           Script({"for Out; do :; done", "Report=$(dirname \"$0\")/../report",
+                                   "printf '%s\\n' \"$(cat /proc/$$/stat)\" \"$(ionice -p $$)\" \"$(cat /proc/$PPID/stat)\" > \"$Report.part\"",
+                                   "mv \"$Report.part\" \"$Report\"",
+                                   // a whole video, as the program checks its outputs
+                                   "cat " + ShellQuoted(CheckableClip(QStringLiteral(".wmv"))) + " > \"$Out\""}));
         const QString Program = ProgramBeside(Folders);
         QVERIFY(!Program.isEmpty());
         for (QString& Argument : Arguments)
@@ -489,8 +654,9 @@ private slots:
         Run.setProcessChannelMode(QProcess::MergedChannels);
         Run.start(Program, Arguments);
         QVERIFY(Run.waitForStarted());
-        const QString Made = Folders.Output(QStringLiteral("a.wmv"));
-        QVERIFY(WaitUntil([&] { return QFileInfo::exists(Made); }));
+        // What the converter saw, beside its output.
+        const QString Made = Folders.Root.filePath(QStringLiteral("report"));
+        QVERIFY(WaitUntil([&] { return QFileInfo::exists(Made) && QFileInfo::exists(Folders.Output("a.wmv")); }));
         QFile Told(Made);
         QVERIFY(Told.open(QIODevice::ReadOnly));
         const QStringList Lines = QString::fromLocal8Bit(Told.readAll()).split(u'\n', Qt::SkipEmptyParts);

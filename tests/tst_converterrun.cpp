@@ -147,6 +147,11 @@ void TConverterRunTest::ArgumentsReachTheConverterUnchanged()
     TBatchRun* Batch = Window.Start(Page, Input, Window.Dir + QStringLiteral("out dir"));
     QVERIFY(Batch && Batch->IsBusy());
     QCOMPARE(Batch->OutputFile(0), Output);
+    // The converter writes under a hidden name of the program's own in the output folder: the
+    // input's name, whatever it holds, never reaches its output argument.
+    const QString Hidden = Batch->WorkFile(0);
+    QVERIFY2(Hidden.startsWith(Window.Dir + QStringLiteral("out dir/.tavrelo-")), qPrintable(Hidden));
+    QVERIFY(Hidden.endsWith(Page == 0 ? QStringLiteral(".wmv") : QStringLiteral(".mov")));
     QVERIFY(Window.Dialogs.Messages.empty());
     QVERIFY(RunBatch(*Window.Form));
 
@@ -154,7 +159,7 @@ void TConverterRunTest::ArgumentsReachTheConverterUnchanged()
     if (Page == 0)
         Expected << QStringLiteral("-f") << QStringLiteral("asf") << QStringLiteral("-vcodec")
                  << QStringLiteral("wmv2") << QStringLiteral("-acodec") << QStringLiteral("wmav2");
-    Expected << Output;
+    Expected << Hidden;
     QCOMPARE(RecordedArguments(Recorded), Expected);
     QCOMPARE(Window.OutputColumn(Page), QStringList{Output});
 }
@@ -297,7 +302,7 @@ void TConverterRunTest::TheNextRunFollowsAnEndedOne()
     TWindow Window;
     const QString Go = Window.Dir + QStringLiteral("go");
     // The first row's converter makes its output once told to; the second's runs on.
-    Window.SetConverter(Script({LastArgument, "case \"$Last\" in */first.wmv)",
+    Window.SetConverter(Script({LastArgument, "case \"$2\" in */first.mov)",
                                 "  while [ ! -e " + ShellQuoted(Go) + " ]; do sleep 0.01; done",
                                 "  printf 'video' > \"$Last\"; exit 0;;", "esac", "exec sleep 30"}));
     TMOVForm& Form = *Window.Form;
@@ -337,8 +342,9 @@ void TConverterRunTest::ClosingTheWindowEndsTheConverterAndDeletesItsOutput()
     QFETCH(QString, Ending);
     TWindow Window;
     Window.SetConverter(Script({LastArgument, "printf 'partial output' > \"$Last\"", "exec sleep 30"}));
-    const QString Output = Window.Output(QStringLiteral("clip.wmv"));
-    Window.Start(0, WriteFile(Window.Dir + QStringLiteral("clip.mov"), "video"), Window.OutputDir);
+    TBatchRun* Batch = Window.Start(0, WriteFile(Window.Dir + QStringLiteral("clip.mov"), "video"), Window.OutputDir);
+    QVERIFY(Batch);
+    const QString Output = Batch->WorkFile(0);
     const pid_t Pid = Window.Pid();
     QVERIFY(Pid > 0);
     TProcessGuard Guard{Pid};

@@ -506,8 +506,11 @@ private slots:
         Watch.Add(TDirection::MovToWmv, 3);
         QVERIFY(Watch.StartAll());
         QTRY_COMPARE_WITH_TIMEOUT(Watch.Sides[0].Told, (QStringList{"made a.wmv", "failed fail.mov"}), 10000);
-        QTRY_VERIFY(QFile::exists(Watch.Path("long.wmv")));
+        // Its half under a hidden name, never under the output's.
+        QTRY_VERIFY(!HiddenEntries(QFileInfo(Watch.Path("long.mov")).path()).isEmpty());
+        QVERIFY(!QFile::exists(Watch.Path("long.wmv")));
         Watch.StopAll();
+        QCOMPARE(HiddenEntries(QFileInfo(Watch.Path("long.mov")).path()), QStringList());
         QCOMPARE(Watch.Entries(), (QStringList{"a.mov", "a.wmv", "fail.mov", "long.mov"}));
         auto& Again = Watch.Add(TDirection::MovToWmv, 3);
         QVERIFY(Watch.StartAll());

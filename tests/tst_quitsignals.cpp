@@ -36,8 +36,8 @@ private slots:
         Parts(*Window.Form).MOVConvertToolButton->click();
         TBatchRun* Batch = Window.Form->Batch();
         QVERIFY(QTest::qWaitFor([&] {
-            return Batch->RunningCount() == 2 && QFile::exists(Window.Output("long-b.wmv"))
-                   && QFile::exists(Window.Output("long-c.wmv"));
+            return Batch->RunningCount() == 2 && QFile::exists(Window.Written("long-b.wmv"))
+                   && QFile::exists(Window.Written("long-c.wmv"));
         }));
         const QList<qint64> Converters = Batch->RunningProcessIds();
 

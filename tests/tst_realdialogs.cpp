@@ -480,8 +480,9 @@ void TRealDialogsTest::ConvertAsksForFolderInRealDialog()
     const QString AppDir = Path(QStringLiteral("program/"));
     QVERIFY(QDir().mkpath(AppDir));
     // Writes its output, the last argument (a look at the input first has one of its own), and ends.
-    WriteFakeConverter(AppDir, "printf 'size=       1kB time=00:00:01.00\\n'\nfor Last; do :; done\n"
-                               "printf 'converted' > \"$Last\"\n");
+    // A whole video, as the program checks its outputs.
+    WriteFakeConverter(AppDir, "printf 'size=       1kB time=00:00:00.30\\n'\nfor Last; do :; done\n"
+                               "cat " + ShellQuoted(CheckableClip(QStringLiteral(".wmv"))) + " > \"$Last\"\n");
     const QString Clip = WriteFile(Path(QStringLiteral("start/clip.mov")), "not really a clip");
     const QString Outputs = Path(QStringLiteral("other place"));
 
@@ -627,10 +628,12 @@ void TRealDialogsTest::PauseWhileAFailureBoxIsOpen()
     QCOMPARE(InTheBox, PausedWithC + QStringList{"|" + MadeB + "||"}); // made: shown at once
     // The box answered, the second row's result is shown and the batch stays paused.
     const QString PartOfC = Folders.Output(QStringLiteral("ticking-c.wmv"));
-    const qint64 SizeOfC = QFileInfo(PartOfC).size();
+    // What a converter writes now: under a hidden name until it is whole.
+    const auto Written = [&](const char* Name) { return QFileInfo(WrittenFile(*Form.Batch(), Name)).size(); };
+    const qint64 SizeOfC = Written("ticking-c.wmv");
     QTest::qWait(400);
     QCOMPARE(Standing(), PausedWithC);
-    QCOMPARE(QFileInfo(PartOfC).size(), SizeOfC);
+    QCOMPARE(Written("ticking-c.wmv"), SizeOfC);
     QCOMPARE(OutputColumn(), (QStringList{"", MadeB, "", ""}));
 
     TMessageBoxState Done;
@@ -638,7 +641,7 @@ void TRealDialogsTest::PauseWhileAFailureBoxIsOpen()
     QTest::mouseClick(Part.PauseToolButton, Qt::LeftButton);
     QCOMPARE(Part.PauseToolButton->text(), QStringLiteral("Pause"));
     const QString MadeD = Folders.Output(QStringLiteral("ticking-d.wmv"));
-    QVERIFY(WaitUntil([&] { return QFileInfo(PartOfC).size() > SizeOfC && QFileInfo(MadeD).size() > 0; }));
+    QVERIFY(WaitUntil([&] { return Written("ticking-c.wmv") > SizeOfC && Written("ticking-d.wmv") > 0; }));
     WriteFile(Folders.Root.filePath(QStringLiteral("end")));
     QTRY_VERIFY_WITH_TIMEOUT(*Told && !Form.IsBusy(), 20000);
     QCOMPARE(Done.Text, QStringLiteral("Success conversion, Output files save in the output folder."));

@@ -12,6 +12,7 @@
 #include "batch/VideoListModel.h"
 #include "converter/ConverterCommand.h"
 #include "platform/Files.h"
+#include "platform/HiddenFiles.h"
 
 #include <functional>
 #include <QDir>
@@ -913,7 +914,7 @@ void TSegmentedRunTest::HiddenNamesAvoidEveryFileOfTheirStem()
     QTemporaryDir Out;
     QStringList Planted;
     for (int Number = 1; Number <= 300; ++Number)
-        Planted << WriteFile(Out.filePath(TSegmentedRun::HiddenStem(::getpid()) + QString::number(Number) +
+        Planted << WriteFile(Out.filePath(HiddenStem(::getpid()) + QString::number(Number) +
                                           QStringLiteral(".v2.asf")),
                              "planted");
     TSegmentedRun Run(LauncherPath(), Clip(QStringLiteral("constant.mov")), Out.filePath(QStringLiteral("o.wmv")), 2,
@@ -980,8 +981,9 @@ void TSegmentedRunTest::BatchSplitsOnlyIntoIdleCores()
     Watch.Progressed = [&](const TBatchFigures& Figures) {
         Fractions << Figures.Fraction;
         Most = std::max(Most, int(Batch.RunningProcessIds().size()));
+        // A part, beside the hidden output that every run writes.
         for (const QString& Entry : FolderEntries(Folders.OutputDir))
-            SawHidden = SawHidden || Entry.startsWith(u'.');
+            SawHidden = SawHidden || (Entry.startsWith(u'.') && !Entry.endsWith(QLatin1String(".wmv")));
     };
     Batch.AddTracker(&Watch);
     QSignalSpy Made(&Batch, &TBatchRun::RowMade);

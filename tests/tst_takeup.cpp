@@ -9,6 +9,7 @@
 #include "app/VideoListRows.h"
 #include "batch/BatchJournal.h"
 #include "batch/Messages.h"
+#include "platform/HiddenFiles.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -22,6 +23,7 @@ namespace {
 // A batch cut off over four rows: a.mov made, fail-b.mov failed, c.mov at work (its output cut
 // off on disk), d.mov waiting; its journal left as a killed program leaves it.
 struct TCutOff : TBatchFolders {
+    static constexpr qint64 GoneProcess = 999999999; // beyond any pid the system gives
     QString JournalDir = Root.filePath("state");
     QString OutputFolder = OutputDir;
     TCutOff()
@@ -36,7 +38,8 @@ struct TCutOff : TBatchFolders {
             Rows.push_back(Row);
         }
         WriteFile(Output("a.wmv"), "video");
-        WriteFile(Output("c.wmv"), "vi");
+        // What the killed program's converter had written, under its hidden name.
+        WriteFile(Output(Left()), "vi");
         auto Journal = TBatchJournal::Create(JournalDir, TDirection::MovToWmv, OutputDir, Rows);
         Journal->RowStarted(0, Output("a.wmv"));
         Journal->RowStarted(1, Output("fail-b.wmv"));
@@ -52,6 +55,7 @@ struct TCutOff : TBatchFolders {
         Form.SetBatchOptions(Options);
     }
     QStringList OutputEntries() const { return QDir(OutputDir).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    static QString Left() { return HiddenStem(GoneProcess) + "1.wmv"; }
 };
 
 // The window on the screen with Qt's own boxes, set up for the cut-off batch.
@@ -175,7 +179,7 @@ private slots:
         std::optional<TFoundJournal> Found = FindRecoverableJournal(CutOff.JournalDir);
         QVERIFY(Found);
         QCOMPARE(Found->Contents.MadeCount(), 1);
-        QCOMPARE(CutOff.OutputEntries(), (QStringList{"a.wmv", "c.wmv"}));
+        QCOMPARE(CutOff.OutputEntries(), (QStringList{CutOff.Left(), "a.wmv"})); // unanswered, all stays
     }
 
     // Continue with a converter that then fails its check: the box says so, and the batch waits
@@ -292,7 +296,9 @@ private slots:
         std::optional<TFoundJournal> Found = FindRecoverableJournal(CutOff.JournalDir);
         QVERIFY(Found);
         QCOMPARE(Found->Contents.Rows.size(), size_t(1));
-        QCOMPARE(CutOff.OutputEntries(), (QStringList{"a.wmv", "c.wmv"})); // the cut-off gate-x.wmv is gone
+        // The one the killed program left went with this batch's start; the cut-off gate-x.wmv
+        // went with the close.
+        QCOMPARE(CutOff.OutputEntries(), QStringList{"a.wmv"});
     }
 
     // A logout while the closing box waits for its OK, in Qt's own box answered as a user

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <csignal>
 
@@ -24,6 +25,7 @@ struct TWatchRun : TBatchFolders {
     TWatchRun()
     {
         WriteBehavingConverter(ConverterDir);
+        PutCheckableClips(Root.path()); // the program checks its outputs
         Program = ConverterDir + QStringLiteral("tavrelo");
         QFile::copy(BuiltProgramDir() + QStringLiteral("tavrelo"), Program);
         QDir().mkpath(State);
@@ -103,8 +105,9 @@ private slots:
     }
 
     // Stopped while a converter works: its partial output goes; the next start converts that
-    // file again and nothing twice. Killed while one works: the next start deletes what it
-    // had written and converts it again, with no "(1)" copy.
+    // file again and nothing twice. Killed while one works: what it had written stays under
+    // its hidden name, never under the output's; the next start deletes it and converts the
+    // file again, with no "(1)" copy.
     void ASecondStartFinishesWhatWasLeft_data()
     {
         QTest::addColumn<int>("Signal");
@@ -121,9 +124,12 @@ private slots:
         QVERIFY(Run.Start(Arguments));
         QString Said;
         QTRY_VERIFY2_WITH_TIMEOUT((Said += Run.Said()).contains("made " + Run.Output("a.wmv")), qPrintable(Said), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(Run.Output("halfgate.wmv")), 10000);
+        // Its half is written under a hidden name.
+        const auto Half = [&] { return HiddenEntries(Run.OutputDir).filter(QRegularExpression("\\.wmv$")); };
+        QTRY_COMPARE_WITH_TIMEOUT(Half().size(), 1, 10000);
         QVERIFY(Run.End(Signal));
-        QCOMPARE(QFile::exists(Run.Output("halfgate.wmv")), Signal == SIGKILL);
+        QVERIFY(!QFile::exists(Run.Output("halfgate.wmv")));
+        QCOMPARE(Half().size(), Signal == SIGKILL ? 1 : 0);
         // The converter of a killed program is left working: it ends here, its output cut off.
         for (const QString& Pid : QDir("/proc").entryList(QDir::Dirs))
             if (ProcFile(pid_t(Pid.toInt()), "cmdline").contains("halfgate.mov"))
@@ -138,9 +144,10 @@ private slots:
         QCOMPARE(Run.Process.exitCode(), 130);
         QVERIFY2(!Said.contains("a.wmv") && !Said.contains("(1)"), qPrintable(Said));
         QCOMPARE(FilesIn(Run.OutputDir), (QStringList{"a.wmv", "halfgate.wmv"}));
-        QFile Made(Run.Output("halfgate.wmv"));
-        QVERIFY(Made.open(QIODevice::ReadOnly));
-        QCOMPARE(Made.readAll(), QByteArray("video"));
+        QCOMPARE(HiddenEntries(Run.OutputDir), QStringList());
+        QFile Made(Run.Output("halfgate.wmv")), Clip(CheckableClip(".wmv"));
+        QVERIFY(Made.open(QIODevice::ReadOnly) && Clip.open(QIODevice::ReadOnly));
+        QCOMPARE(Made.readAll(), Clip.readAll());
     }
 
     // A folder that is not there, or a converter that fails its check: 2 before anything.

@@ -246,8 +246,10 @@ private slots:
     }
 
     // An output whose program ended without telling its end (killed, a power cut) is cut off:
-    // deleted at the next start. One of a program still at work is left to it.
-    void CutOffOutputsGoAtTheNextStart()
+    // forgotten at the next start, but never deleted by its record (a file made since under
+    // that name is someone else's; a damaged record may name any file). One of a program still
+    // at work is left to it.
+    void CutOffOutputsAreForgottenAtTheNextStart()
     {
         QTemporaryDir State;
         const QString CutOff = WriteFile(State.filePath("cut.wmv"), "half");
@@ -259,11 +261,14 @@ private slots:
                       QByteArray::number(qint64(::getpid())) + ' ' + EncodedPath(AtWork) + "\nstarted1 " +
                       QByteArray::number(EndedProcess()) + ' ' + EncodedPath(Gone) + '\n');
         TWatchOutputs Outputs(State.path());
-        QCOMPARE(Outputs.DeleteCutOff(), QStringList{CutOff});
-        QVERIFY(!QFile::exists(CutOff));
+        QStringList Forgotten = Outputs.ForgetCutOff();
+        Forgotten.sort();
+        QCOMPARE(Forgotten, (QStringList{CutOff, Gone}));
+        QVERIFY(QFile::exists(CutOff));
+        QVERIFY(!Outputs.IsOwnOutput(CutOff, StampOf(CutOff)));
         QVERIFY(QFile::exists(AtWork));
         QVERIFY(Outputs.IsOwnOutput(AtWork, StampOf(AtWork)));
-        QCOMPARE(TWatchOutputs(State.path()).DeleteCutOff(), QStringList());
+        QCOMPARE(TWatchOutputs(State.path()).ForgetCutOff(), QStringList());
     }
 };
 

@@ -159,6 +159,22 @@
         <source>--watch takes its folder alone</source>
         <translation>--watch nimmt nur seinen Ordner</translation>
     </message>
+    <message>
+        <source>Check that the videos are whole, as each output is before it counts as made: their container, their streams, their length, their last seconds decoded.</source>
+        <translation>Prüfen, ob die Videos vollständig sind, wie jede Ausgabe, bevor sie als erstellt gilt: Container, Spuren, Länge, die letzten Sekunden dekodiert.</translation>
+    </message>
+    <message>
+        <source>With --check: decode every frame (slow: as long as playing them fast).</source>
+        <translation>Mit --check: jedes Bild dekodieren (langsam: so lange wie schnelles Abspielen).</translation>
+    </message>
+    <message>
+        <source>--check takes files alone</source>
+        <translation>--check nimmt nur Dateien</translation>
+    </message>
+    <message>
+        <source>--full works with --check</source>
+        <translation>--full geht nur mit --check</translation>
+    </message>
 </context>
 <context>
     <name>TConvertCommand</name>
@@ -433,6 +449,25 @@
     <message>
         <source>Discard</source>
         <translation>Verwerfen</translation>
+    </message>
+</context>
+<context>
+    <name>TOutputCheck</name>
+    <message>
+        <source>The output is incomplete: %1 of %2 s</source>
+        <translation>Die Ausgabe ist unvollständig: %1 von %2 s</translation>
+    </message>
+    <message>
+        <source>The output is not %1 but %2</source>
+        <translation>Die Ausgabe ist nicht %1, sondern %2</translation>
+    </message>
+    <message>
+        <source>The output has no video</source>
+        <translation>Die Ausgabe hat kein Video</translation>
+    </message>
+    <message>
+        <source>The output has no audio</source>
+        <translation>Die Ausgabe hat keinen Ton</translation>
     </message>
 </context>
 <context>

@@ -159,6 +159,22 @@
         <source>--watch takes its folder alone</source>
         <translation>--watch solo admite su carpeta</translation>
     </message>
+    <message>
+        <source>Check that the videos are whole, as each output is before it counts as made: their container, their streams, their length, their last seconds decoded.</source>
+        <translation>Comprobar que los vídeos están completos, como cada salida antes de darse por hecha: contenedor, flujos, duración, últimos segundos decodificados.</translation>
+    </message>
+    <message>
+        <source>With --check: decode every frame (slow: as long as playing them fast).</source>
+        <translation>Con --check: decodificar cada fotograma (lento: tanto como reproducirlos rápido).</translation>
+    </message>
+    <message>
+        <source>--check takes files alone</source>
+        <translation>--check solo admite archivos</translation>
+    </message>
+    <message>
+        <source>--full works with --check</source>
+        <translation>--full solo funciona con --check</translation>
+    </message>
 </context>
 <context>
     <name>TConvertCommand</name>
@@ -433,6 +449,25 @@
     <message>
         <source>Discard</source>
         <translation>Descartar</translation>
+    </message>
+</context>
+<context>
+    <name>TOutputCheck</name>
+    <message>
+        <source>The output is incomplete: %1 of %2 s</source>
+        <translation>La salida está incompleta: %1 de %2 s</translation>
+    </message>
+    <message>
+        <source>The output is not %1 but %2</source>
+        <translation>La salida no es %1 sino %2</translation>
+    </message>
+    <message>
+        <source>The output has no video</source>
+        <translation>La salida no tiene vídeo</translation>
+    </message>
+    <message>
+        <source>The output has no audio</source>
+        <translation>La salida no tiene audio</translation>
     </message>
 </context>
 <context>

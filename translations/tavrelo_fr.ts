@@ -159,6 +159,22 @@
         <source>--watch takes its folder alone</source>
         <translation>--watch ne prend que son dossier</translation>
     </message>
+    <message>
+        <source>Check that the videos are whole, as each output is before it counts as made: their container, their streams, their length, their last seconds decoded.</source>
+        <translation>Vérifier que les vidéos sont entières, comme chaque sortie l’est avant de compter comme faite : conteneur, flux, durée, dernières secondes décodées.</translation>
+    </message>
+    <message>
+        <source>With --check: decode every frame (slow: as long as playing them fast).</source>
+        <translation>Avec --check : décoder chaque image (lent : aussi long qu’une lecture rapide).</translation>
+    </message>
+    <message>
+        <source>--check takes files alone</source>
+        <translation>--check ne prend que des fichiers</translation>
+    </message>
+    <message>
+        <source>--full works with --check</source>
+        <translation>--full ne va qu’avec --check</translation>
+    </message>
 </context>
 <context>
     <name>TConvertCommand</name>
@@ -433,6 +449,25 @@
     <message>
         <source>Discard</source>
         <translation>Abandonner</translation>
+    </message>
+</context>
+<context>
+    <name>TOutputCheck</name>
+    <message>
+        <source>The output is incomplete: %1 of %2 s</source>
+        <translation>La sortie est incomplète : %1 sur %2 s</translation>
+    </message>
+    <message>
+        <source>The output is not %1 but %2</source>
+        <translation>La sortie n’est pas %1 mais %2</translation>
+    </message>
+    <message>
+        <source>The output has no video</source>
+        <translation>La sortie n’a pas de vidéo</translation>
+    </message>
+    <message>
+        <source>The output has no audio</source>
+        <translation>La sortie n’a pas de son</translation>
     </message>
 </context>
 <context>

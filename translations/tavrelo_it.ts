@@ -159,6 +159,22 @@
         <source>--watch takes its folder alone</source>
         <translation>--watch accetta solo la sua cartella</translation>
     </message>
+    <message>
+        <source>Check that the videos are whole, as each output is before it counts as made: their container, their streams, their length, their last seconds decoded.</source>
+        <translation>Verificare che i video siano integri, come ogni output prima di contare come fatto: contenitore, flussi, durata, ultimi secondi decodificati.</translation>
+    </message>
+    <message>
+        <source>With --check: decode every frame (slow: as long as playing them fast).</source>
+        <translation>Con --check: decodificare ogni fotogramma (lento: quanto riprodurli velocemente).</translation>
+    </message>
+    <message>
+        <source>--check takes files alone</source>
+        <translation>--check accetta solo file</translation>
+    </message>
+    <message>
+        <source>--full works with --check</source>
+        <translation>--full funziona solo con --check</translation>
+    </message>
 </context>
 <context>
     <name>TConvertCommand</name>
@@ -433,6 +449,25 @@
     <message>
         <source>Discard</source>
         <translation>Scarta</translation>
+    </message>
+</context>
+<context>
+    <name>TOutputCheck</name>
+    <message>
+        <source>The output is incomplete: %1 of %2 s</source>
+        <translation>L’output è incompleto: %1 di %2 s</translation>
+    </message>
+    <message>
+        <source>The output is not %1 but %2</source>
+        <translation>L’output non è %1 ma %2</translation>
+    </message>
+    <message>
+        <source>The output has no video</source>
+        <translation>L’output non ha video</translation>
+    </message>
+    <message>
+        <source>The output has no audio</source>
+        <translation>L’output non ha audio</translation>
     </message>
 </context>
 <context>

@@ -159,6 +159,22 @@
         <source>--watch takes its folder alone</source>
         <translation>--watch に指定できるのはフォルダーだけです</translation>
     </message>
+    <message>
+        <source>Check that the videos are whole, as each output is before it counts as made: their container, their streams, their length, their last seconds decoded.</source>
+        <translation>各出力が完成とみなされる前と同じように、動画が完全か確認します: コンテナ、ストリーム、長さ、最後の数秒のデコード。</translation>
+    </message>
+    <message>
+        <source>With --check: decode every frame (slow: as long as playing them fast).</source>
+        <translation>--check と共に: すべてのフレームをデコードします (遅い: 高速再生と同じくらいかかります)。</translation>
+    </message>
+    <message>
+        <source>--check takes files alone</source>
+        <translation>--check にはファイルのみを指定します</translation>
+    </message>
+    <message>
+        <source>--full works with --check</source>
+        <translation>--full は --check と共に使います</translation>
+    </message>
 </context>
 <context>
     <name>TConvertCommand</name>
@@ -429,6 +445,25 @@
     <message>
         <source>Discard</source>
         <translation>破棄</translation>
+    </message>
+</context>
+<context>
+    <name>TOutputCheck</name>
+    <message>
+        <source>The output is incomplete: %1 of %2 s</source>
+        <translation>出力が不完全です: %2 秒中 %1 秒</translation>
+    </message>
+    <message>
+        <source>The output is not %1 but %2</source>
+        <translation>出力は %1 ではなく %2 です</translation>
+    </message>
+    <message>
+        <source>The output has no video</source>
+        <translation>出力に映像がありません</translation>
+    </message>
+    <message>
+        <source>The output has no audio</source>
+        <translation>出力に音声がありません</translation>
     </message>
 </context>
 <context>

@@ -159,6 +159,22 @@
         <source>--watch takes its folder alone</source>
         <translation>--watch przyjmuje tylko swój katalog</translation>
     </message>
+    <message>
+        <source>Check that the videos are whole, as each output is before it counts as made: their container, their streams, their length, their last seconds decoded.</source>
+        <translation>Sprawdź, czy filmy są całe, tak jak każdy plik wyjściowy, zanim zostanie uznany za gotowy: kontener, strumienie, długość, zdekodowane ostatnie sekundy.</translation>
+    </message>
+    <message>
+        <source>With --check: decode every frame (slow: as long as playing them fast).</source>
+        <translation>Z --check: dekoduj każdą klatkę (wolno: tyle, co szybkie odtworzenie).</translation>
+    </message>
+    <message>
+        <source>--check takes files alone</source>
+        <translation>--check przyjmuje tylko pliki</translation>
+    </message>
+    <message>
+        <source>--full works with --check</source>
+        <translation>--full działa tylko z --check</translation>
+    </message>
 </context>
 <context>
     <name>TConvertCommand</name>
@@ -437,6 +453,25 @@
     <message>
         <source>Discard</source>
         <translation>Odrzuć</translation>
+    </message>
+</context>
+<context>
+    <name>TOutputCheck</name>
+    <message>
+        <source>The output is incomplete: %1 of %2 s</source>
+        <translation>Plik wyjściowy jest niekompletny: %1 z %2 s</translation>
+    </message>
+    <message>
+        <source>The output is not %1 but %2</source>
+        <translation>Plik wyjściowy nie jest w formacie %1, lecz %2</translation>
+    </message>
+    <message>
+        <source>The output has no video</source>
+        <translation>Plik wyjściowy nie ma obrazu</translation>
+    </message>
+    <message>
+        <source>The output has no audio</source>
+        <translation>Plik wyjściowy nie ma dźwięku</translation>
     </message>
 </context>
 <context>

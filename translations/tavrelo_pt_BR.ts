@@ -159,6 +159,22 @@
         <source>--watch takes its folder alone</source>
         <translation>--watch aceita só a sua pasta</translation>
     </message>
+    <message>
+        <source>Check that the videos are whole, as each output is before it counts as made: their container, their streams, their length, their last seconds decoded.</source>
+        <translation>Verificar se os vídeos estão inteiros, como cada saída antes de contar como feita: contêiner, fluxos, duração, últimos segundos decodificados.</translation>
+    </message>
+    <message>
+        <source>With --check: decode every frame (slow: as long as playing them fast).</source>
+        <translation>Com --check: decodificar cada quadro (lento: tanto quanto reproduzi-los rápido).</translation>
+    </message>
+    <message>
+        <source>--check takes files alone</source>
+        <translation>--check aceita apenas arquivos</translation>
+    </message>
+    <message>
+        <source>--full works with --check</source>
+        <translation>--full funciona apenas com --check</translation>
+    </message>
 </context>
 <context>
     <name>TConvertCommand</name>
@@ -433,6 +449,25 @@
     <message>
         <source>Discard</source>
         <translation>Descartar</translation>
+    </message>
+</context>
+<context>
+    <name>TOutputCheck</name>
+    <message>
+        <source>The output is incomplete: %1 of %2 s</source>
+        <translation>A saída está incompleta: %1 de %2 s</translation>
+    </message>
+    <message>
+        <source>The output is not %1 but %2</source>
+        <translation>A saída não é %1, mas %2</translation>
+    </message>
+    <message>
+        <source>The output has no video</source>
+        <translation>A saída não tem vídeo</translation>
+    </message>
+    <message>
+        <source>The output has no audio</source>
+        <translation>A saída não tem áudio</translation>
     </message>
 </context>
 <context>

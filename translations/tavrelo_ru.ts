@@ -159,6 +159,22 @@
         <source>--watch takes its folder alone</source>
         <translation>--watch принимает только свою папку</translation>
     </message>
+    <message>
+        <source>Check that the videos are whole, as each output is before it counts as made: their container, their streams, their length, their last seconds decoded.</source>
+        <translation>Проверить, что видео целые, как проверяется каждый результат, прежде чем считаться готовым: контейнер, потоки, длительность, декодированные последние секунды.</translation>
+    </message>
+    <message>
+        <source>With --check: decode every frame (slow: as long as playing them fast).</source>
+        <translation>С --check: декодировать каждый кадр (медленно: как быстрое воспроизведение).</translation>
+    </message>
+    <message>
+        <source>--check takes files alone</source>
+        <translation>--check принимает только файлы</translation>
+    </message>
+    <message>
+        <source>--full works with --check</source>
+        <translation>--full работает только с --check</translation>
+    </message>
 </context>
 <context>
     <name>TConvertCommand</name>
@@ -437,6 +453,25 @@
     <message>
         <source>Discard</source>
         <translation>Не продолжать</translation>
+    </message>
+</context>
+<context>
+    <name>TOutputCheck</name>
+    <message>
+        <source>The output is incomplete: %1 of %2 s</source>
+        <translation>Выходной файл неполон: %1 из %2 с</translation>
+    </message>
+    <message>
+        <source>The output is not %1 but %2</source>
+        <translation>Выходной файл не %1, а %2</translation>
+    </message>
+    <message>
+        <source>The output has no video</source>
+        <translation>В выходном файле нет видео</translation>
+    </message>
+    <message>
+        <source>The output has no audio</source>
+        <translation>В выходном файле нет звука</translation>
     </message>
 </context>
 <context>

@@ -159,6 +159,22 @@
         <source>--watch takes its folder alone</source>
         <translation>--watch 只接受其文件夹</translation>
     </message>
+    <message>
+        <source>Check that the videos are whole, as each output is before it counts as made: their container, their streams, their length, their last seconds decoded.</source>
+        <translation>检查视频是否完整，与每个输出在算作完成之前的检查相同：容器、流、时长、最后几秒的解码。</translation>
+    </message>
+    <message>
+        <source>With --check: decode every frame (slow: as long as playing them fast).</source>
+        <translation>与 --check 一起：解码每一帧（较慢：相当于快速播放一遍）。</translation>
+    </message>
+    <message>
+        <source>--check takes files alone</source>
+        <translation>--check 只接受文件</translation>
+    </message>
+    <message>
+        <source>--full works with --check</source>
+        <translation>--full 只能与 --check 一起使用</translation>
+    </message>
 </context>
 <context>
     <name>TConvertCommand</name>
@@ -429,6 +445,25 @@
     <message>
         <source>Discard</source>
         <translation>放弃</translation>
+    </message>
+</context>
+<context>
+    <name>TOutputCheck</name>
+    <message>
+        <source>The output is incomplete: %1 of %2 s</source>
+        <translation>输出不完整：%1 / %2 秒</translation>
+    </message>
+    <message>
+        <source>The output is not %1 but %2</source>
+        <translation>输出不是 %1 而是 %2</translation>
+    </message>
+    <message>
+        <source>The output has no video</source>
+        <translation>输出没有视频</translation>
+    </message>
+    <message>
+        <source>The output has no audio</source>
+        <translation>输出没有音频</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include "batch/BatchRun.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTest>
 
 bool FinishBatch(TBatchRun& Batch, int TimeoutMs)
@@ -17,4 +18,13 @@ bool FinishBatch(TBatchRun& Batch, int TimeoutMs)
             Batch.TimerTimer();
     }
     return false;
+}
+
+QString WrittenFile(const TBatchRun& Batch, const QString& OutputName)
+{
+    for (int Row = 0; Row < Batch.RowCount(); ++Row)
+        if (QFileInfo(Batch.OutputFile(Row)).fileName() == OutputName && !Batch.WorkFile(Row).isEmpty() &&
+            QFileInfo::exists(Batch.WorkFile(Row)))
+            return Batch.WorkFile(Row);
+    return Batch.OutputFolder() + u'/' + OutputName;
 }

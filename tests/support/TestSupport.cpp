@@ -74,7 +74,9 @@ namespace {
 // output; "halfgate*" writes half an output, waits as "gate*" does, then writes it whole; any
 // other writes a progress line and a small output.
 const QByteArray Behaviour =
-    "S=$(dirname \"$0\")/..\nfor Last; do :; done\nout() { printf video > \"$Last\"; }\n"
+    "S=$(dirname \"$0\")/..\nfor Last; do :; done\n"
+    // A whole video where the test put one for the output's kind (PutCheckableClips).
+    "out() { C=\"$S/clip.${Last##*.}\"; if [ -e \"$C\" ]; then cat \"$C\" > \"$Last\"; else printf video > \"$Last\"; fi; }\n"
     "Name=$(basename \"$2\")\n"
     "case \"$Name\" in\n"
     "fail*) echo 'clip.mov: Invalid data found when processing input'; exit 1;;\n"
@@ -120,6 +122,32 @@ const QByteArray Behaviour =
     "   out;;\n"
     "esac\n";
 
+}
+
+QStringList HiddenEntries(const QString& Folder)
+{
+    return QDir(Folder).entryList({QStringLiteral(".tavrelo-*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
+QString CheckableClip(const QString& Extension)
+{
+    static QTemporaryDir Clips;
+    const QString Clip = Clips.filePath(QStringLiteral("clip") + Extension);
+    if (!QFile::exists(Clip)) {
+        QStringList Arguments{"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=25:d=0.4"};
+        if (Extension == u".wmv")
+            Arguments << "-f" << "asf" << "-vcodec" << "wmv2";
+        else
+            Arguments << "-vcodec" << "mpeg4";
+        RunProgram(FfmpegPath(), Arguments << Clip);
+    }
+    return Clip;
+}
+
+void PutCheckableClips(const QString& Root)
+{
+    for (const char* Extension : {".wmv", ".mov"})
+        QFile::copy(CheckableClip(Extension), Root + QStringLiteral("/clip") + Extension);
 }
 
 QString WriteBehavingConverter(const QString& Folder)

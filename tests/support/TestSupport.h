@@ -29,6 +29,14 @@ QString WriteFakeConverter(const QString& Folder, const QByteArray& Script);
 // behaves by its input's name, steered through files in Folder's parent; see the list in
 // TestSupport.cpp. Returns its path.
 QString WriteBehavingConverter(const QString& Folder);
+// The hidden files of the program's runs in Folder (what its converters write until whole).
+QStringList HiddenEntries(const QString& Folder);
+// A whole video of the kind of Extension (".wmv", ".mov") that passes an output's check,
+// made once for the suite.
+QString CheckableClip(const QString& Extension);
+// Makes the converter of WriteBehavingConverter whose folder's parent is Root write whole
+// videos in place of its few bytes, where the program checks its outputs.
+void PutCheckableClips(const QString& Root);
 // Hands Text to the "steered" converter of WriteBehavingConverter, whose folder's parent is
 // Root, and waits until it has written it; false when it never took it.
 bool SayToConverter(const QString& Root, const QByteArray& Text);

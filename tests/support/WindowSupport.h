@@ -134,6 +134,11 @@ struct TWindowFixture : TBatchFolders {
     // The output column of a page's list, row by row.
     QStringList OutputColumn(int Page = 0) const;
     QString StatusText() const;
+    // The file its converter writes now for the output Name (hidden until it is whole).
+    QString Written(const QString& Name) const
+    {
+        return Form && Form->Batch() ? WrittenFile(*Form->Batch(), Name) : Output(Name);
+    }
 };
 
 // What files added to the window should leave: the names in each list ("{in}" standing for the

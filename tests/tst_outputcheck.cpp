@@ -1,0 +1,206 @@
+// The check of a written file before it counts as made, on real files FFmpeg writes and on
+// the ways they come out cut off: its verdict and its reason.
+#include "converter/OutputCheck.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+// Makes a file with FFmpeg; false when it failed.
+bool Make(const QStringList& Arguments)
+{
+    return RunProgram(FfmpegPath(), QStringList{"-v", "error", "-y"} + Arguments).ExitCode == 0;
+}
+
+// Keeps the first Percent of a file, as a disk that filled or a killed converter leaves it.
+bool CutTo(const QString& From, const QString& To, int Percent)
+{
+    QFile::remove(To);
+    if (!QFile::copy(From, To))
+        return false;
+    QFile File(To);
+    return File.resize(File.size() * Percent / 100);
+}
+
+// Writes garbage over a part near the start of a copy of From.
+bool DamageMiddle(const QString& From, const QString& To)
+{
+    QFile::remove(To);
+    if (!QFile::copy(From, To))
+        return false;
+    QFile File(To);
+    if (!File.open(QIODevice::ReadWrite))
+        return false;
+    const qint64 Middle = File.size() / 5;
+    File.seek(Middle);
+    return File.write(QByteArray(4096, '\x5a')) > 0;
+}
+
+TCheckVerdict Check(const QString& File, const TOutputExpectation& Expected, qint64* Elapsed = nullptr)
+{
+    TOutputCheck Checking(FfprobePath(), File, Expected);
+    QSignalSpy Finished(&Checking, &TOutputCheck::Finished);
+    if (!Checking.Start())
+        return Checking.Verdict();
+    if (!Finished.wait(20000)) {
+        TCheckVerdict Hung;
+        Hung.Reason = "the check never ended";
+        return Hung;
+    }
+    if (Elapsed)
+        *Elapsed = Checking.ElapsedMs();
+    return Checking.Verdict();
+}
+}
+
+class TOutputCheckTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir Folder;
+    QString Path(const QString& Name) const { return Folder.filePath(Name); }
+
+private slots:
+    void initTestCase();
+    void Verdict_data();
+    void Verdict();
+    void ContainerByName_data();
+    void ContainerByName();
+    void AOneSecondClipIsCheckedQuickly();
+};
+
+void TOutputCheckTest::initTestCase()
+{
+    QVERIFY(Folder.isValid());
+    const QStringList Sources{"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:d=3", "-f", "lavfi", "-i", "sine=d=3"};
+    QVERIFY(Make(Sources + QStringList{"-f", "asf", "-vcodec", "wmv2", "-acodec", "wmav2", Path("whole.wmv")}));
+    QVERIFY(Make({"-i", Path("whole.wmv"), "-vcodec", "mpeg4", Path("whole.mov")}));
+    // libx264's first frame carries side data, which ffprobe prints as a section of its own.
+    QVERIFY(Make({"-i", Path("whole.wmv"), "-vcodec", "libx264", "-preset", "ultrafast", Path("h264.mov")}));
+    QVERIFY(Make({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:d=3", "-f", "asf", "-vcodec", "wmv2",
+                  Path("silent.wmv")}));
+    QVERIFY(Make({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:d=1", "-f", "asf", "-vcodec", "wmv2",
+                  Path("second.wmv")}));
+    QVERIFY(CutTo(Path("whole.wmv"), Path("cut.wmv"), 60));
+    // FFmpeg writes a MOV's index (its moov) last: a cut one has none.
+    QVERIFY(CutTo(Path("whole.mov"), Path("nomoov.mov"), 90));
+    QVERIFY(Make({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:d=10", "-f", "asf", "-vcodec", "wmv2",
+                  Path("ten.wmv")}));
+    QVERIFY(DamageMiddle(Path("ten.wmv"), Path("damaged.wmv")));
+    // Long enough that all its frames' lines would be more than the check keeps of them.
+    QVERIFY(Make({"-f", "lavfi", "-i", "testsrc=size=64x48:rate=25:d=300", "-f", "lavfi", "-i", "sine=d=300", "-f", "asf",
+                  "-vcodec", "wmv2", "-acodec", "wmav2", Path("five minutes.wmv")}));
+    QFile::copy(Path("whole.wmv"), Path("named.mov"));
+}
+
+void TOutputCheckTest::Verdict_data()
+{
+    QTest::addColumn<QString>("File");
+    QTest::addColumn<QString>("Container");
+    QTest::addColumn<bool>("Audio");
+    QTest::addColumn<qint64>("ConvertedMs"); // 0: the converter told none
+    QTest::addColumn<qint64>("InputMs");     // 0: the input's header told none
+    QTest::addColumn<bool>("Full");
+    QTest::addColumn<QString>("Reason");     // empty: whole; else how the reason begins
+
+    QTest::newRow("a whole WMV") << "whole.wmv" << "asf" << true << qint64(2970) << qint64(3000) << false << "";
+    QTest::newRow("a whole MOV") << "whole.mov" << "mov" << true << qint64(3060) << qint64(3000) << false << "";
+    QTest::newRow("a whole MOV of libx264") << "h264.mov" << "mov" << true << qint64(3060) << qint64(3000) << false << "";
+    QTest::newRow("a whole WMV, every frame") << "whole.wmv" << "asf" << true << qint64(2970) << qint64(3000) << true << "";
+    QTest::newRow("a whole WMV, nothing told (as --check)") << "whole.wmv" << "asf" << false << qint64(0) << qint64(0) << false << "";
+    QTest::newRow("five minutes, nothing told (as --check)") << "five minutes.wmv" << "asf" << false << qint64(0) << qint64(0)
+                                                             << false << "";
+    QTest::newRow("cut off at 60 %") << "cut.wmv" << "asf" << true << qint64(2970) << qint64(3000) << false << "*";
+    QTest::newRow("cut off at 60 %, nothing told") << "cut.wmv" << "asf" << false << qint64(0) << qint64(0) << false << "*";
+    QTest::newRow("a MOV without its index") << "nomoov.mov" << "mov" << true << qint64(3060) << qint64(3000) << false
+                                            << "moov atom not found";
+    QTest::newRow("not the target container") << "named.mov" << "mov" << true << qint64(2970) << qint64(3000) << false
+                                              << "The output is not mov but asf";
+    QTest::newRow("no audio where the input had some") << "silent.wmv" << "asf" << true << qint64(2970) << qint64(3000)
+                                                        << false << "The output has no audio";
+    QTest::newRow("no audio in the input") << "silent.wmv" << "asf" << false << qint64(2970) << qint64(3000) << false << "";
+    // The converter's account is the measure and the input's header a bound.
+    QTest::newRow("a header that says 10 min of 3 s") << "whole.wmv" << "asf" << true << qint64(2970) << qint64(600000)
+                                                       << false << "";
+    QTest::newRow("a header that says 1 s of 3 s") << "whole.wmv" << "asf" << true << qint64(2970) << qint64(1000) << false << "";
+    QTest::newRow("frames short of what the converter told") << "whole.wmv" << "asf" << true << qint64(6000) << qint64(6000)
+                                                             << false << "The output is incomplete: 3.";
+    QTest::newRow("a damaged start, last seconds only") << "damaged.wmv" << "asf" << false << qint64(9960) << qint64(10000)
+                                                        << false << "";
+    QTest::newRow("a damaged start, every frame") << "damaged.wmv" << "asf" << false << qint64(9960) << qint64(10000)
+                                                  << true << "*";
+    QTest::newRow("nothing at all") << "none.wmv" << "asf" << true << qint64(2970) << qint64(3000) << false
+                                    << "*";
+}
+
+void TOutputCheckTest::Verdict()
+{
+    QFETCH(QString, File);
+    QFETCH(QString, Container);
+    QFETCH(bool, Audio);
+    QFETCH(qint64, ConvertedMs);
+    QFETCH(qint64, InputMs);
+    QFETCH(bool, Full);
+    QFETCH(QString, Reason);
+    TOutputExpectation Expected;
+    Expected.Container = Container;
+    Expected.Audio = Audio;
+    if (ConvertedMs)
+        Expected.ConvertedMs = ConvertedMs;
+    if (InputMs)
+        Expected.InputMs = InputMs;
+    Expected.Full = Full;
+    const TCheckVerdict Verdict = Check(Path(File), Expected);
+    if (Reason.isEmpty()) {
+        QVERIFY2(Verdict.Whole, qPrintable(Verdict.Reason));
+        return;
+    }
+    QVERIFY(!Verdict.Whole);
+    QVERIFY(!Verdict.Reason.isEmpty());
+    if (Reason != "*")
+        QVERIFY2(Verdict.Reason.contains(Reason), qPrintable(Verdict.Reason));
+}
+
+void TOutputCheckTest::ContainerByName_data()
+{
+    QTest::addColumn<QString>("Name");
+    QTest::addColumn<QString>("Container");
+    QTest::newRow("wmv") << "/v/a.wmv" << "asf";
+    QTest::newRow("asf, in capitals") << "/v/A.ASF" << "asf";
+    QTest::newRow("mov") << "/v/.tavrelo-host-1-2.mov" << "mov";
+    QTest::newRow("another") << "/v/a.mp4" << "";
+}
+
+void TOutputCheckTest::ContainerByName()
+{
+    QFETCH(QString, Name);
+    QFETCH(QString, Container);
+    QCOMPARE(ContainerOfName(Name), Container);
+}
+
+void TOutputCheckTest::AOneSecondClipIsCheckedQuickly()
+{
+    TOutputExpectation Expected;
+    Expected.Container = "asf";
+    Expected.ConvertedMs = 960;
+    qint64 Best = 1 << 30;
+    // The best of a few, as a loaded machine slows any one of them.
+    for (int Round = 0; Round < 5; ++Round) {
+        qint64 Elapsed = 0;
+        const TCheckVerdict Verdict = Check(Path("second.wmv"), Expected, &Elapsed);
+        QVERIFY2(Verdict.Whole, qPrintable(Verdict.Reason));
+        Best = std::min(Best, Elapsed);
+    }
+    qInfo("a 1-s clip checked in %lld ms", Best);
+    QVERIFY2(Best < 150, qPrintable(QString::number(Best)));
+    // A long file costs no more: only its last seconds are decoded.
+    qint64 Long = 0;
+    const TCheckVerdict Verdict = Check(Path("five minutes.wmv"), {"asf", true, 299960, 300000, false}, &Long);
+    QVERIFY2(Verdict.Whole, qPrintable(Verdict.Reason));
+    qInfo("a 5-min file checked in %lld ms", Long);
+    QVERIFY2(Long < 300, qPrintable(QString::number(Long)));
+}
+
+QTEST_GUILESS_MAIN(TOutputCheckTest)
+#include "tst_outputcheck.moc"
