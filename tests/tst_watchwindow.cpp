@@ -220,10 +220,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Window.OutputColumn(0), QStringList{Window.Output("a.wmv")}, 10000);
         Window.Input("halfgate.mov");
         QTRY_COMPARE_WITH_TIMEOUT(Window.List(TDirection::MovToWmv).RowCount(), 2, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(Window.Output("halfgate.wmv")), 10000);
+        // Its converter has begun writing, under a name of its own.
+        const auto Outputs = [&] { return QDir(Window.OutputDir).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+        QTRY_COMPARE_WITH_TIMEOUT(Outputs().size(), 2, 10000);
         Window.Form->close();
         Window.Form.reset();
-        QVERIFY(!QFileInfo::exists(Window.Output("halfgate.wmv")));
+        QCOMPARE(Outputs(), QStringList{"a.wmv"});
         Window.Form = std::make_unique<TMOVForm>(Window.Dialogs);
         Window.Form->SetProgramFolder(Window.ConverterDir);
         Window.Form->SetBatchOptions({1, 1000});
