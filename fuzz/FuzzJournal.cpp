@@ -3,7 +3,7 @@
 // directly inside its output folder (the cut-off ones are deleted at the next start).
 #include "FuzzSupport.h"
 
-#include "batch/BatchJournal.h"
+#include "journal/BatchJournal.h"
 #include "platform/Files.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // each lasting a microsecond and holding a frame at least.
 #include "FuzzSupport.h"
 
-#include "batch/SegmentPlan.h"
+#include "parts/SegmentPlan.h"
 
 #include <QStringList>
 

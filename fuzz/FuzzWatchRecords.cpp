@@ -4,7 +4,7 @@
 // all. The cut-off outputs' deletion is left out: it would act on the paths read.
 #include "FuzzSupport.h"
 
-#include "batch/WatchRecord.h"
+#include "watch/WatchRecord.h"
 #include "platform/Files.h"
 
 #include <QDir>
