@@ -425,6 +425,12 @@ void TSegmentedRun::PartsEnded()
         return;
     }
     ListOut.close();
+    // The join copies and tells only its own packets' times: what the video parts say they
+    // converted is the file's account, which its check measures the joined file by.
+    PartsConvertedMs.reset();
+    for (const auto& Part : Parts)
+        if (Part->Video && Part->Parser.Converting())
+            PartsConvertedMs = PartsConvertedMs.value_or(0) + Part->Parser.Time();
     // The parts' runs are done with; their files stay until the join is over.
     Parts.clear();
     CurrentPhase = TPhase::Join;
@@ -467,7 +473,9 @@ void TSegmentedRun::Finish(bool Success)
     const QStringList LastLines = Success && !Parts.empty() ? Parts.back()->Parser.LastLines() : QStringList();
     if (Success && !Parts.empty()) {
         const TOutputParser& Last = Parts.back()->Parser;
-        LastConvertedMs = Last.Converting() ? std::optional<qint64>(Last.Time()) : std::nullopt;
+        LastConvertedMs = CurrentPhase == TPhase::Join ? PartsConvertedMs
+                          : Last.Converting()              ? std::optional<qint64>(Last.Time())
+                                                           : std::nullopt;
         LastInputAudio = Last.InputAudio();
     }
     CurrentPhase = TPhase::Done;

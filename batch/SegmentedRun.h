@@ -58,8 +58,8 @@ public:
     // The last lines of the run that failed it, or the reason of a failure of its own; empty
     // when none failed.
     QStringList FailureLines() const { return FailedLines; }
-    // Made: the time the last run's progress told (the join's, or the one pass's), and
-    // whether an input it read had audio.
+    // Made: the time its converters told they converted (the video parts' together, or the
+    // one pass's), and whether an input it read had audio.
     std::optional<qint64> ConvertedMs() const { return LastConvertedMs; }
     bool InputAudio() const { return LastInputAudio; }
     // The cores it was given.
@@ -155,6 +155,7 @@ private:
     QString AudioFile;
     bool Made = false;
     std::optional<qint64> LastConvertedMs;
+    std::optional<qint64> PartsConvertedMs; // what the video parts told they converted
     bool LastInputAudio = false;
     QString Reason;
     QStringList FailedLines;

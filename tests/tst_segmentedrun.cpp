@@ -438,6 +438,17 @@ void TSegmentedRunTest::PartsJoinAsOnePass()
     QVERIFY2(Warnings.Output.trimmed().isEmpty(), qPrintable(Warnings.Output));
     const TRunResult Decoded = RunProgram(FfmpegPath(), {"-nostdin", "-v", "error", "-i", Joined, "-f", "null", "-"});
     QCOMPARE(Decoded.ExitCode, 0);
+    // What the video parts told they converted is the file's account, which its check measures
+    // the joined file by: never more than the file holds (a whole file would fail), never the
+    // join's own few packets' time. libx264's parts tell some frames short of their ends.
+    const double JoinedMs = RunProgram(FfprobePath(), {"-v", "error", "-show_entries", "format=duration", "-of",
+                                                       "csv=p=0", Joined})
+                                .Output.trimmed()
+                                .toDouble() *
+                            1000;
+    QVERIFY(Run.ConvertedMs());
+    QVERIFY2(*Run.ConvertedMs() <= JoinedMs + 50 && *Run.ConvertedMs() >= 0.9 * JoinedMs,
+             qPrintable(QStringLiteral("%1 ms told, %2 ms joined").arg(*Run.ConvertedMs()).arg(JoinedMs)));
     QVERIFY2(Decoded.Output.trimmed().isEmpty(), qPrintable(Decoded.Output));
     // Nothing beside the output.
     QCOMPARE(FolderEntries(Out.filePath(QStringLiteral("parts"))), QStringList{"joined" + Extension});

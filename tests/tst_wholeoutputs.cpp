@@ -24,7 +24,10 @@ QByteArray SpoilingConverter()
            "noindex*) truncate -s $(( $(stat -c %s \"$Last\") * 9 / 10 )) \"$Last\";;\n"
            "nothing*) rm -f \"$Last\";;\n"
            "empty*) : >\"$Last\";;\n"
-           "esac\nexit 0\n";
+           "esac\n"
+           // A long file's join, named by nothing of its input: the case is the fake's own.
+           "case \" $* \" in *\" concat \"*) [ -e \"$0.cut-join\" ] && truncate -s $(( $(stat -c %s \"$Last\") * 6 / 10 )) \"$Last\";; esac\n"
+           "exit 0\n";
 }
 }
 
@@ -62,6 +65,12 @@ private slots:
         QTest::newRow("whole, a newline in its name") << "whole\nnight.mov" << "clip.mov" << true;
         QTest::newRow("cut off, a newline in its name") << "cut\nnight.mov" << "clip.mov" << false;
         QTest::newRow("a header that says more than its frames") << "lying.wmv" << "lying.wmv" << true;
+        // Converted in parts: the join copies and tells only its own few packets' time, so the
+        // parts' account must measure it.
+        QTest::newRow("in parts, whole, to WMV") << "parts-whole.mov" << "clip.mov" << true;
+        QTest::newRow("in parts, whole, to MOV") << "parts-whole.wmv" << "clip.wmv" << true;
+        QTest::newRow("in parts, the join cut off at 60 %, to WMV, exit 0") << "parts-cutjoin.mov" << "clip.mov" << false;
+        QTest::newRow("in parts, the join cut off at 60 %, to MOV, exit 0") << "parts-cutjoin.wmv" << "clip.wmv" << false;
     }
     void EachRowIsWholeOrFails()
     {
@@ -77,6 +86,14 @@ private slots:
         List.Append(InputFile, QString());
         TBatchOptions Options{1, 50};
         Options.OutputProbe = FfprobePath();
+        if (Input.startsWith(u"parts-")) {
+            Options.MaxRuns = 4;
+            Options.SplitLongFiles = true;
+            Options.SegmentLimits = {1000000, 500000, 2};
+            Options.MovSegmentLimits = Options.SegmentLimits;
+            if (Input.contains(u"cutjoin"))
+                QVERIFY(QFile(Converter + QStringLiteral(".cut-join")).open(QIODevice::WriteOnly));
+        }
         TBatchRun Batch(Converter, List, Folders.OutputDir, Options);
         QVERIFY(Batch.Start());
         QVERIFY(FinishBatch(Batch, 60000));
