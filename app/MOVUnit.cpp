@@ -366,6 +366,8 @@ void TMOVForm::FormDestroy()
     // Converters still at work are ended, and their cut-off outputs deleted.
     if (BatchRun)
         BatchRun->Stop(TBatchEnd::Closed);
+    // The watch asks its batch at its end: it goes first.
+    Watching.reset();
     BatchRun.reset();
 }
 

@@ -2,13 +2,13 @@
 
 #include "BuildSettings.h"
 #include "desktop/DesktopBus.h"
+#include "desktop/HandOver.h"
 #include "app/MOVUnit.h"
 
 #include <QApplication>
 #include <QDBusMessage>
 #include <QScreen>
 #include <qpa/qplatformnativeinterface.h>
-#include <QUrl>
 #include <utility>
 
 namespace {
@@ -112,7 +112,7 @@ bool TOneWindow::HandOver(const QStringList& Files, const QVariantMap& Activatio
     // As addresses, so that any name (newlines, bytes of no encoding) goes through intact.
     QStringList Uris;
     for (const QString& File : Files)
-        Uris << QString::fromLatin1(QUrl::fromLocalFile(File).toEncoded());
+        Uris << HandOverAddress(File);
     QDBusMessage Call = QDBusMessage::createMethodCall(ApplicationId(), ObjectPath(), ApplicationInterface,
                                                        Files.isEmpty() ? QStringLiteral("Activate")
                                                                        : QStringLiteral("Open"));
@@ -143,11 +143,9 @@ void TOneWindow::Activate(const QVariantMap& PlatformData)
 void TOneWindow::Open(const QStringList& Uris, const QVariantMap& PlatformData)
 {
     Platform = PlatformData;
-    for (const QString& Uri : Uris) {
-        const QUrl Url(Uri);
-        // An address of another place is no file: the window names it among those left out.
-        Waiting << (Url.isLocalFile() ? Url.toLocalFile() : Uri);
-    }
+    // An address of another place is no file: the window names it among those left out.
+    for (const QString& Uri : Uris)
+        Waiting << HandedOverFile(Uri).value_or(Uri);
     QMetaObject::invokeMethod(
         this,
         [this] {

@@ -130,7 +130,7 @@ int RunConvert(int argc, char* argv[])
     QCoreApplication Application(argc, argv);
     SetApplicationNames();
     TCommandLine CommandLine;
-    CommandLine.Read(QCoreApplication::arguments());
+    CommandLine.Read(ProgramArguments(argc, argv));
     const QString OutputDir =
         CommandLine.Parser.isSet(CommandLine.OutputDir) ? CommandLine.Parser.value(CommandLine.OutputDir) : QString();
     // The settings both windowless commands take.
@@ -172,7 +172,7 @@ int main(int argc, char* argv[])
         QCoreApplication Application(argc, argv);
         SetApplicationNames();
         TCommandLine CommandLine;
-        CommandLine.Read(QCoreApplication::arguments());
+        CommandLine.Read(ProgramArguments(argc, argv));
         const QString Text = QCoreApplication::translate("TCommandLine",
                                                          "no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
                                                          "start it in a desktop session, or headless as: xvfb-run -a %1")
@@ -190,7 +190,7 @@ int main(int argc, char* argv[])
     // Qt's own options (-style, -platform …) are gone by now; --help and --version end the
     // program before the bus is reached.
     TCommandLine CommandLine;
-    CommandLine.Read(QCoreApplication::arguments());
+    CommandLine.Read(ProgramArguments(argc, argv));
     // Before anything of Qt's asks the session bus: one that never answers would hold the
     // window's building, where Qt's accessibility bridge asks it without a time limit.
     GiveUpSessionBusIfHung();

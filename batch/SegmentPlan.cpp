@@ -4,19 +4,58 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
+
+namespace {
+// The times a plan works in: about 285 years either side of the start, where sums and
+// differences of a few of them, and their products with a count of parts, stay far from
+// overflowing. A look or probe beyond it makes one pass.
+constexpr qint64 PlanLimitUs = qint64(1) << 53;
+// Frame times in the stream's own units as far as their differences stay in 64 bits.
+constexpr qint64 PlanLimitPts = qint64(1) << 61;
+constexpr qint64 MostUs = std::numeric_limits<qint64>::max();
+
+// Value * 1000000 / Den, rounded to the nearest (halves away from zero) when Round, else
+// down; the nearest end of 64 bits beyond them. Value stays below 2^126 in size, Den above 0.
+qint64 ScaledToUs(__int128 Value, qint64 Den, bool Round)
+{
+    const bool Negative = Value < 0;
+    const __int128 Size = Negative ? -Value : Value;
+    const __int128 Whole = Size / Den;
+    if (Whole > MostUs / 1000000)
+        return Negative ? -MostUs : MostUs;
+    const __int128 Rest = Size % Den;
+    const __int128 Us = Whole * 1000000 + (Rest * 1000000 + (Round ? Den / 2 : 0)) / Den;
+    const qint64 Clamped = qint64(std::min<__int128>(Us, MostUs));
+    return Negative ? -Clamped : Clamped;
+}
+
+// Every frame of the look lies where a plan can count with it.
+bool WithinPlan(const TInputLook& Look)
+{
+    const auto Fits = [&](qint64 Pts) {
+        const qint64 Us = Look.Microseconds(Pts);
+        return Pts >= -PlanLimitPts && Pts <= PlanLimitPts && Us >= -PlanLimitUs && Us <= PlanLimitUs;
+    };
+    return !Look.Frames.empty() && Fits(Look.Frames.front().Pts) && Fits(Look.Frames.back().Pts);
+}
+}
 
 qint64 TInputLook::Microseconds(qint64 Pts) const
 {
     // Rounded to the nearest microsecond; FFmpeg rounds back to the same frame.
-    const __int128 Scaled = __int128(Pts) * TimeBaseNum * 1000000;
-    const __int128 Half = TimeBaseDen / 2;
-    return qint64(Scaled >= 0 ? (Scaled + Half) / TimeBaseDen : -((-Scaled + Half) / TimeBaseDen));
+    if (TimeBaseNum <= 0 || TimeBaseDen <= 0)
+        return 0;
+    return ScaledToUs(__int128(Pts) * TimeBaseNum, TimeBaseDen, true);
 }
 
 qint64 TInputLook::SpanUs() const
 {
-    return Frames.empty() ? 0 : Microseconds(Frames.back().Pts) - Microseconds(Frames.front().Pts);
+    if (Frames.empty())
+        return 0;
+    const __int128 Span = __int128(Microseconds(Frames.back().Pts)) - Microseconds(Frames.front().Pts);
+    return qint64(std::clamp<__int128>(Span, -MostUs, MostUs));
 }
 
 std::optional<TInputLook> ParseInputLook(const QString& Text)
@@ -94,7 +133,7 @@ int PartCount(qint64 SpanUs, int Cores, const TSegmentLimits& Limits)
 std::vector<TSegment> PlanSegments(const TInputLook& Look, int Cores, const TSegmentLimits& Limits)
 {
     const std::vector<TInputLook::TFrame>& Frames = Look.Frames;
-    if (!Look.HasVideo || Cores < 2 || Frames.size() < 3 || Look.SpanUs() < Limits.MinDurationUs)
+    if (!Look.HasVideo || Cores < 2 || Frames.size() < 3 || !WithinPlan(Look) || Look.SpanUs() < Limits.MinDurationUs)
         return {};
     // The usual gap between frames: the most frequent one.
     std::map<qint64, int> Gaps;
@@ -132,7 +171,7 @@ std::vector<TSegment> PlanSegments(const TInputLook& Look, int Cores, const TSeg
     }
     std::vector<qint64> Cuts;
     for (int Part = 1; Part < Parts; ++Part) {
-        const qint64 IdealUs = FirstUs + SpanUs * Part / Parts;
+        const qint64 IdealUs = FirstUs + qint64(__int128(SpanUs) * Part / Parts);
         std::optional<qint64> Best;
         double BestCost = 0;
         for (size_t Index : Cuttable) {
@@ -146,7 +185,8 @@ std::vector<TSegment> PlanSegments(const TInputLook& Look, int Cores, const TSeg
         if (!Best)
             return {};
         const qint64 Cut = *Best;
-        if (Cut <= (Cuts.empty() ? FirstUs : Cuts.back()))
+        // The first part starts at 0: a cut at or before it would make a part of nothing.
+        if (Cut <= (Cuts.empty() ? std::max<qint64>(0, FirstUs) : Cuts.back()))
             continue; // too few places to cut: fewer parts
         Cuts.push_back(Cut);
     }
@@ -189,7 +229,9 @@ std::optional<TInputProbe> ParseInputProbe(const QStringList& Lines)
             const QStringView Fraction = Dot < 0 ? QStringView() : Value.mid(Dot + 1);
             const qint64 Whole = Value.left(Dot < 0 ? Value.size() : Dot).toLongLong(&WholeOk);
             const qint64 Micro = Fraction.isEmpty() ? 0 : Fraction.left(6).toLongLong(&FractionOk);
-            if (WholeOk && (Fraction.isEmpty() || FractionOk) && !Value.startsWith(u'-'))
+            // A start beyond what a plan counts with is no figure.
+            if (WholeOk && (Fraction.isEmpty() || FractionOk) && !Value.startsWith(u'-') && Whole >= 0 &&
+                Micro >= 0 && Whole <= PlanLimitUs / 1000000)
                 StartUs = Whole * 1000000 + Micro * qint64(std::pow(10, 6 - std::min<qsizetype>(6, Fraction.size())));
         }
     }
@@ -216,7 +258,7 @@ TOutputSlots PlanOutputSlots(const TInputLook& Look, const TInputProbe& Probe)
     TOutputSlots Out;
     qint64 Next = 0;
     for (const TInputLook::TFrame& Frame : Look.Frames) {
-        double Time = double(Frame.Pts - StartPts) * SlotsPerPts;
+        double Time = double(__int128(Frame.Pts) - StartPts) * SlotsPerPts;
         Time += (Time > 0 ? 1.0 : Time < 0 ? -1.0 : 0.0) / 131072;
         double Early = Time - double(Next);
         const double Delta = Early + 1;
@@ -244,7 +286,8 @@ std::vector<TSegment> PlanConstantRateSegments(const TInputLook& Look, const TIn
                                                const TSegmentLimits& Limits)
 {
     const std::vector<TInputLook::TFrame>& Frames = Look.Frames;
-    if (!Look.HasVideo || Cores < 2 || Frames.size() < 3 || Probe.RateNum <= 0 || Look.SpanUs() < Limits.MinDurationUs)
+    if (!Look.HasVideo || Cores < 2 || Frames.size() < 3 || Probe.RateNum <= 0 || Probe.RateDen <= 0 ||
+        !WithinPlan(Look) || Probe.StartUs < 0 || Probe.StartUs > PlanLimitUs || Look.SpanUs() < Limits.MinDurationUs)
         return {};
     const TOutputSlots Out = PlanOutputSlots(Look, Probe);
     std::vector<size_t> Cuttable;
@@ -260,19 +303,22 @@ std::vector<TSegment> PlanConstantRateSegments(const TInputLook& Look, const TIn
     if (Parts < 2 || Cuttable.empty())
         return {};
     // A slot's time, rounded down to the microsecond: the part starts no later than its frame.
-    const auto SlotUs = [&](qint64 Slot) {
-        return qint64(__int128(Slot) * 1000000 * Probe.RateDen / Probe.RateNum);
-    };
+    const auto SlotUs = [&](qint64 Slot) { return ScaledToUs(__int128(Slot) * Probe.RateDen, Probe.RateNum, false); };
     const qint64 FirstUs = Look.Microseconds(Frames.front().Pts);
     std::vector<qint64> CutSlots;
     for (int Part = 1; Part < Parts; ++Part) {
-        const qint64 IdealUs = FirstUs + SpanUs * Part / Parts;
+        const qint64 IdealUs = FirstUs + qint64(__int128(SpanUs) * Part / Parts);
         const size_t Best = *std::min_element(Cuttable.begin(), Cuttable.end(), [&](size_t A, size_t B) {
             return std::abs(Look.Microseconds(Frames[A].Pts) - IdealUs) < std::abs(Look.Microseconds(Frames[B].Pts) - IdealUs);
         });
         const qint64 Slot = Out.Slots[Best].First;
-        if (Slot <= (CutSlots.empty() ? 0 : CutSlots.back()))
+        // A part holds a frame and lasts a microsecond at least; a slot past what a plan
+        // counts with ends the cuts.
+        const qint64 Before = CutSlots.empty() ? 0 : CutSlots.back();
+        if (Slot <= Before || SlotUs(Slot) <= SlotUs(Before))
             continue;
+        if (SlotUs(Slot) > PlanLimitUs)
+            break;
         CutSlots.push_back(Slot);
     }
     if (CutSlots.empty())

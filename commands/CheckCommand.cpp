@@ -22,7 +22,7 @@ int TCheckCommand::Run()
         if (Check.Start())
             Loop.exec();
         if (Check.Verdict().Whole) {
-            Lines.Say(QStringLiteral("whole ") + File);
+            Lines.SayFile(QStringLiteral("whole"), File);
         } else {
             AllWhole = false;
             Lines.SayFailed(File, Check.Verdict().Reason, QStringLiteral("damaged"));

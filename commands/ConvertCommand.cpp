@@ -182,7 +182,7 @@ void TConvertCommand::StartNextGroup()
 void TConvertCommand::BatchRowMade(int, const QString& OutputFile)
 {
     // "made" and "failed" start the lines that scripts read: never translated.
-    Lines.Say(QStringLiteral("made ") + OutputFile);
+    Lines.SayFile(QStringLiteral("made"), OutputFile);
 }
 
 void TConvertCommand::BatchRowFailed(int Row)

@@ -72,7 +72,7 @@ int TWatchCommand::Run()
         TBatchRun* Batch = Side.Batch.get();
         connect(Batch, &TBatchRun::RowMade, this, [this](int, const QString& Made) {
             // "made" and "failed" start the lines that scripts read: never translated.
-            Lines.Say(QStringLiteral("made ") + Made);
+            Lines.SayFile(QStringLiteral("made"), Made);
         });
         // As --convert says it: "Can't decode file." and why, on one line.
         connect(Batch, &TBatchRun::RowFailed, this,

@@ -2,6 +2,8 @@
 
 #include "converter/ConverterOutput.h"
 
+#include <QStringDecoder>
+
 namespace {
 // FFmpeg's lines are a few hundred characters at most; a longer one is not read, so that a
 // converter that never ends its line cannot grow the buffer.
@@ -45,6 +47,66 @@ bool IsLineEnd(QChar Letter)
 {
     return Letter == u'\n' || Letter == u'\r';
 }
+}
+
+namespace {
+// How many bytes the character that starts with Lead has; 0 when no character starts so.
+int SequenceLength(uchar Lead)
+{
+    if (Lead >= 0xC2 && Lead <= 0xDF)
+        return 2;
+    if (Lead >= 0xE0 && Lead <= 0xEF)
+        return 3;
+    if (Lead >= 0xF0 && Lead <= 0xF4)
+        return 4;
+    return 0;
+}
+
+// Whether Byte may follow Lead as its first continuation (no overlong form, no surrogate,
+// nothing past U+10FFFF).
+bool MaySecond(uchar Lead, uchar Byte)
+{
+    switch (Lead) {
+    case 0xE0: return Byte >= 0xA0 && Byte <= 0xBF;
+    case 0xED: return Byte >= 0x80 && Byte <= 0x9F;
+    case 0xF0: return Byte >= 0x90 && Byte <= 0xBF;
+    case 0xF4: return Byte >= 0x80 && Byte <= 0x8F;
+    default: return Byte >= 0x80 && Byte <= 0xBF;
+    }
+}
+
+// Where the bytes start that may begin a character not yet whole: Bytes.size() when none.
+qsizetype UnfinishedFrom(QByteArrayView Bytes)
+{
+    for (qsizetype Back = 1; Back <= 3 && Back <= Bytes.size(); ++Back) {
+        const qsizetype From = Bytes.size() - Back;
+        const uchar Lead = uchar(Bytes.at(From));
+        if (Lead >= 0x80 && Lead <= 0xBF)
+            continue; // a continuation: its lead is further back
+        const int Length = SequenceLength(Lead);
+        if (Length <= Back)
+            return Bytes.size();
+        for (qsizetype At = From + 1; At < Bytes.size(); ++At) {
+            const uchar Byte = uchar(Bytes.at(At));
+            if (At == From + 1 ? !MaySecond(Lead, Byte) : (Byte < 0x80 || Byte > 0xBF))
+                return Bytes.size();
+        }
+        return From;
+    }
+    return Bytes.size();
+}
+}
+
+QString TUtf8Pieces::Decode(QByteArrayView Piece)
+{
+    QByteArray Bytes = Held;
+    Bytes.append(Piece);
+    const qsizetype Whole = UnfinishedFrom(Bytes);
+    Held = Bytes.mid(Whole);
+    Bytes.truncate(Whole);
+    // Each piece alone, a byte-order mark kept as the character it is.
+    QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return Decoder.decode(Bytes);
 }
 
 std::optional<qint64> ParseClockText(QStringView Text)
@@ -124,8 +186,8 @@ void TOutputParser::ParseChunk(QByteArrayView Chunk)
     const qsizetype Zero = Chunk.indexOf('\0');
     if (Zero >= 0)
         Chunk = Chunk.first(Zero);
-    // One decoder for the whole run: a character split between two chunks is not lost.
-    ParseText(QString(Decoder.decode(Chunk)));
+    // A character split between two chunks is not lost.
+    ParseText(Decoder.Decode(Chunk));
 }
 
 void TOutputParser::ParseText(QStringView Text)
@@ -137,7 +199,8 @@ void TOutputParser::ParseText(QStringView Text)
         if (!IsLineEnd(Text.at(At)))
             continue;
         const QStringView Rest = Text.mid(LineStart, At - LineStart);
-        if (!SkippingLine) {
+        // A line too long is passed over whether it came whole or in pieces.
+        if (!SkippingLine && Pending.size() + Rest.size() <= LongestLine) {
             if (Pending.isEmpty()) {
                 ReadLine(Rest);
             } else {

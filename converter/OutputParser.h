@@ -1,11 +1,22 @@
 #pragma once
 #include <QByteArrayView>
 #include <QString>
-#include <QStringDecoder>
 #include <QStringList>
 #include <optional>
 
 class TOutputPipe;
+
+// UTF-8 read in pieces as they come, each decoded alone: the bytes that may begin a character
+// the next piece completes wait for it, and nothing else is held. An invalid sequence becomes
+// U+FFFD as it would in one piece, and never takes the character after it (Qt's own stateful
+// decoder drops the one that follows an invalid sequence split between two pieces).
+class TUtf8Pieces {
+public:
+    QString Decode(QByteArrayView Piece);
+
+private:
+    QByteArray Held;
+};
 
 // A clock reading of FFmpeg's, "HH:MM:SS.ss" (hours may run past 99, the fraction may be
 // absent), in milliseconds; a leading "-" gives a negative time. Nothing when it is not one,
@@ -60,7 +71,7 @@ private:
     void ReadLine(QStringView Line);
     void KeepTail(QStringView Text);
 
-    QStringDecoder Decoder{QStringDecoder::System};
+    TUtf8Pieces Decoder;
     std::optional<QString> LastSize;
     QString Pending;           // the line not yet ended
     bool SkippingLine = false; // the line ran too long to be one of FFmpeg's

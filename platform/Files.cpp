@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,13 +35,24 @@ QString AbsoluteFileName(const QString& Name)
 {
     if (Name.isEmpty())
         return Name;
-    const QString Whole = QDir::current().absoluteFilePath(Name);
+    // Joined by hand: Qt would take a name that begins with ":" for one of its resources.
+    const QString Whole = Name.startsWith(u'/') ? Name : JoinPath(QDir::currentPath(), Name);
     const qsizetype Slash = Whole.lastIndexOf(u'/');
     // The system resolves the folder part; ".." after a link leads out of the link's target.
     const QString Folder = QFileInfo(Whole.left(Slash + 1)).canonicalFilePath();
     if (Folder.isEmpty())
         return QDir::cleanPath(Whole);
     return QDir::cleanPath(JoinPath(Folder, Whole.mid(Slash + 1)));
+}
+
+QStringList ProgramArguments(int Count, const char* const* Values)
+{
+    QStringList Arguments;
+    for (int Index = 0; Index < Count; ++Index) {
+        QStringDecoder Decoder(QStringDecoder::System, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        Arguments << QString(Decoder.decode(QByteArrayView(Values[Index])));
+    }
+    return Arguments;
 }
 
 QString JoinPath(const QString& Folder, const QString& Name)

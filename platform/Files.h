@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // File-system look-ups and path parts, with Linux path rules: "/" is the only separator.
@@ -16,6 +17,10 @@ QString ExtractFileFolder(const QString& Path);
 // folders before it lead, links included; a link in the last part stays as named. A folder
 // part that does not exist is cleaned as text.
 QString AbsoluteFileName(const QString& Name);
+
+// The program's arguments (argv after Qt took its own options) as the system's encoding reads
+// them, each whole: a leading byte-order mark is part of the name (Qt's own list drops it).
+QStringList ProgramArguments(int Count, const char* const* Values);
 
 // Path and name joined by exactly one "/".
 QString JoinPath(const QString& Folder, const QString& Name);

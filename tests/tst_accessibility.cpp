@@ -221,6 +221,10 @@ private slots:
         const QList<QAccessibleInterface*> CellHeaders = Cell->tableCellInterface()->columnHeaderCells();
         QCOMPARE(CellHeaders.size(), 1);
         QCOMPARE(CellHeaders.first()->text(QAccessible::Name), Headers.first());
+        // Qt makes the header cells anew for each call and keeps none of them (a "FIXME" of
+        // its own): the caller, here in a screen reader's place, lets them go through Qt's cache.
+        for (QAccessibleInterface* Header : CellHeaders)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(Header));
     }
 
     // ---- link ----

@@ -558,7 +558,7 @@ private slots:
     void AChattyConvertersLastWords()
     {
         TFixture Fixture;
-        const qint64 Before = MemoryFigure("VmHWM");
+        const TMemoryPeak Memory;
         QVERIFY(Fixture.Start({"chatty.mov"}, 1, 50));
         QVERIFY(Fixture.Finish(60000));
         QCOMPARE(Fixture.Results(), (QStringList{"failed 0", "end finished"}));
@@ -566,7 +566,7 @@ private slots:
         QCOMPARE(Fixture.Batch->FailureReason(0), "Error writing trailer: Input/output error");
         QVERIFY2(Lines.endsWith("Input/output error\nConversion failed!"), qPrintable(Lines.right(200)));
         QCOMPARE_LE(Lines.toUtf8().size(), TOutputParser::TailLimit);
-        QCOMPARE_LT(MemoryFigure("VmHWM") - Before, 8 * 1024);
+        QCOMPARE_LT(Memory.GrowthKiB(), 8 * 1024);
     }
 
     // Each output is dated as its input, to the nanosecond.

@@ -1,5 +1,6 @@
 // tavrelo --convert: the batch without a window, with the fake converters of the tests; in the
 // suite itself, and as the built program a shell starts (beside a fake converter of its own).
+#include "commands/CommandLines.h"
 #include "commands/ConvertCommand.h"
 #include "tests/support/TestSupport.h"
 
@@ -11,6 +12,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
@@ -357,6 +359,64 @@ private slots:
         if (Status == 0)
             QVERIFY2(Result.Output.contains(QLatin1String("--convert")) && Result.Output.contains(QLatin1String("--output-dir")),
                      qPrintable(Result.Output));
+    }
+
+    // Names as the system has them, whatever they begin with or hold, given to the built
+    // program relative to its folder: none taken for one of Qt's resources, none losing a
+    // leading byte-order mark; a control character in a name is written escaped, so that the
+    // line stays one.
+    void NamesAsTheyAre_data()
+    {
+        QTest::addColumn<QString>("Name");
+        QTest::addColumn<QString>("Line"); // "{in}" the input folder
+        QTest::newRow("a colon first") << ":clip.mov" << "made {in}/:clip.wmv";
+        QTest::newRow("a byte-order mark first") << QStringLiteral("\uFEFFbom.mov") << QStringLiteral("made {in}/\uFEFFbom.wmv");
+        QTest::newRow("a noncharacter") << "odd\uFFFF.mov" << "made {in}/odd\uFFFF.wmv";
+        QTest::newRow("a newline") << "new\nline.mov" << "made '{in}/new'$'\\n''line.wmv'";
+        QTest::newRow("an escape and a quote") << "it's \x1b[1m.mov" << "made '{in}/it'\\''s '$'\\033''[1m.wmv'";
+        QTest::newRow("a space only") << "my clip.mov" << "made {in}/my clip.wmv";
+    }
+    void NamesAsTheyAre()
+    {
+        QFETCH(QString, Name);
+        QFETCH(QString, Line);
+        TProgramRun Started;
+        QVERIFY(!Started.Program.isEmpty());
+        Started.Folders.Input(Name);
+        QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+        Environment.insert(QStringLiteral("XDG_STATE_HOME"), Started.Folders.Root.filePath(QStringLiteral("state")));
+        Started.Run.setProcessEnvironment(Environment);
+        Started.Run.setWorkingDirectory(Started.Folders.InputDir);
+        Started.Run.start(Started.Program, {"--convert", Name});
+        QVERIFY(Started.Run.waitForFinished(20000));
+        const QString Said = QString::fromUtf8(Started.Run.readAll());
+        QVERIFY2(Said.split(u'\n').contains(Placed(Line, Started.Folders)), qPrintable(Said));
+        QCOMPARE(Started.Run.exitCode(), 0);
+    }
+
+    // A name with a control character is written as GNU ls --quoting-style=shell-escape writes
+    // it, which a shell reads back as the name.
+    void EscapedAsLsWritesIt_data()
+    {
+        QTest::addColumn<QString>("Name");
+        for (const char* Name : {"new\nline.mov", "it's\ttab", "\x1b[31mred", "x\x7fy", "\x01first", "last\r",
+                                 "\xc3\xa9\x02", "two\n\n", "\xc2\x85" "c1 control"})
+            QTest::newRow(qPrintable(QString::fromUtf8(Name).toUtf8().toPercentEncoding())) << QString::fromUtf8(Name);
+    }
+    void EscapedAsLsWritesIt()
+    {
+        QFETCH(QString, Name);
+        QTemporaryDir Folder;
+        WriteFile(Folder.filePath(Name));
+        QProcess Ls;
+        Ls.setWorkingDirectory(Folder.path());
+        Ls.start(QStringLiteral("ls"), {"--quoting-style=shell-escape", "-d", "--", Name});
+        QVERIFY(Ls.waitForFinished());
+        QCOMPARE(ShellEscaped(Name), QString::fromUtf8(Ls.readAllStandardOutput()).chopped(1));
+        QProcess Shell;
+        Shell.start(QStringLiteral("bash"), {"-c", "printf %s " + ShellEscaped(Name)});
+        QVERIFY(Shell.waitForFinished());
+        QCOMPARE(QString::fromUtf8(Shell.readAllStandardOutput()), Name);
     }
 
     // SIGINT, SIGTERM and SIGHUP to the program, as soon as its first converter has started

@@ -395,6 +395,7 @@ void TConverterRunTest::ChattyConverterStaysSmallAndRunsOn()
     ClearRefs.close();
     const qint64 Before = MemoryFigure("VmRSS");
     qint64 Peak = Before;
+    const TMemoryPeak Heap;
 
     QElapsedTimer Clock;
     Clock.start();
@@ -411,6 +412,8 @@ void TConverterRunTest::ChattyConverterStaysSmallAndRunsOn()
     const qint64 Elapsed = Clock.elapsed();
     if (PeakReset)
         Peak = qMax(Peak, MemoryFigure("VmHWM"));
+    if (TMemoryPeak::CountsHeap()) // the heap held at most, without the sanitizer's quarantine
+        Peak = Before + Heap.GrowthKiB();
     qInfo("40 MB of output in %lld ms; resident memory %lld KiB before, peak %lld KiB (growth %lld KiB%s)",
           Elapsed, Before, Peak, Peak - Before, PeakReset ? "" : ", sampled");
 

@@ -65,12 +65,12 @@ private slots:
         QByteArray Chunk;
         while (Chunk.size() + Line.size() <= 1024)
             Chunk += Line;
-        const qint64 Before = MemoryFigure("VmHWM");
+        const TMemoryPeak Memory;
         TOutputParser Parser;
         for (qint64 Written = 0; Written < 50 * 1000 * 1000; Written += Chunk.size())
             Parser.ParseChunk(Chunk);
         Parser.ParseChunk("\nError writing trailer of /out/a.wmv: No space left on device\nConversion failed!\n");
-        QCOMPARE_LT(MemoryFigure("VmHWM") - Before, 2048);
+        QCOMPARE_LT(Memory.GrowthKiB(), 2048);
         QCOMPARE_LE(Parser.LastLines().join(u'\n').toUtf8().size(), TOutputParser::TailLimit);
         QCOMPARE(::MostTellingLine(Parser.LastLines()), "Error writing trailer of /out/a.wmv: No space left on device");
     }

@@ -118,6 +118,9 @@ class TOneWindowTest : public QObject {
                 Input(QString::fromLatin1(Name));
             Input(QStringLiteral("new\nline.mov"));
             Input(QStringLiteral("odd #%?&.mov"));
+            for (const QString& Name : {QStringLiteral("non\uFFFFchar\uFDD0.mov"), QStringLiteral(":clip.mov"),
+                                        QStringLiteral("\uFEFFbom.mov")})
+                Input(Name);
             // A name that is no UTF-8: the system takes any bytes.
             const QByteArray Bad = QFile::encodeName(InputDir) + "/bad\xff.mov";
             close(::open(Bad.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
@@ -151,6 +154,12 @@ private slots:
                                              << "";
         QTest::newRow("address characters") << "'odd #%?&.mov'" << QStringList{"{in}/odd #%?&.mov"} << None << 0
                                             << "";
+        // No name is changed on its way, whatever it holds or begins with.
+        QTest::newRow("noncharacters") << "$'non\\xef\\xbf\\xbfchar\\xef\\xb7\\x90.mov'"
+                                       << QStringList{QStringLiteral("{in}/non\uFFFFchar\uFDD0.mov")} << None << 0 << "";
+        QTest::newRow("a colon first") << "':clip.mov'" << QStringList{"{in}/:clip.mov"} << None << 0 << "";
+        QTest::newRow("a byte-order mark first") << "$'\\xef\\xbb\\xbfbom.mov'"
+                                                 << QStringList{QStringLiteral("{in}/\uFEFFbom.mov")} << None << 0 << "";
         // Qt reads names as UTF-8, the command line too: both name it as not found, alike.
         QTest::newRow("bytes of no encoding")
             << "$'bad\\xff.mov'" << None << None << 0

@@ -258,6 +258,38 @@ private slots:
         QVERIFY(!Kept.front().isLowSurrogate());
         QVERIFY(Kept.isValidUtf16());
     }
+    // Real FFmpeg output of an input whose comment ends inside a character ("\xc3"), split at
+    // every byte and byte by byte: however the pipe's reads fall, the parser reads the same,
+    // the "Duration:" line after the comment included.
+    void SplitAnywhere()
+    {
+        QFile File(QStringLiteral(TAVRELO_TEST_DATA "ffmpeg-invalid-title.txt"));
+        QVERIFY(File.open(QIODevice::ReadOnly));
+        const QByteArray Output = File.readAll();
+        QVERIFY(Output.contains("bad \xc3\n  Duration: 00:00:02.00"));
+        const auto Read = [](const TOutputParser& Parser) {
+            return QStringList{Parser.Duration() ? QString::number(*Parser.Duration()) : QStringLiteral("none"),
+                               QString::number(Parser.Time()), QString::number(Parser.Frames()),
+                               Parser.Converting() ? QStringLiteral("converting") : QStringLiteral("not converting")} +
+                   Parser.LastLines();
+        };
+        TOutputParser Whole;
+        Whole.ParseChunk(Output);
+        QCOMPARE(Whole.Duration(), std::optional<qint64>(2000));
+        QCOMPARE(Whole.Time(), qint64(1960));
+        const QStringList Expected = Read(Whole);
+        for (qsizetype At = 1; At < Output.size(); ++At) {
+            TOutputParser Split;
+            Split.ParseChunk(QByteArrayView(Output).first(At));
+            Split.ParseChunk(QByteArrayView(Output).sliced(At));
+            QVERIFY2(Read(Split) == Expected, qPrintable(QStringLiteral("split at byte %1").arg(At)));
+        }
+        TOutputParser Bytes;
+        for (qsizetype At = 0; At < Output.size(); ++At)
+            Bytes.ParseChunk(QByteArrayView(Output).sliced(At, 1));
+        QCOMPARE(Read(Bytes), Expected);
+    }
+
     // The distribution's FFmpeg, read as the batch reads it: in 1 KiB pieces.
     void FollowsARealConversion()
     {

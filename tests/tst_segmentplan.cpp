@@ -3,8 +3,13 @@
 // place the same way; and the look's text as FFmpeg writes it.
 #include "batch/SegmentPlan.h"
 
+#include "BuildSettings.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <limits>
 
 namespace {
 // A look at a clip of Count frames Gap units apart in a 1/1000 time base, key frames every
@@ -32,6 +37,41 @@ std::vector<TSegment> Cuts(std::initializer_list<qint64> StartsMs)
 }
 
 const TSegmentLimits Limits{10000000, 2000000}; // 10 s at least, parts of 2 s at least
+
+// A real MOV of 1200 frames, each lasting 0xFFF00000 s: a small clip made by FFmpeg with its
+// video's time scale set to 1 s, each frame's duration to 0xFFF00000 and its edit list gone.
+// Its look as the batch takes it, read by FFmpeg.
+std::optional<TInputLook> HugeFrameTimesLook()
+{
+    QTemporaryDir Folder;
+    const QString Mov = Folder.filePath("huge.mov");
+    const QString Ffmpeg = QString::fromUtf8(BuildSettings::FfmpegPath);
+    if (QProcess::execute(Ffmpeg, {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=128x96:rate=25", "-frames:v",
+                                   "1200", "-c:v", "mpeg4", "-q:v", "12", Mov}) != 0)
+        return std::nullopt;
+    QFile File(Mov);
+    if (!File.open(QIODevice::ReadWrite))
+        return std::nullopt;
+    QByteArray Bytes = File.readAll();
+    const auto Put = [&](qsizetype At, quint32 Value) {
+        for (int Byte = 0; Byte < 4; ++Byte)
+            Bytes[At + Byte] = char(Value >> (24 - 8 * Byte));
+    };
+    const qsizetype MediaHeader = Bytes.indexOf("mdhd"), Times = Bytes.indexOf("stts"), Edits = Bytes.indexOf("edts");
+    if (MediaHeader < 0 || Times < 0 || Edits < 0)
+        return std::nullopt;
+    Put(MediaHeader + 16, 1);          // time scale: 1 unit a second
+    Put(Times + 16, 0xFFF00000);       // the one entry's duration of each frame
+    Bytes.replace(Edits, 4, "free");   // no edit list cutting the track at its first frame
+    File.seek(0);
+    File.write(Bytes);
+    File.close();
+    QProcess Look;
+    Look.start(Ffmpeg, {"-nostdin", "-v", "error", "-i", Mov, "-map", "0:v:0?", "-c", "copy", "-f", "framecrc", "-"});
+    if (!Look.waitForFinished(60000))
+        return std::nullopt;
+    return ParseInputLook(QString::fromUtf8(Look.readAllStandardOutput()));
+}
 }
 
 Q_DECLARE_METATYPE(TInputLook)
@@ -67,6 +107,8 @@ private slots:
     void ConstantRateSegments();
     void CutsFallEarlyInTheirSlot_data();
     void CutsFallEarlyInTheirSlot();
+    void TimesBeyondAPlan_data();
+    void TimesBeyondAPlan();
 };
 
 void TSegmentPlanTest::PlanSegments_data()
@@ -108,6 +150,8 @@ void TSegmentPlanTest::PlanSegments_data()
     };
     QTest::newRow("first frame late") << Late(480) << 2 << Cuts({0, 30440});
     QTest::newRow("first frame off the frame grid") << Late(500) << 2 << std::vector<TSegment>{};
+    // Frames from 30 s before zero: the first part starts at 0, so no cut at or before it.
+    QTest::newRow("frames before zero") << Late(-30000) << 4 << Cuts({0, 14960});
     // Only irregular gaps: nowhere to cut the same way as one pass.
     QTest::newRow("no regular gap") << [] {
         TInputLook Look = Clip(0, 40);
@@ -227,6 +271,8 @@ void TSegmentPlanTest::ParseInputProbe_data()
                              << std::optional<TInputProbe>();
     QTest::newRow("no start") << "r_frame_rate=30/1\navg_frame_rate=30/1\nstart_time=N/A" << std::optional<TInputProbe>();
     QTest::newRow("no video") << "start_time=0.000000" << std::optional<TInputProbe>();
+    QTest::newRow("a start beyond 64 bits of microseconds")
+        << "r_frame_rate=30/1\navg_frame_rate=30/1\nstart_time=9223372036854.775807" << std::optional<TInputProbe>();
     QTest::newRow("an error") << "in.wmv: Invalid data found when processing input" << std::optional<TInputProbe>();
 }
 
@@ -328,6 +374,35 @@ void TSegmentPlanTest::CutsFallEarlyInTheirSlot()
     }
     const std::vector<TSegment> Plan = PlanConstantRateSegments(Look, {30, 1, 0}, 2, Limits);
     QCOMPARE(ConstantRatePlan(Plan), Expected);
+}
+
+void TSegmentPlanTest::TimesBeyondAPlan_data()
+{
+    QTest::addColumn<TInputLook>("Look");
+    const std::optional<TInputLook> Huge = HugeFrameTimesLook();
+    QVERIFY(Huge);
+    QCOMPARE(Huge->Frames.size(), size_t(1200));
+    QTest::newRow("a real MOV of frames lasting 0xFFF00000 s") << *Huge;
+    const auto Spread = [](qint64 Num, qint64 Den, qint64 First, qint64 Gap) {
+        TInputLook Look = Clip(0, 0);
+        Look.TimeBaseNum = Num;
+        Look.TimeBaseDen = Den;
+        for (int Index = 0; Index < 600; ++Index)
+            Look.Frames.push_back({qint64(First + __int128(Index) * Gap), Index % 50 == 0});
+        return Look;
+    };
+    constexpr qint64 Most = std::numeric_limits<qint64>::max();
+    QTest::newRow("microseconds past 64 bits") << Spread(1, 1, 0, Most / 600);
+    QTest::newRow("frame times from the lowest to the highest") << Spread(1, 1000, -Most, Most / 300);
+    QTest::newRow("a time base past 64 bits of microseconds") << Spread(Most, 1, 0, 1);
+}
+
+// A look whose times a plan cannot count with makes one pass, to either kind.
+void TSegmentPlanTest::TimesBeyondAPlan()
+{
+    QFETCH(TInputLook, Look);
+    QCOMPARE(::PlanSegments(Look, 15, LongFileLimits).size(), size_t(0));
+    QCOMPARE(PlanConstantRateSegments(Look, {25, 1, 0}, 15, LongWmvLimits).size(), size_t(0));
 }
 
 QTEST_APPLESS_MAIN(TSegmentPlanTest)

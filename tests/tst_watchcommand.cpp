@@ -90,6 +90,20 @@ private slots:
         QCOMPARE(Run.Process.exitCode(), 128 + Signal);
     }
 
+    // A name with a newline, made or failed, is one line, escaped as --convert writes it.
+    void ANewlineInANameStaysOneLine()
+    {
+        TWatchRun Run;
+        Run.Input("new\nline.mov");
+        Run.Input("fail\nx.mov");
+        QVERIFY(Run.StartWatch());
+        QString Said;
+        const QString Made = "made '" + Run.InputDir + "/new'$'\\n''line.wmv'\n";
+        const QString Failed = "failed '" + Run.InputDir + "/fail'$'\\n''x.mov': Can't decode file. ";
+        QTRY_VERIFY2_WITH_TIMEOUT((Said += Run.Said()).contains(Made) && Said.contains(Failed), qPrintable(Said), 10000);
+        QVERIFY(Run.End(SIGTERM));
+    }
+
     // Stopped while a converter works: its partial output goes; the next start converts that
     // file again and nothing twice. Killed while one works: what it had written stays under
     // its hidden name, never under the output's; the next start deletes it and converts the

@@ -209,6 +209,39 @@ private slots:
         Window.Form->close();
     }
 
+    // The window closed and destroyed while it watches, a converter at work: the made file
+    // stays recorded, the cut-off output goes, and the next window's watch takes only the file
+    // cut off.
+    void ClosedWhileWatching()
+    {
+        TWatchWindow Window;
+        Window.Input("a.mov");
+        Window.Watch(TDirection::MovToWmv);
+        QTRY_COMPARE_WITH_TIMEOUT(Window.OutputColumn(0), QStringList{Window.Output("a.wmv")}, 10000);
+        Window.Input("halfgate.mov");
+        QTRY_COMPARE_WITH_TIMEOUT(Window.List(TDirection::MovToWmv).RowCount(), 2, 10000);
+        // Its converter has begun writing, under a name of its own.
+        const auto Outputs = [&] { return QDir(Window.OutputDir).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+        QTRY_COMPARE_WITH_TIMEOUT(Outputs().size(), 2, 10000);
+        Window.Form->close();
+        Window.Form.reset();
+        QCOMPARE(Outputs(), QStringList{"a.wmv"});
+        Window.Form = std::make_unique<TMOVForm>(Window.Dialogs);
+        Window.Form->SetProgramFolder(Window.ConverterDir);
+        Window.Form->SetBatchOptions({1, 1000});
+        Window.Form->SetFfmpegFile(FfmpegPath());
+        Window.Form->SetStateFolder(Window.State);
+        TWatchOptions Options;
+        Options.QuietMs = QuietMs;
+        Window.Form->SetWatchOptions(Options);
+        Window.Open("halfgate.mov");
+        Window.Watch(TDirection::MovToWmv);
+        QTRY_COMPARE_WITH_TIMEOUT(Window.OutputColumn(0), QStringList{Window.Output("halfgate.wmv")}, 10000);
+        QTest::qWait(3 * QuietMs);
+        QCOMPARE(QDir(Window.OutputDir).entryList(QDir::Files, QDir::Name), (QStringList{"a.wmv", "halfgate.wmv"}));
+        Window.Form->close();
+    }
+
     // Cancelling either folder starts nothing.
     void CancelledStartsNothing_data()
     {

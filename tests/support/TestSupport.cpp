@@ -1,5 +1,7 @@
 #include "tests/support/TestSupport.h"
 
+#include <atomic>
+
 #include "BuildSettings.h"
 
 #include <QDir>
@@ -520,6 +522,71 @@ qint64 MemoryFigure(const char* Name)
             return Line.mid(Key.size()).trimmed().split(' ').value(0).toLongLong();
     return -1;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVRELO_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVRELO_TEST_ASAN 1
+#endif
+#endif
+
+#ifdef TAVRELO_TEST_ASAN
+// The sanitizer allocator's own interface (not every compiler ships its header).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*Malloc)(const volatile void*, size_t),
+                                                         void (*Free)(const volatile void*));
+extern "C" size_t __sanitizer_get_allocated_size(const volatile void* Pointer);
+
+namespace {
+// The heap bytes held, counted by the sanitizer's hooks from their installation on, and
+// their peak since the last TMemoryPeak.
+std::atomic<qint64> HeapHeld{0};
+std::atomic<qint64> HeapPeak{0};
+
+void Allocated(const volatile void*, size_t Size)
+{
+    const qint64 Held = HeapHeld.fetch_add(qint64(Size)) + qint64(Size);
+    qint64 Peak = HeapPeak.load();
+    while (Held > Peak && !HeapPeak.compare_exchange_weak(Peak, Held)) {
+    }
+}
+
+void Freed(const volatile void* Pointer)
+{
+    HeapHeld.fetch_sub(qint64(__sanitizer_get_allocated_size(Pointer)));
+}
+}
+
+TMemoryPeak::TMemoryPeak()
+{
+    static const bool Installed = __sanitizer_install_malloc_and_free_hooks(Allocated, Freed) != 0;
+    Q_UNUSED(Installed);
+    Start = HeapHeld.load();
+    HeapPeak.store(Start);
+}
+
+qint64 TMemoryPeak::GrowthKiB() const
+{
+    return (HeapPeak.load() - Start) / 1024;
+}
+
+bool TMemoryPeak::CountsHeap()
+{
+    return true;
+}
+#else
+TMemoryPeak::TMemoryPeak() : Start(MemoryFigure("VmHWM")) {}
+
+qint64 TMemoryPeak::GrowthKiB() const
+{
+    return MemoryFigure("VmHWM") - Start;
+}
+
+bool TMemoryPeak::CountsHeap()
+{
+    return false;
+}
+#endif
 
 namespace {
 // Sets or clears the file-access overrides in this thread's effective capabilities.

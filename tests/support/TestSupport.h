@@ -165,6 +165,21 @@ struct TProcessGuard {
 // A "Vm…" figure of this process in KiB, -1 when absent.
 qint64 MemoryFigure(const char* Name);
 
+// How far this process's memory rose above what it held when this was made, in KiB: its
+// resident high-water mark (VmHWM) in a plain build. Under AddressSanitizer, whose quarantine
+// keeps freed memory resident, the peak of the heap bytes allocated and not yet freed, so a
+// bound means the same: what the program holds at once, never what it has freed.
+class TMemoryPeak {
+public:
+    TMemoryPeak();
+    qint64 GrowthKiB() const;
+    // Whether the heap's own figures are counted (a build under AddressSanitizer).
+    static bool CountsHeap();
+
+private:
+    qint64 Start = 0;
+};
+
 // While it lives, this thread reads and searches files by their permissions alone, as every
 // user but root does (root's file-access override is set aside, and given back after).
 class TWithoutFileOverride {
