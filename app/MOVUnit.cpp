@@ -356,6 +356,7 @@ void TMOVForm::FormClose()
     // A close can land while a message box of the batch is open: from here on nothing starts,
     // and no converter outlives the window.
     Closing = true;
+    MadeCheck.reset(); // its ffprobes end; the batch stays for the next start
     if (BatchRun)
         BatchRun->Stop(TBatchEnd::Closed);
 }

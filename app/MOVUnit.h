@@ -3,6 +3,7 @@
 #include "app/Dialogs.h"
 #include "desktop/SleepInhibitor.h"
 #include "app/StatusBar.h"
+#include "batch/JournalRows.h"
 #include "batch/BatchRun.h"
 #include "converter/Direction.h"
 #include "watch/WatchBatch.h"
@@ -179,6 +180,8 @@ protected:
     void dropEvent(QDropEvent* Event) override;
 
 private:
+    // Takes up the cut-off batch Found with Rows to convert, of its Total.
+    void GoOnWithCutOffBatch(TFoundJournal& Found, TDirection Direction, const QList<int>& Rows, int Total);
     void CreateDesign();
     // One page of the window, one per direction: its components, its rows and what its Add
     // and failed rows' Convert take.
@@ -244,6 +247,8 @@ private:
     QString FfmpegFile; // the FFmpeg behind the converter
     TBatchOptions BatchOptions;
     std::unique_ptr<TBatchRun> BatchRun;
+    // The check of a taken-up batch's made outputs, before it goes on.
+    std::unique_ptr<TMadeRowsCheck> MadeCheck;
     // A watch feeding the batch, and the outputs of every watch of the program.
     std::unique_ptr<TWatchBatch> Watching;
     std::unique_ptr<TWatchOutputs> WatchOutputs;

@@ -17,7 +17,9 @@
 #include <QGuiApplication>
 #include <QTabWidget>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <QTableView>
 
 void TMOVForm::MOVConvertToolButtonClick() { ConvertClick(TDirection::MovToWmv); }
@@ -259,7 +261,7 @@ void TMOVForm::LeaveBatchForNextStart()
 
 void TMOVForm::OfferCutOffBatch()
 {
-    if (BatchOptions.JournalFolder.isEmpty() || IsBusy())
+    if (BatchOptions.JournalFolder.isEmpty() || IsBusy() || MadeCheck)
         return;
     std::optional<TFoundJournal> Found = FindRecoverableJournal(BatchOptions.JournalFolder);
     if (!Found)
@@ -295,13 +297,40 @@ void TMOVForm::OfferCutOffBatch()
     }
     OutputDir = Contents.OutputFolder;
     Page(Direction).BatchFolder = OutputDir;
+    // Its made outputs are checked first, as a new one is; one that fails is converted again.
+    const QList<int> Made = MadeJournalRows(Contents, List);
+    const int Total = int(Contents.Rows.size());
+    if (BatchOptions.OutputProbe.isEmpty() || Made.isEmpty()) {
+        GoOnWithCutOffBatch(*Found, Direction, Rows, Total);
+        return;
+    }
+    SetControlsEnabled(false);
+    MadeCheck = std::make_unique<TMadeRowsCheck>(BatchOptions.OutputProbe, List, Made, std::max(1, BatchOptions.MaxRuns));
+    auto Journal = std::make_shared<TFoundJournal>(std::move(*Found));
+    connect(MadeCheck.get(), &TMadeRowsCheck::Finished, this, [this, Journal, Direction, Rows, Total] {
+        const QList<int> Damaged = MadeCheck->Damaged();
+        // Over once this handler has returned.
+        MadeCheck.release()->deleteLater();
+        SetControlsEnabled(true);
+        // Closed meanwhile: the batch stays for the next start.
+        if (Closing)
+            return;
+        QList<int> Again = Rows + Damaged;
+        std::sort(Again.begin(), Again.end());
+        GoOnWithCutOffBatch(*Journal, Direction, Again, Total);
+    });
+    MadeCheck->Start();
+}
+
+void TMOVForm::GoOnWithCutOffBatch(TFoundJournal& Found, TDirection Direction, const QList<int>& Rows, int Total)
+{
     // A converter that fails its check leaves the batch for the next start; once a batch has
     // started from it, its rows are in that batch's journal. Its count goes on from the files
     // it had finished: "9 of 20" converted, then "10 of 20".
     if (!Rows.isEmpty()) {
         if (!CheckCodec())
             return;
-        StartBatch(Direction, Rows, QString(), int(Contents.Rows.size()) - int(Rows.size()));
+        StartBatch(Direction, Rows, QString(), Total - int(Rows.size()));
     }
-    Found->Close();
+    Found.Close();
 }

@@ -180,6 +180,10 @@ public:
     // How far the batch has come (from the durations and times its converters tell), which
     // file of how many, the time left once it can be estimated, paused or not.
     TBatchFigures Figures() const;
+    // The time the checks of its written files took, from each ffprobe's start to its verdict:
+    // all together and the longest, in milliseconds.
+    qint64 CheckMsTotal() const { return ChecksMs; }
+    qint64 CheckMsLongest() const { return LongestCheckMs; }
     // The figures in words: "2 of 5 · about 1 min left".
     QString ProgressText() const { return FiguresText(Figures()); }
     // Rows not yet done with.
@@ -315,6 +319,8 @@ private:
     TBatchEnd EndedBy = TBatchEnd::Finished;
     QList<TBatchTracker*> Trackers;
     std::unique_ptr<TBatchJournal> Journal;
+    qint64 ChecksMs = 0;
+    qint64 LongestCheckMs = 0;
     std::vector<int> PutBackRows; // put back by a full disk, in list order: they start first
     bool WaitingForSpace = false;
 };

@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 
 #include <QSet>
+#include <algorithm>
 #include <cerrno>
 
 void TBatchRun::CheckOutput(int Row, std::optional<qint64> ConvertedMs, bool InputAudio)
@@ -35,6 +36,8 @@ void TBatchRun::OutputChecked(int Row)
         if (Item.Check->IsRunning())
             return;
         const TCheckVerdict Verdict = Item.Check->Verdict();
+        ChecksMs += Item.Check->ElapsedMs();
+        LongestCheckMs = std::max(LongestCheckMs, Item.Check->ElapsedMs());
         Item.Check.reset();
         if (!Verdict.Whole) {
             qCWarning(ConverterLog, "%s is not whole: %s", qPrintable(Item.WorkFile), qPrintable(Verdict.Reason));

@@ -3,10 +3,14 @@
 #include "batch/BatchRun.h"
 #include "batch/SizeText.h"
 #include "batch/VideoListModel.h"
+#include "converter/OutputCheck.h"
 #include "platform/Files.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
+#include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -92,4 +96,85 @@ QList<int> RestoreJournalRows(const TJournalContents& Contents, TVideoListModel&
             ToConvert << Place;
     }
     return ToConvert;
+}
+
+QList<int> MadeJournalRows(const TJournalContents& Contents, const TVideoListModel& List)
+{
+    QList<int> Made;
+    for (const TJournalRow& Row : Contents.Rows) {
+        if (Row.State != TJournalRowState::Made)
+            continue;
+        const int Place = List.Find(Row.InputFile);
+        if (Place >= 0 && List.Row(Place).State == TVideoRowState::Made && !Made.contains(Place))
+            Made << Place;
+    }
+    std::sort(Made.begin(), Made.end());
+    return Made;
+}
+
+TMadeRowsCheck::TMadeRowsCheck(const QString& Probe, TVideoListModel& List, const QList<int>& Rows, int MaxRuns,
+                               QObject* Parent)
+    : QObject(Parent), ProbeProgram(Probe), Store(List), ToCheck(Rows), Limit(std::max(1, MaxRuns))
+{
+    Checks.resize(size_t(ToCheck.size()));
+}
+
+TMadeRowsCheck::~TMadeRowsCheck() = default;
+
+void TMadeRowsCheck::Start()
+{
+    StartedMs = QDateTime::currentMSecsSinceEpoch();
+    StartNext();
+}
+
+QList<int> TMadeRowsCheck::Damaged() const
+{
+    QList<int> Sorted = Sent;
+    std::sort(Sorted.begin(), Sorted.end());
+    return Sorted;
+}
+
+qint64 TMadeRowsCheck::ElapsedMs() const { return Elapsed; }
+
+void TMadeRowsCheck::StartNext()
+{
+    while (Running < Limit && Next < ToCheck.size()) {
+        const size_t Index = size_t(Next++);
+        const QString File = Store.Row(ToCheck.at(int(Index))).OutputFile;
+        TOutputExpectation Expected;
+        Expected.Container = ContainerOfName(File);
+        // Nothing of its run is left: the file's own header tells its length.
+        Checks[Index] = std::make_unique<TOutputCheck>(ProbeProgram, File, Expected);
+        ++Running;
+        connect(Checks[Index].get(), &TOutputCheck::Finished, this, [this, Index] { Checked(Index, true); },
+                Qt::QueuedConnection);
+        if (!Checks[Index]->Start())
+            QTimer::singleShot(0, this, [this, Index] { Checked(Index, false); });
+    }
+    if (Running == 0 && !Told) {
+        Told = true;
+        Elapsed = QDateTime::currentMSecsSinceEpoch() - StartedMs;
+        QTimer::singleShot(0, this, &TMadeRowsCheck::Finished);
+    }
+}
+
+void TMadeRowsCheck::Checked(size_t Index, bool Started)
+{
+    if (!Checks[Index] || Checks[Index]->IsRunning())
+        return;
+    std::unique_ptr<TOutputCheck> Check = std::move(Checks[Index]);
+    --Running;
+    const int Row = ToCheck.at(int(Index));
+    const TCheckVerdict& Verdict = Check->Verdict();
+    // An ffprobe that cannot start says nothing of the file: it stays made, as before checks.
+    if (!Started) {
+        qWarning("%s is not checked: %s", qPrintable(Check->File()), qPrintable(Verdict.Reason));
+    } else if (!Verdict.Whole) {
+        qWarning("%s is not whole, converted again: %s", qPrintable(Check->File()), qPrintable(Verdict.Reason));
+        Store.SetWaiting(Row);
+        Sent << Row;
+    }
+    // Deleted from the event loop: its own handler may be on the stack.
+    Check.release()->deleteLater();
+    StartNext();
 }

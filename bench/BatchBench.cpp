@@ -6,11 +6,13 @@
 // converters at once as it would for a user.
 //
 //   tavrelo-batch-bench [--to-box] [--normal-priority] mov|wmv OUTPUT_FOLDER FILE...
-//   prints: batch SECONDS idle KIB peak KIB cpu SECONDS lead MS join MS tail MS gaps MS MS ...
+//   prints: batch SECONDS idle KIB peak KIB cpu SECONDS lead MS join MS tail MS check MS longest MS
+//           gaps MS MS ...
 // where cpu is the processor time of the program and its converters over the batch; lead the
 // time from the click to the first converter started after another's end (a long file's
 // parts, after its look and probe); join the last converter's own time (a long file's join);
-// tail the time from the last converter's end to the end of the batch. With --to-box the
+// tail the time from the last converter's end to the end of the batch; check the time the
+// checks of the written files took, all together, and the longest of them. With --to-box the
 // closing message is Qt's real box, and the batch's time ends at its first paint, as the user
 // sees it; a timer then answers it as the user would. --normal-priority runs the converters
 // at the program's own priority rather than below it (the yardstick of their politeness).
@@ -341,8 +343,10 @@ int main(int argc, char* argv[])
     const bool Joined = Last && Last->Exited && FirstAfterEnd && Last->Start > *FirstAfterEnd;
     const double JoinMs = Joined ? Seconds(Last->Exit - Last->Start) * 1000 : 0;
     const double TailMs = LastEnd ? Seconds(End - *LastEnd) * 1000 : 0;
-    std::printf("batch %.4f idle %ld peak %ld cpu %.4f lead %.1f join %.1f tail %.1f gaps", Seconds(End - Clicked),
-                IdlePeak, PeakMemory(), ProcessorSeconds() - ProcessorBefore, LeadMs, JoinMs, TailMs);
+    const TBatchRun* Batch = Form.Batch();
+    std::printf("batch %.4f idle %ld peak %ld cpu %.4f lead %.1f join %.1f tail %.1f check %lld longest %lld gaps",
+                Seconds(End - Clicked), IdlePeak, PeakMemory(), ProcessorSeconds() - ProcessorBefore, LeadMs, JoinMs,
+                TailMs, Batch ? qlonglong(Batch->CheckMsTotal()) : -1LL, Batch ? qlonglong(Batch->CheckMsLongest()) : -1LL);
     // For each converter started after another's exit, the time from the last exit before it:
     // how long the run it follows stood waiting for it. (Parts that end while others still
     // run wait, rightly, for the last of them; the time from their own ends would count that.)

@@ -114,6 +114,7 @@ Title[many-mov]="60 x 1 s, MOV -> WMV"
 Page[many-mov]=mov
 Files[many-mov]="$(ls "$Clips"/many/*.mov)"
 declare -A ProgramTimes LoopTimes ParallelTimes Gaps MemoryRatios ProgramCores LoopCores LoopCpu Leads Joins Tails
+declare -A Checks LongestChecks
 # The long files run to the closing box, as the user waits for it.
 declare -A ToBox=([hd-mov]=1 [hd-wmv]=1 [hd10-mov]=1)
 Cores=$(nproc)
@@ -145,7 +146,9 @@ RunProgram() { # set [record]
   Tails[$1]+=" $(awk '{print $14}' <<<"$Line")"
   MemoryRatios[$1]+=" $(awk '{printf "%.4f", $6 / $4}' <<<"$Line")"
   ProgramCores[$1]+=" $(awk '{printf "%.3f", $8 / $2}' <<<"$Line")"
-  Gaps[$1]+=" $(awk '{for (i = 17; i <= NF; ++i) printf " %s", $i}' <<<"$Line")"
+  Checks[$1]+=" $(awk '{print $16}' <<<"$Line")"
+  LongestChecks[$1]+=" $(awk '{print $18}' <<<"$Line")"
+  Gaps[$1]+=" $(awk '{for (i = 21; i <= NF; ++i) printf " %s", $i}' <<<"$Line")"
 }
 
 # The bare launcher over the same files with the program's call for the set's page: one after
@@ -282,10 +285,10 @@ BuildType=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$Build/CMakeCache.txt")
 echo "Tavrelo benchmark: commit $Commit, $BuildType build, $(nproc) cores, load $LoadBefore before, $LoadAfter after"
 echo "Batches: $Rounds of each (the 10-minute file $LongRounds), interleaved; window = Convert click to the end of the batch, $Cores converters at once;"
 echo "loop = the launcher one file after another; parallel = xargs -P $Cores; ratios of the medians (of the minimums)"
-printf '%-22s %-22s %-22s %-22s %-14s %-14s %-12s %-14s %s\n' "" "window (s)" "shell loop (s)" "parallel loop (s)" \
-  "/ loop" "/ parallel" "gap (ms)" "memory" "cores busy"
-printf '%-22s %-22s %-22s %-22s %-14s %-14s %-12s %-14s %s\n' "" "min    median max" "min    median max" \
-  "min    median max" "median min" "median min" "median max" "peak/idle max" "window loop"
+printf '%-22s %-22s %-22s %-22s %-14s %-14s %-12s %-14s %-12s %s\n' "" "window (s)" "shell loop (s)" "parallel loop (s)" \
+  "/ loop" "/ parallel" "gap (ms)" "check (ms)" "memory" "cores busy"
+printf '%-22s %-22s %-22s %-22s %-14s %-14s %-12s %-14s %-12s %s\n' "" "min    median max" "min    median max" \
+  "min    median max" "median min" "median min" "median max" "all longest" "peak/idle max" "window loop"
 Ratio() { awk -v P="$1" -v L="$2" 'BEGIN {print P / L}'; }
 for Set in "${Sets[@]}"; do
   read -r PMin PMed PMax <<<"$(Stats <<<"${ProgramTimes[$Set]}")"
@@ -293,12 +296,15 @@ for Set in "${Sets[@]}"; do
   read -r XMin XMed XMax <<<"$(Stats <<<"${ParallelTimes[$Set]}")"
   read -r GMed GMax <<<"$(Stats <<<"${Gaps[$Set]:- 0}" | awk '{print $2, $3}')"
   read -r _ _ MMax <<<"$(Stats <<<"${MemoryRatios[$Set]}")"
+  # The checks of a batch's outputs: their time all together (median) and the longest one.
+  read -r _ CAll _ <<<"$(Stats <<<"${Checks[$Set]}")"
+  read -r _ _ CLongest <<<"$(Stats <<<"${LongestChecks[$Set]}")"
   read -r _ PCores _ <<<"$(Stats <<<"${ProgramCores[$Set]}")"
   read -r _ LCores _ <<<"$(Stats <<<"${LoopCores[$Set]}")"
-  printf '%-22s %-6.3f %-6.3f %-8.3f %-6.3f %-6.3f %-8.3f %-6.3f %-6.3f %-8.3f %-6.3f %-7.3f %-6.3f %-7.3f %-5.1f %-6.1f %-14.3f %-6.2f %.2f\n' \
+  printf '%-22s %-6.3f %-6.3f %-8.3f %-6.3f %-6.3f %-8.3f %-6.3f %-6.3f %-8.3f %-6.3f %-7.3f %-6.3f %-7.3f %-5.1f %-6.1f %-6.0f %-7.0f %-12.3f %-6.2f %.2f\n' \
     "${Title[$Set]}" "$PMin" "$PMed" "$PMax" "$LMin" "$LMed" "$LMax" "$XMin" "$XMed" "$XMax" \
     "$(Ratio "$PMed" "$LMed")" "$(Ratio "$PMin" "$LMin")" "$(Ratio "$PMed" "$XMed")" "$(Ratio "$PMin" "$XMin")" \
-    "$GMed" "$GMax" "$MMax" "$PCores" "$LCores"
+    "$GMed" "$GMax" "$CAll" "$CLongest" "$MMax" "$PCores" "$LCores"
 done
 
 # The long files beside the machine's limit: one pass's processor time spread over every core,

@@ -9,6 +9,10 @@
 #include <QTest>
 #include <cerrno>
 #include <functional>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using TNaming = std::function<int(const QString&, const QString&)>;
@@ -31,6 +35,8 @@ private slots:
     void NeverReplacesAnother();
     void NeverWritesThroughALink_data() { NamesAFreeName_data(); }
     void NeverWritesThroughALink();
+    void AFullDiskOfNames_data();
+    void AFullDiskOfNames();
 };
 
 void TFileNamingTest::NamesAFreeName_data()
@@ -84,6 +90,74 @@ void TFileNamingTest::NeverWritesThroughALink()
     QCOMPARE(Naming(Hidden, Folder.filePath("clip.wmv")), EEXIST);
     QVERIFY(!QFile::exists(Folder.filePath("elsewhere.wmv")));
     QCOMPARE(Contents(Hidden), QByteArray("ours"));
+}
+
+
+void TFileNamingTest::AFullDiskOfNames_data()
+{
+    QTest::addColumn<TNaming>("Naming");
+    QTest::addColumn<int>("Error");
+    // A tmpfs counts a hard link against its files: with none left, the link fails (its blocks
+    // full, it does not); the file keeps its hidden name and the caller tells a full disk.
+    QTest::newRow("by a link") << TNaming(NameFileByLink) << ENOSPC;
+    QTest::newRow("as the program does") << TNaming(NameFileNoReplace) << 0;
+}
+
+// On a tmpfs of its own (mounted in a namespace of the test's, in a child) whose files are all
+// taken: the naming either fails, leaving the hidden file whole and the name free, or names it.
+void TFileNamingTest::AFullDiskOfNames()
+{
+    QFETCH(TNaming, Naming);
+    QFETCH(int, Error);
+    QTemporaryDir Folder;
+    QVERIFY(Folder.isValid());
+    const QByteArray Dir = QFile::encodeName(Folder.path());
+    const uid_t Uid = ::getuid();
+    const gid_t Gid = ::getgid();
+    const pid_t Child = ::fork();
+    QVERIFY(Child >= 0);
+    if (Child == 0) {
+        auto Put = [](const char* Path, const QByteArray& Text) {
+            const int Fd = ::open(Path, O_WRONLY);
+            const bool Done = Fd >= 0 && ::write(Fd, Text.constData(), size_t(Text.size())) == Text.size();
+            if (Fd >= 0)
+                ::close(Fd);
+            return Done;
+        };
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !Put("/proc/self/setgroups", "deny")
+            || !Put("/proc/self/uid_map", "0 " + QByteArray::number(Uid) + " 1")
+            || !Put("/proc/self/gid_map", "0 " + QByteArray::number(Gid) + " 1")
+            || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("tmpfs", Dir.constData(), "tmpfs", 0, "size=1m,nr_inodes=4") != 0)
+            ::_exit(90);
+        const QString Hidden = Folder.filePath(".tavrelo-host-1-1.wmv");
+        const QString Name = Folder.filePath("clip.wmv");
+        QFile Whole(Hidden);
+        if (!Whole.open(QIODevice::WriteOnly) || Whole.write("whole") != 5)
+            ::_exit(91);
+        Whole.close();
+        // Every file the tmpfs allows taken.
+        for (int Each = 0;; ++Each) {
+            const int Fd = ::open(QFile::encodeName(Folder.filePath(QString::number(Each))).constData(),
+                                  O_WRONLY | O_CREAT | O_EXCL, 0600);
+            if (Fd < 0)
+                break;
+            ::close(Fd);
+        }
+        const int Told = Naming(Hidden, Name);
+        if (Told != Error)
+            ::_exit(92);
+        const QString Kept = Told == 0 ? Name : Hidden;
+        if (Contents(Kept) != "whole" || QFile::exists(Told == 0 ? Hidden : Name))
+            ::_exit(93);
+        ::_exit(0);
+    }
+    int Status = 0;
+    QCOMPARE(::waitpid(Child, &Status, 0), Child);
+    QVERIFY(WIFEXITED(Status));
+    // 90: no tmpfs of its own; 92: another answer than expected; 93: the files are not as they
+    // should be.
+    QCOMPARE(WEXITSTATUS(Status), 0);
 }
 
 QTEST_GUILESS_MAIN(TFileNamingTest)

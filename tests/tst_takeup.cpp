@@ -161,6 +161,89 @@ private slots:
         Form.OfferCutOffBatch(); // nothing is offered twice
     }
 
+    void MadeOutputsChecked_data()
+    {
+        QTest::addColumn<bool>("CutSince");
+        QTest::addColumn<QString>("FirstCount");
+        QTest::addColumn<QStringList>("Entries");
+        QTest::addColumn<QString>("FirstOutput");
+        QTest::newRow("whole") << false << "3 of 4" << QStringList{"a.wmv", "c.wmv", "d.wmv"} << "a.wmv";
+        // Converted again beside it: nothing under an output's name is deleted after a crash.
+        QTest::newRow("cut off since") << true << "2 of 4" << QStringList{"a(1).wmv", "a.wmv", "c.wmv", "d.wmv"}
+                                       << "a(1).wmv";
+    }
+    // At Continue the outputs the journal says were made are checked as a new one is: a whole
+    // one stays made and is not converted again; one cut off since goes back to be converted.
+    void MadeOutputsChecked()
+    {
+        QFETCH(bool, CutSince);
+        QFETCH(QString, FirstCount);
+        QFETCH(QStringList, Entries);
+        QFETCH(QString, FirstOutput);
+        TCutOff CutOff;
+        PutCheckableClips(CutOff.Root.path());
+        QFile::remove(CutOff.Output("a.wmv"));
+        QVERIFY(QFile::copy(CheckableClip(".wmv"), CutOff.Output("a.wmv")));
+        QFile Made(CutOff.Output("a.wmv"));
+        QVERIFY(Made.setPermissions(Made.permissions() | QFile::WriteOwner));
+        if (CutSince)
+            QVERIFY(Made.resize(Made.size() / 2));
+        const qint64 Size = Made.size();
+        TRealWindow Window(CutOff);
+        TMOVForm& Form = Window.Form;
+        TBatchOptions Options{2, 100};
+        Options.JournalFolder = CutOff.JournalDir;
+        Options.OutputProbe = FfprobePath();
+        Form.SetBatchOptions(Options);
+        QVERIFY(QTest::qWaitForWindowExposed(&Form));
+        const auto Asked = WhenShown<QMessageBox>([&](QMessageBox* Box) {
+            for (QAbstractButton* Button : Box->buttons())
+                if (Button->text().remove(u'&') == "Continue")
+                    QTest::mouseClick(Button, Qt::LeftButton);
+        });
+        Form.OfferCutOffBatch();
+        QVERIFY(*Asked);
+        // The check runs in the event loop; the batch starts once it is over.
+        QTRY_VERIFY_WITH_TIMEOUT(Form.IsBusy(), 10000);
+        QCOMPARE(Parts(Form).StatusBar->ProgressText(), FirstCount);
+        const auto Closed = WhenShown<QMessageBox>([](QMessageBox* Box) { Box->button(QMessageBox::Ok)->click(); });
+        QVERIFY(RunBatch(Form));
+        QVERIFY(*Closed);
+        QCOMPARE(States(Form), (QStringList{"made", "failed", "made", "made"}));
+        QCOMPARE(CutOff.OutputEntries(), Entries);
+        QCOMPARE(Form.ListModel(TDirection::MovToWmv).Row(0).OutputFile, CutOff.Output(FirstOutput));
+        QCOMPARE(QFileInfo(CutOff.Output("a.wmv")).size(), Size);
+        QVERIFY(!FindRecoverableJournal(CutOff.JournalDir));
+    }
+
+    // The window closed while the made outputs are checked: nothing starts, and the next start
+    // asks again.
+    void ClosedWhileChecking()
+    {
+        TCutOff CutOff;
+        TRealWindow Window(CutOff);
+        TMOVForm& Form = Window.Form;
+        TBatchOptions Options{2, 100};
+        Options.JournalFolder = CutOff.JournalDir;
+        // An ffprobe that takes its time.
+        Options.OutputProbe = WriteFakeConverter(CutOff.Root.filePath("probe"), "#!/bin/sh\nsleep 5\n");
+        Form.SetBatchOptions(Options);
+        QVERIFY(QTest::qWaitForWindowExposed(&Form));
+        const auto Asked = WhenShown<QMessageBox>([&](QMessageBox* Box) {
+            for (QAbstractButton* Button : Box->buttons())
+                if (Button->text().remove(u'&') == "Continue")
+                    QTest::mouseClick(Button, Qt::LeftButton);
+        });
+        Form.OfferCutOffBatch();
+        QVERIFY(*Asked);
+        QTest::qWait(200);
+        QVERIFY(!Form.IsBusy());
+        Form.close();
+        QTest::qWait(200);
+        QVERIFY(!Form.IsBusy());
+        QVERIFY(FindRecoverableJournal(CutOff.JournalDir));
+    }
+
     // The window closed while the box asks (a logout): nothing is answered, and the next start
     // asks again.
     void ClosedWhileItAsks()

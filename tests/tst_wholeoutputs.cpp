@@ -23,6 +23,7 @@ QByteArray SpoilingConverter()
            "cut*) truncate -s $(( $(stat -c %s \"$Last\") * 6 / 10 )) \"$Last\";;\n"
            "noindex*) truncate -s $(( $(stat -c %s \"$Last\") * 9 / 10 )) \"$Last\";;\n"
            "nothing*) rm -f \"$Last\";;\n"
+           "empty*) : >\"$Last\";;\n"
            "esac\n"
            // A long file's join, named by nothing of its input: the case is the fake's own.
            "case \" $* \" in *\" concat \"*) [ -e \"$0.cut-join\" ] && truncate -s $(( $(stat -c %s \"$Last\") * 6 / 10 )) \"$Last\";; esac\n"
@@ -59,6 +60,10 @@ private slots:
         QTest::newRow("cut off at 60 %, exit 0") << "cut.mov" << "clip.mov" << false;
         QTest::newRow("a MOV without its index, exit 0") << "noindex.wmv" << "clip.wmv" << false;
         QTest::newRow("nothing written, exit 0") << "nothing.mov" << "clip.mov" << false;
+        QTest::newRow("an empty file, exit 0") << "empty.wmv" << "clip.wmv" << false;
+        // A newline in the name goes through the hidden name, the check and the naming intact.
+        QTest::newRow("whole, a newline in its name") << "whole\nnight.mov" << "clip.mov" << true;
+        QTest::newRow("cut off, a newline in its name") << "cut\nnight.mov" << "clip.mov" << false;
         QTest::newRow("a header that says more than its frames") << "lying.wmv" << "lying.wmv" << true;
         // Converted in parts: the join copies and tells only its own few packets' time, so the
         // parts' account must measure it.
