@@ -155,20 +155,8 @@ private slots:
         QFETCH(QString, When);
         TBatchFolders Folders;
         const QString JournalDir = Folders.Root.filePath(QStringLiteral("state"));
-        if (When == u"cut-off batch") {
-            // A batch of two rows, the first at work when the program ended.
-            std::vector<TJournalRow> Rows;
-            for (const QString Name : {"a.mov", "b.mov"}) {
-                TJournalRow Row;
-                Row.InputFile = Folders.Input(Name);
-                Row.Size = QFileInfo(Row.InputFile).size();
-                Row.ModifiedMs = QFileInfo(Row.InputFile).lastModified().toMSecsSinceEpoch();
-                Rows.push_back(Row);
-            }
-            auto Journal = TBatchJournal::Create(JournalDir, TDirection::MovToWmv, Folders.OutputDir, Rows);
-            QVERIFY(Journal);
-            Journal->RowStarted(0, Folders.Output(QStringLiteral("a.wmv")));
-        }
+        if (When == u"cut-off batch")
+            QVERIFY(WriteCutOffJournal(Folders, JournalDir));
         TQtDialogs Dialogs;
         TMOVForm Form(Dialogs);
         TBatchOptions Options{1, 1000};

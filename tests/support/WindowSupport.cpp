@@ -1,5 +1,7 @@
 #include "tests/support/WindowSupport.h"
 
+#include "journal/BatchJournal.h"
+
 #include "app/MOVUnit.h"
 #include "app/VideoListRows.h"
 
@@ -307,4 +309,21 @@ bool TCoveringWindow::HasKeyboard() const
         if (Lines[Index] == u"focus" || Lines[Index] == u"left")
             return Lines[Index] == u"focus";
     return false;
+}
+
+bool WriteCutOffJournal(TBatchFolders& Folders, const QString& JournalDir)
+{
+    std::vector<TJournalRow> Rows;
+    for (const QString Name : {"a.mov", "b.mov"}) {
+        TJournalRow Row;
+        Row.InputFile = Folders.Input(Name);
+        Row.Size = QFileInfo(Row.InputFile).size();
+        Row.ModifiedMs = QFileInfo(Row.InputFile).lastModified().toMSecsSinceEpoch();
+        Rows.push_back(Row);
+    }
+    auto Journal = TBatchJournal::Create(JournalDir, TDirection::MovToWmv, Folders.OutputDir, Rows);
+    if (!Journal)
+        return false;
+    Journal->RowStarted(0, Folders.Output(QStringLiteral("a.wmv")));
+    return true;
 }

@@ -177,3 +177,7 @@ std::shared_ptr<bool> WhenShown(std::function<void(T*)> Act, int TimeoutMs = 100
     Poll->start(20);
     return Acted;
 }
+
+// A journal in JournalDir of a batch of two rows (a.mov, b.mov) into the folders' output folder,
+// the first at work when the program ended: the start's recovery box asks for it.
+bool WriteCutOffJournal(TBatchFolders& Folders, const QString& JournalDir);
