@@ -5,6 +5,7 @@
 #include "batch/OutputName.h"
 #include "converter/ConverterLog.h"
 #include "converter/OutputCheck.h"
+#include "converter/ProbeSpare.h"
 #include "platform/FileNaming.h"
 #include "platform/Files.h"
 
@@ -21,6 +22,8 @@ void TBatchRun::CheckOutput(int Row, std::optional<qint64> ConvertedMs, bool Inp
     Expected.ConvertedMs = ConvertedMs;
     Expected.InputMs = Progress.Duration(Row);
     Item.Check = std::make_unique<TOutputCheck>(Options.OutputProbe, Item.WorkFile, Expected);
+    if (Spares)
+        Item.Check->GiveSpare(Spares->Take());
     // Told from the check's own handler: it is over once that has returned.
     connect(Item.Check.get(), &TOutputCheck::Finished, this, [this, Row] { OutputChecked(Row); }, Qt::QueuedConnection);
     if (!Item.Check->Start())
