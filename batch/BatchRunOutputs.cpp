@@ -35,6 +35,10 @@ void TBatchRun::CheckOutput(int Row, std::optional<qint64> ConvertedMs, bool Inp
 void TBatchRun::OutputChecked(int Row)
 {
     TRow& Item = Rows[size_t(Row)];
+    // A check told just before a stop or a close ended its row, and deleted its file, comes
+    // too late: the row is no longer at work.
+    if (Item.State != TRowState::Running)
+        return;
     if (Item.Check) {
         if (Item.Check->IsRunning())
             return;

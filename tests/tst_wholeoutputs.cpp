@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <utility>
 
 namespace {
 QString LauncherPath() { return BuiltProgramDir() + QStringLiteral("tavrelo.dll"); }
@@ -150,51 +151,68 @@ private slots:
 
     void SparesLastNoLongerThanTheConverters_data()
     {
-        QTest::addColumn<bool>("Stop"); // stopped once the first row is made, the others at work
-        QTest::newRow("to its end") << false;
-        QTest::newRow("stopped") << true;
+        // Ended once the first row is made, the others at work (their checks too, some told
+        // already and not yet handled): by Stop, or as the window's close (and a quit signal)
+        // ends it; a few times, as the checks' ends fall where they fall.
+        QTest::addColumn<bool>("Stop");
+        QTest::addColumn<TBatchEnd>("End");
+        QTest::newRow("to its end") << false << TBatchEnd::Finished;
+        QTest::newRow("stopped") << true << TBatchEnd::Stopped;
+        QTest::newRow("closed") << true << TBatchEnd::Closed;
     }
     // Spares wait while converters run, one for each at most; none is left once the last has
     // ended, nor after a stop.
     void SparesLastNoLongerThanTheConverters()
     {
         QFETCH(bool, Stop);
-        TBatchFolders Folders;
-        const QString Converter = WriteFakeConverter(Folders.ConverterDir, SpoilingConverter());
-        TVideoListModel List(TDirection::MovToWmv);
-        for (const QString Name : {"a.mov", "b.mov", "c.mov", "d.mov", "e.mov"}) {
-            QVERIFY(QFile::copy(Clips.filePath("clip.mov"), Folders.InputDir + u'/' + Name));
-            List.Append(Folders.InputDir + u'/' + Name, QString());
-        }
-        TBatchOptions Options{2, 50};
-        Options.OutputProbe = FfprobePath();
-        Options.ProbeSparePreload = SpareLibrary();
-        Options.ProbeSpares = 8;
-        TBatchRun Batch(Converter, List, Folders.OutputDir, Options);
-        int MostSpares = 0;
-        QStringList Faults;
-        const auto Look = [&] {
-            MostSpares = std::max(MostSpares, Batch.SpareCount());
-            if (Batch.SpareCount() > Batch.RunningCount())
-                Faults << QStringLiteral("%1 spares beside %2 converters").arg(Batch.SpareCount()).arg(Batch.RunningCount());
-        };
-        connect(&Batch, &TBatchRun::RowStarted, this, Look);
-        connect(&Batch, &TBatchRun::RowEnded, this, Look);
-        QList<pid_t> LeftAtWorkDone{-1};
-        connect(&Batch, &TBatchRun::WorkDone, this, [&] { LeftAtWorkDone = ProbesAtWork(); });
-        connect(&Batch, &TBatchRun::RowMade, this, [&] {
-            if (Stop && Batch.IsBusy())
-                Batch.Stop();
-        });
-        QVERIFY(Batch.Start());
-        QVERIFY(FinishBatch(Batch, 60000));
-        QCOMPARE(Faults, QStringList());
-        QVERIFY(MostSpares > 0);
-        QCOMPARE(ProbesAtWork(), QList<pid_t>());
-        QCOMPARE(Batch.SpareCount(), 0);
-        if (!Stop) {
-            QCOMPARE(LeftAtWorkDone, QList<pid_t>());
-            QCOMPARE(Batch.MadeOutputs().size(), 5);
+        QFETCH(TBatchEnd, End);
+        for (int Round = 0; Round < (Stop ? 6 : 1); ++Round) {
+            TBatchFolders Folders;
+            const QString Converter = WriteFakeConverter(Folders.ConverterDir, SpoilingConverter());
+            TVideoListModel List(TDirection::MovToWmv);
+            for (const QString Name : {"a.mov", "b.mov", "c.mov", "d.mov", "e.mov"}) {
+                QVERIFY(QFile::copy(Clips.filePath("clip.mov"), Folders.InputDir + u'/' + Name));
+                List.Append(Folders.InputDir + u'/' + Name, QString());
+            }
+            TBatchOptions Options{2, 50};
+            Options.OutputProbe = FfprobePath();
+            Options.ProbeSparePreload = SpareLibrary();
+            Options.ProbeSpares = 8;
+            TBatchRun Batch(Converter, List, Folders.OutputDir, Options);
+            int MostSpares = 0;
+            QStringList Faults;
+            const auto Look = [&] {
+                MostSpares = std::max(MostSpares, Batch.SpareCount());
+                if (Batch.SpareCount() > Batch.RunningCount())
+                    Faults << QStringLiteral("%1 spares beside %2 converters").arg(Batch.SpareCount()).arg(Batch.RunningCount());
+                if (!Batch.IsBusy())
+                    Faults << QStringLiteral("a row ended after the batch");
+            };
+            connect(&Batch, &TBatchRun::RowStarted, this, Look);
+            connect(&Batch, &TBatchRun::RowEnded, this, Look);
+            QList<pid_t> LeftAtWorkDone{-1};
+            connect(&Batch, &TBatchRun::WorkDone, this, [&] { LeftAtWorkDone = ProbesAtWork(); });
+            bool Stopped = false;
+            connect(&Batch, &TBatchRun::RowMade, this, [&] {
+                if (Stop && !std::exchange(Stopped, true))
+                    Batch.Stop(End);
+            });
+            QVERIFY(Batch.Start());
+            QVERIFY(FinishBatch(Batch, 60000));
+            // A check that was told before the end is no longer its row's.
+            QTest::qWait(100);
+            QCOMPARE(Faults, QStringList());
+            QVERIFY(MostSpares > 0);
+            QCOMPARE(ProbesAtWork(), QList<pid_t>());
+            QCOMPARE(Batch.SpareCount(), 0);
+            QCOMPARE(Batch.RunningCount(), 0);
+            if (!Stop) {
+                QCOMPARE(LeftAtWorkDone, QList<pid_t>());
+                QCOMPARE(Batch.MadeOutputs().size(), 5);
+                continue;
+            }
+            for (int Row = 0; Row < List.RowCount(); ++Row)
+                QVERIFY2(List.Row(Row).State != TVideoRowState::Failed, qPrintable(List.Row(Row).FailureReason));
         }
     }
 };
