@@ -201,7 +201,7 @@ private slots:
             QVERIFY(FinishBatch(Batch, 60000));
             // A check that was told before the end is no longer its row's.
             QTest::qWait(100);
-            QCOMPARE(Faults, QStringList());
+            QCOMPARE(Faults.join(u'|'), QString());
             QVERIFY(MostSpares > 0);
             QCOMPARE(ProbesAtWork(), QList<pid_t>());
             QCOMPARE(Batch.SpareCount(), 0);
