@@ -453,8 +453,13 @@ void TBatchRun::FinishRow(int Row)
     DropJob(Item);
     const bool Made = End.Made;
     Item.LastLines = End.LastLines;
-    if (!Made)
+    if (!Made) {
         Item.Reason = Item.Hung ? HungReason() : End.Reason;
+        // The user knows the file by the name it was to take, not by the hidden one.
+        Item.Reason.replace(Item.WorkFile, Item.OutputFile);
+        for (QString& Line : Item.LastLines)
+            Line.replace(Item.WorkFile, Item.OutputFile);
+    }
     if (Made && !Options.OutputProbe.isEmpty()) {
         CheckOutput(Row, End.ConvertedMs, End.InputAudio);
         return;
@@ -468,7 +473,7 @@ void TBatchRun::FinishRow(int Row)
 void TBatchRun::EndRow(int Row, bool Made)
 {
     TRow& Item = Rows[size_t(Row)];
-    if (!Made && !Item.Hung && SaysDiskFull(Item.LastLines, {Item.InputFile, Item.WorkFile})) {
+    if (!Made && !Item.Hung && SaysDiskFull(Item.LastLines, {Item.InputFile, Item.WorkFile, Item.OutputFile})) {
         // Not the row's fault: it waits for space, and the batch with it. A converter held
         // while the disk was full may tell it only after space was freed: its row is tried
         // once more first (the look at the free space before it starts pauses the batch when

@@ -49,7 +49,7 @@ void TBatchRun::OutputChecked(int Row)
         if (!Verdict.Whole) {
             qCWarning(ConverterLog, "%s is not whole: %s", qPrintable(Item.WorkFile), qPrintable(Verdict.Reason));
             DeleteFile(Item.WorkFile);
-            Item.Reason = Verdict.Reason;
+            Item.Reason = QString(Verdict.Reason).replace(Item.WorkFile, Item.OutputFile);
             Item.LastLines = QStringList{Verdict.Reason};
             // A file cut off by a disk that filled, whatever its converter said.
             if (DiskSpaceLow())

@@ -137,8 +137,9 @@ TConverterStart StartConverter(const QString& Program, const QStringList& Argume
 
 // How converters run beside the desktop. Polite (the default): below it, so that the window
 // and the user's other programs keep their share of a machine whose every core the batch
-// takes: nice ConverterNice (or the program's own when higher), SCHED_BATCH where the kernel
-// has it, and best-effort I/O at its lowest level; whatever a converter starts inherits it.
+// takes: nice ConverterNice (or the program's own when higher), the idle scheduling policy
+// where the kernel has it (they then run on what the rest of the machine leaves), and
+// best-effort I/O at its lowest level; whatever a converter starts inherits it.
 // Normal: the program's own priority (the benchmark's yardstick). The program itself keeps
 // its priority either way: it is set in the child, before exec.
 enum class TConverterPriority { Polite, Normal };

@@ -134,6 +134,7 @@ TCheckVerdict JudgeTail(const QStringList& Lines, bool Succeeded, const TOutputE
     std::optional<qint64> HeaderMs;
     bool Video = false, Audio = false, VideoFrames = false;
     qint64 EndMs = 0, FrameMs = DefaultFrameMs;
+    std::optional<qint64> LastVideoAt, ShortestGapMs;
     for (const QString& Line : Lines) {
         // The container's names are quoted, for they hold commas: format_name="a,b",duration=N
         if (Line.startsWith(QLatin1String("format_name="))) {
@@ -178,9 +179,16 @@ TCheckVerdict JudgeTail(const QStringList& Lines, bool Succeeded, const TOutputE
                 VideoFrames = true;
                 if (Length && *Length > 0)
                     FrameMs = *Length;
+                if (LastVideoAt && *At > *LastVideoAt)
+                    ShortestGapMs = std::min(ShortestGapMs.value_or(*At - *LastVideoAt), *At - *LastVideoAt);
+                LastVideoAt = At;
             }
         }
     }
+    // ASF tells a frame spread over many of its packets (a few MB: 1080p at a high rate) as
+    // lasting 1 ms; a frame lasts at least as long as the shortest gap between two.
+    if (ShortestGapMs)
+        FrameMs = std::max(FrameMs, *ShortestGapMs);
     if (!Succeeded || Formats.isEmpty()) {
         Verdict.Reason = IncompleteReason(0, 0);
         return Verdict;

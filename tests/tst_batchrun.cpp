@@ -284,6 +284,15 @@ private slots:
             << QStringList{"trailer0.mov", "b.mov"} << QStringList{"", "b.wmv"}
             << QStringList{"failed 0", "made 1", "completed", "end finished"}
             << QStringList{"Error writing trailer: Input/output error", ""};
+        // The reason names the file by its output's name, not the hidden one it had then.
+        QTest::newRow("output written, too large for the disk's file system, exit 0")
+            << QStringList{"toolarge.mov", "b.mov"} << QStringList{"", "b.wmv"}
+            << QStringList{"failed 0", "made 1", "completed", "end finished"}
+            << QStringList{"Error closing file OUT/toolarge.wmv: File too large", ""};
+        QTest::newRow("the same, its name the words of a full disk")
+            << QStringList{"toolarge No space left on device.mov"} << QStringList{""}
+            << QStringList{"failed 0", "end finished"}
+            << QStringList{"Error closing file OUT/toolarge No space left on device.wmv: File too large"};
         QTest::newRow("output written, then killed")
             << QStringList{"killed.mov", "b.mov"} << QStringList{"", "b.wmv"}
             << QStringList{"failed 0", "made 1", "completed", "end finished"}
@@ -310,6 +319,7 @@ private slots:
         QStringList Told;
         for (int Row = 0; Row < Fixture.Batch->RowCount(); ++Row)
             Told << Fixture.Batch->FailureReason(Row);
+        Reasons.replaceInStrings("OUT/", Fixture.OutputDir + u'/');
         QCOMPARE(Told, Reasons);
         QVERIFY(!Fixture.Batch->IsBusy());
         QCOMPARE(Fixture.Batch->CurrentIndex(), -1);

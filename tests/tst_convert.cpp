@@ -673,7 +673,7 @@ private slots:
         QVERIFY2(Converter.size() >= 39, qPrintable(Lines.at(0)));
         const int OwnNice = ::getpriority(PRIO_PROCESS, 0);
         QCOMPARE(Converter.at(19 - 3).toInt(), std::max(OwnNice, 10));
-        QCOMPARE(Converter.at(41 - 3).toInt(), SCHED_BATCH);
+        QCOMPARE(Converter.at(41 - 3).toInt(), SCHED_IDLE);
         QCOMPARE(Lines.at(1), QStringLiteral("best-effort: prio 7"));
         const QStringList Own = Fields(Lines.at(2).toLatin1());
         QVERIFY(Own.size() >= 39);

@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -460,17 +461,27 @@ void TConverterProcessTest::ConvertersRunBelowTheProgram_data()
 {
     QTest::addColumn<bool>("Polite");
     QTest::addColumn<QString>("Whose"); // the converter's own figures, or those of a process it started
-    QTest::newRow("the converter") << true << "self";
-    QTest::newRow("what it starts") << true << "child";
+    QTest::addColumn<int>("ProgramPolicy");
+    QTest::newRow("the converter") << true << "self" << SCHED_OTHER;
+    QTest::newRow("what it starts") << true << "child" << SCHED_OTHER;
+    QTest::newRow("a program that runs as a batch") << true << "self" << SCHED_BATCH;
     // The benchmark's yardstick: converters at the program's own priority.
-    QTest::newRow("normal, the converter") << false << "self";
-    QTest::newRow("normal, what it starts") << false << "child";
+    QTest::newRow("normal, the converter") << false << "self" << SCHED_OTHER;
+    QTest::newRow("normal, what it starts") << false << "child" << SCHED_OTHER;
 }
 
 void TConverterProcessTest::ConvertersRunBelowTheProgram()
 {
     QFETCH(bool, Polite);
     QFETCH(QString, Whose);
+    QFETCH(int, ProgramPolicy);
+    // The policy is the calling thread's, which the converter's fork inherits.
+    sched_param Parameters{};
+    QCOMPARE(::sched_setscheduler(0, ProgramPolicy, &Parameters), 0);
+    const auto Restore = qScopeGuard([] {
+        sched_param Zero{};
+        ::sched_setscheduler(0, SCHED_OTHER, &Zero);
+    });
     errno = 0;
     const int OwnNice = ::getpriority(PRIO_PROCESS, 0);
     QCOMPARE(errno, 0);
@@ -507,7 +518,7 @@ void TConverterProcessTest::ConvertersRunBelowTheProgram()
     const QString Io = Lines.value(Whose + QStringLiteral("-io"));
     if (Polite) {
         QCOMPARE(Nice, std::max(OwnNice, ConverterNice));
-        QCOMPARE(Policy, OwnPolicy == SCHED_OTHER ? SCHED_BATCH : OwnPolicy);
+        QCOMPARE(Policy, OwnPolicy == SCHED_OTHER || OwnPolicy == SCHED_BATCH ? SCHED_IDLE : OwnPolicy);
         QCOMPARE(Io, QStringLiteral("best-effort: prio 7"));
     } else {
         QCOMPARE(Nice, OwnNice);

@@ -115,6 +115,8 @@ private slots:
     void Verdict();
     void ContainerByName_data();
     void ContainerByName();
+    void FramesTheTailTells_data();
+    void FramesTheTailTells();
     void AOneSecondClipIsCheckedQuickly();
     void SpareGivesTheSameVerdict_data();
     void SpareGivesTheSameVerdict();
@@ -224,6 +226,59 @@ void TOutputCheckTest::ContainerByName()
     QFETCH(QString, Name);
     QFETCH(QString, Container);
     QCOMPARE(ContainerOfName(Name), Container);
+}
+
+namespace {
+// ffprobe's lines for a tail look: video frames at these times (s), each told as lasting
+// TellsS (negative: "N/A"), audio to AudioEndS, and the container's header.
+QStringList TailLines(const QList<double>& FramesS, double TellsS, double AudioEndS, double HeaderS)
+{
+    const auto Seconds = [](double Value) { return QString::number(Value, 'f', 6); };
+    QStringList Lines;
+    for (const double At : FramesS)
+        Lines << "media_type=video,best_effort_timestamp_time=" + Seconds(At) +
+                     ",pkt_duration_time=" + (TellsS < 0 ? QStringLiteral("N/A") : Seconds(TellsS));
+    Lines << "media_type=audio,best_effort_timestamp_time=" + Seconds(AudioEndS - 0.046) + ",pkt_duration_time=0.046000"
+          << "codec_type=video" << "codec_type=audio" << "format_name=asf,duration=" + Seconds(HeaderS);
+    return Lines;
+}
+
+// Frames every 40 ms from From to To (s), both included.
+QList<double> EveryFrame(double From, double To)
+{
+    QList<double> Frames;
+    for (int Frame = 0; From + Frame * 0.04 <= To + 1e-9; ++Frame)
+        Frames << From + Frame * 0.04;
+    return Frames;
+}
+}
+
+// The verdict on what ffprobe printed, where only such lines show it: nothing told, the file's
+// own header the measure (as --check).
+void TOutputCheckTest::FramesTheTailTells_data()
+{
+    QTest::addColumn<QStringList>("Lines");
+    QTest::addColumn<bool>("Whole");
+    // As ffprobe reads a 1-s 1080p WMV of 100 MB: the header ends with the audio, 86 ms after
+    // the last frame began.
+    QTest::newRow("ASF frames of megabytes, told as 1 ms") << TailLines(EveryFrame(0.006, 1.006), 0.001, 1.021, 1.092) << true;
+    QTest::newRow("the same, 0.3 s short of its header") << TailLines(EveryFrame(0.006, 1.006), 0.001, 1.021, 1.4) << false;
+    QTest::newRow("frames told as 40 ms") << TailLines(EveryFrame(0.006, 1.006), 0.04, 1.021, 1.092) << true;
+    QTest::newRow("frames told as N/A") << TailLines(EveryFrame(0.006, 1.006), -1, 1.021, 1.092) << true;
+    // A still of two seconds makes no frame last two seconds.
+    QTest::newRow("a long still, then 0.4 s short of its header")
+        << TailLines(EveryFrame(0, 1) << 3.0, 0.04, 3.0, 3.5) << false;
+}
+
+void TOutputCheckTest::FramesTheTailTells()
+{
+    QFETCH(QStringList, Lines);
+    QFETCH(bool, Whole);
+    TOutputExpectation Expected;
+    Expected.Container = "asf";
+    Expected.Audio = true;
+    const TCheckVerdict Verdict = JudgeTail(Lines, true, Expected);
+    QVERIFY2(Verdict.Whole == Whole, qPrintable(Verdict.Reason));
 }
 
 void TOutputCheckTest::AOneSecondClipIsCheckedQuickly()

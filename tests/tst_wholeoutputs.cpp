@@ -39,6 +39,7 @@ QByteArray SpoilingConverter()
            "noindex*) truncate -s $(( $(stat -c %s \"$Last\") * 9 / 10 )) \"$Last\";;\n"
            "nothing*) rm -f \"$Last\";;\n"
            "empty*) : >\"$Last\";;\n"
+           "garbage*) echo 'not a video' >\"$Last\";;\n"
            "esac\n"
            // A long file's join, named by nothing of its input: the case is the fake's own.
            "case \" $* \" in *\" concat \"*) [ -e \"$0.cut-join\" ] && truncate -s $(( $(stat -c %s \"$Last\") * 6 / 10 )) \"$Last\";; esac\n"
@@ -84,6 +85,7 @@ private slots:
             {"a MOV without its index, exit 0", "noindex.wmv", "clip.wmv", false},
             {"nothing written, exit 0", "nothing.mov", "clip.mov", false},
             {"an empty file, exit 0", "empty.wmv", "clip.wmv", false},
+            {"not a video, exit 0", "garbage.mov", "clip.mov", false},
             // A newline in the name goes through the hidden name, the check and the naming intact.
             {"whole, a newline in its name", "whole\nnight.mov", "clip.mov", true},
             {"cut off, a newline in its name", "cut\nnight.mov", "clip.mov", false},
@@ -136,6 +138,8 @@ private slots:
         if (!Made) {
             QCOMPARE(List.Row(0).State, TVideoRowState::Failed);
             QVERIFY2(List.Row(0).FailureReason.startsWith("Can't decode file.\n"), qPrintable(List.Row(0).FailureReason));
+            // The hidden name is the program's own: the user is told of the output's name.
+            QVERIFY2(!List.Row(0).FailureReason.contains(".tavrelo-"), qPrintable(List.Row(0).FailureReason));
             QCOMPARE(Entries, QStringList());
             return;
         }

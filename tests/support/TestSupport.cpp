@@ -69,6 +69,7 @@ namespace {
 // 1, "fullzero*" the same as FFmpeg 5.1 does it (with 0), until the file "space" appears, then
 // each converts as any other; "fullonce*" says the disk is full at its first run only;
 // "trailer0*" writes an output, says its trailer could not be written and exits with 0;
+// "toolarge*" does so as FFmpeg does where a file may not pass 4 GiB (FAT32), naming it;
 // "foreign*" writes an output owned by another user; "takesinput*" writes an output and
 // deletes its input; "stoppedchild*" waits for a child that stops itself, then writes an
 // output; "halfgate*" writes half an output, waits as "gate*" does, then writes it whole; any
@@ -93,6 +94,7 @@ const QByteArray Behaviour =
     "  echo \"frame=  1 fps=0.0 q=2.0 size=      5kB time=00:00:00.10 bitrate= 9.8kbits/s\"; out;;\n"
     "exit1*) out; echo 'Input/output error'; exit 1;;\n"
     "trailer0*) out; echo '[out#0/asf @ 0x55] Error writing trailer: Input/output error'; exit 0;;\n"
+    "toolarge*) out; echo \"Error closing file $Last: File too large\"; exit 0;;\n"
     "killed*) out; kill -9 $$;;\n"
     "dangling*) ln -s /nonexistent/tavrelo-target \"$Last\";;\n"
     "locked*) out; chmod 000 \"$Last\";;\n"
