@@ -115,6 +115,7 @@ void TMOVForm::StartBatch(TDirection Direction, const QList<int>& Rows, const QS
     TBatchOptions Options = BatchOptions;
     Options.StaysOpen = !WatchFolder.isEmpty();
     Options.FilesDoneBefore = DoneBefore;
+    Options.ProbeSparePreload = ProbeSparePath(AppDir);
     BatchRun = std::make_unique<TBatchRun>(ConverterPath(AppDir), List, OutputDir, Options, nullptr, Rows);
     TBatchRun* Run = BatchRun.get();
     connect(Run, &TBatchRun::CurrentRowChanged, this, &TMOVForm::BatchCurrentRowChanged);

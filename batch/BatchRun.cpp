@@ -7,6 +7,7 @@
 #include "converter/ConversionJob.h"
 #include "converter/ConverterLog.h"
 #include "converter/OutputCheck.h"
+#include "converter/ProbeSpare.h"
 #include "journal/BatchJournal.h"
 #include "platform/Files.h"
 #include "platform/HiddenFiles.h"
@@ -30,6 +31,7 @@ TBatchOptions ProgramBatchOptions(int Cores)
     Options.SegmentLimits = LongFileLimits;
     Options.MovSegmentLimits = LongWmvLimits;
     Options.OutputProbe = QString::fromUtf8(BuildSettings::FfprobePath);
+    Options.ProbeSpares = Cores;
     return Options;
 }
 
@@ -81,6 +83,8 @@ bool TBatchRun::Start()
     Clock.start();
     Timer.start();
     OpenJournal();
+    if (!Options.OutputProbe.isEmpty() && !Options.ProbeSparePreload.isEmpty() && Options.ProbeSpares > 0)
+        Spares = std::make_unique<TProbeSpares>(Options.OutputProbe, Options.ProbeSparePreload, SpareTailArguments());
     StartRuns();
     TellTrackers();
     ShowResults();
@@ -214,7 +218,20 @@ void TBatchRun::StartRuns()
             StartConversion(Row);
         }
     }
+    KeepSpares();
     CheckWorkDone();
+}
+
+void TBatchRun::KeepSpares()
+{
+    if (!Spares)
+        return;
+    Spares->Keep(Busy ? std::min(Options.ProbeSpares, RunningCount()) : 0);
+}
+
+int TBatchRun::SpareCount() const
+{
+    return Spares ? Spares->Count() : 0;
 }
 
 bool TBatchRun::ForgetRows()
@@ -605,6 +622,7 @@ void TBatchRun::EndBatch(TBatchEnd End)
     Busy = false;
     EndedBy = End;
     Timer.stop();
+    Spares.reset();
     // Rows it never started wait as they did before it.
     for (int Row = 0; Store && Row < RowCount(); ++Row)
         if (const int Place = StoreRow(Row); Place >= 0 && Store->Row(Place).State == TVideoRowState::Queued)

@@ -24,6 +24,7 @@
 class TBatchJournal;
 class TConversionJob;
 class TOutputCheck;
+class TProbeSpares;
 
 // How a batch came to its end.
 enum class TBatchEnd {
@@ -69,6 +70,11 @@ struct TBatchOptions {
     // The ffprobe that checks each written file before its row is made; empty: none is
     // checked (the converter's word and a file that is not empty suffice).
     QString OutputProbe{};
+    // The library that holds a spare ffprobe, loaded, until its check is due (ProbeSparePath);
+    // with it, up to ProbeSpares wait while converters run, one for each at most, so that the
+    // check after a converter's end starts at once. Empty or 0: each check starts its own.
+    QString ProbeSparePreload{};
+    int ProbeSpares = 0;
 };
 
 // The free space below which a row does not start, on a file system of Total bytes: MinFreeBytes
@@ -172,6 +178,8 @@ public:
     // Rows whose converters are at work now.
     int RunningCount() const;
     QList<qint64> RunningProcessIds() const;
+    // The spare ffprobes started or waiting now.
+    int SpareCount() const;
 
     // Views of its progress, told the figures as they change and the batch's end; each must
     // outlive the batch or be taken away.
@@ -278,6 +286,9 @@ private:
     void FinishRow(int Row);
     // A run made its file: it is checked, then named, or the row fails.
     void CheckOutput(int Row, std::optional<qint64> ConvertedMs, bool InputAudio);
+    // As many spare ffprobes as checks will soon be due: one for each converter at work, up
+    // to the option's number; none once none is at work.
+    void KeepSpares();
     void OutputChecked(int Row);
     // The row's end once its run and its check are over, made or not.
     void EndRow(int Row, bool Made);
@@ -319,6 +330,7 @@ private:
     TBatchEnd EndedBy = TBatchEnd::Finished;
     QList<TBatchTracker*> Trackers;
     std::unique_ptr<TBatchJournal> Journal;
+    std::unique_ptr<TProbeSpares> Spares;
     qint64 ChecksMs = 0;
     qint64 LongestCheckMs = 0;
     std::vector<int> PutBackRows; // put back by a full disk, in list order: they start first

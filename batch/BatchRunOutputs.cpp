@@ -5,6 +5,7 @@
 #include "batch/OutputName.h"
 #include "converter/ConverterLog.h"
 #include "converter/OutputCheck.h"
+#include "converter/ProbeSpare.h"
 #include "platform/FileNaming.h"
 #include "platform/Files.h"
 
@@ -21,6 +22,8 @@ void TBatchRun::CheckOutput(int Row, std::optional<qint64> ConvertedMs, bool Inp
     Expected.ConvertedMs = ConvertedMs;
     Expected.InputMs = Progress.Duration(Row);
     Item.Check = std::make_unique<TOutputCheck>(Options.OutputProbe, Item.WorkFile, Expected);
+    if (Spares)
+        Item.Check->GiveSpare(Spares->Take());
     // Told from the check's own handler: it is over once that has returned.
     connect(Item.Check.get(), &TOutputCheck::Finished, this, [this, Row] { OutputChecked(Row); }, Qt::QueuedConnection);
     if (!Item.Check->Start())
@@ -32,6 +35,10 @@ void TBatchRun::CheckOutput(int Row, std::optional<qint64> ConvertedMs, bool Inp
 void TBatchRun::OutputChecked(int Row)
 {
     TRow& Item = Rows[size_t(Row)];
+    // A check told just before a stop or a close ended its row, and deleted its file, comes
+    // too late: the row is no longer at work.
+    if (Item.State != TRowState::Running)
+        return;
     if (Item.Check) {
         if (Item.Check->IsRunning())
             return;

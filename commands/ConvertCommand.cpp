@@ -151,7 +151,9 @@ void TConvertCommand::StartNextGroup()
         Batch.release()->deleteLater(); // it may still be on its way out of its own signal
     }
     BatchList = Group.List.get();
-    Batch = std::make_unique<TBatchRun>(ConverterPath(AppDir), *BatchList, Group.OutputFolder, BatchOptions);
+    TBatchOptions Options = BatchOptions;
+    Options.ProbeSparePreload = ProbeSparePath(AppDir);
+    Batch = std::make_unique<TBatchRun>(ConverterPath(AppDir), *BatchList, Group.OutputFolder, Options);
     TBatchRun* Run = Batch.get();
     connect(Run, &TBatchRun::RowMade, this, &TConvertCommand::BatchRowMade);
     connect(Run, &TBatchRun::RowFailed, this, &TConvertCommand::BatchRowFailed);

@@ -62,6 +62,7 @@ int TWatchCommand::Run()
         Side.List = std::make_unique<TVideoListModel>(Direction);
         TBatchOptions Options = BatchOptions;
         Options.StaysOpen = true;
+        Options.ProbeSparePreload = ProbeSparePath(AppDir);
         // The directions share the machine's cores.
         Options.CoresElsewhere = [this, Index] { return CoresTakenBesides(Sides[Index].Batch.get()); };
         Side.Batch = std::make_unique<TBatchRun>(ConverterPath(AppDir), *Side.List, Output, Options);

@@ -2,11 +2,18 @@
 
 #include "BuildSettings.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 QString ConverterPath(const QString& AppDir)
 {
     return AppDir + QLatin1String(BuildSettings::ConverterFileName);
+}
+
+QString ProbeSparePath(const QString& AppDir)
+{
+    const QString Library = AppDir + QLatin1String(BuildSettings::ProbeSpareFileName);
+    return QFileInfo(Library).isFile() ? Library : QString();
 }
 
 QStringList ConverterArguments(const QString& InputFile, const QStringList& OutputOptions, const QString& OutputFile)

@@ -5,6 +5,9 @@
 
 // Full path of the converter program in AppDir (which ends in "/").
 QString ConverterPath(const QString& AppDir);
+// Full path of the library beside it that holds a spare ffprobe until its check is due; empty
+// when it is not there.
+QString ProbeSparePath(const QString& AppDir);
 
 // The converter's arguments after the program itself: the input, overwrite, the direction's
 // OutputOptions, then the output. Each path is one argument, never split or quoted.

@@ -389,9 +389,17 @@ void LowerPriority(const TChildPriority& Priority)
 }
 }
 
-TConverterStart StartConverter(const QString& Program, const QStringList& Arguments, const QByteArray& ColourTags)
+TConverterStart StartConverter(const QString& Program, const QStringList& Arguments, const QByteArray& ColourTags,
+                               const QString& Preload)
 {
     TConverterStart Start;
+    // The loader splits its list at spaces and colons, and takes a name without a slash from
+    // its own folders.
+    const QByteArray PreloadFile = QFile::encodeName(Preload);
+    if (!Preload.isEmpty() && (!PreloadFile.startsWith('/') || PreloadFile.contains(' ') || PreloadFile.contains(':'))) {
+        Start.Error = QString::fromLocal8Bit(strerror(EINVAL));
+        return Start;
+    }
     TUniqueFd OutRead, OutWrite, InRead, InWrite, ReportRead, ReportWrite;
     if (!MakePipe(OutRead, OutWrite) || !MakePipe(InRead, InWrite) || !MakePipe(ReportRead, ReportWrite)) {
         Start.Error = QString::fromLocal8Bit(strerror(errno));
@@ -412,12 +420,25 @@ TConverterStart StartConverter(const QString& Program, const QStringList& Argume
     Argv.push_back(nullptr);
     const QByteArray ColourName = QByteArray(BuildSettings::ColourTagsVariable) + '=';
     QByteArray ColourSetting = ColourName + ColourTags;
+    static constexpr QByteArrayView PreloadName = "LD_PRELOAD=";
+    QByteArray PreloadSetting = PreloadName.toByteArray() + PreloadFile;
     std::vector<char*> Environment;
-    for (char** Each = environ; *Each; ++Each)
-        if (!QByteArrayView(*Each).startsWith(ColourName))
-            Environment.push_back(*Each);
+    for (char** Each = environ; *Each; ++Each) {
+        const QByteArrayView Setting(*Each);
+        if (Setting.startsWith(ColourName))
+            continue;
+        if (!Preload.isEmpty() && Setting.startsWith(PreloadName)) {
+            // Ours first, then those the user's environment names.
+            if (Setting.size() > PreloadName.size())
+                PreloadSetting += ' ' + Setting.sliced(PreloadName.size()).toByteArray();
+            continue;
+        }
+        Environment.push_back(*Each);
+    }
     if (!ColourTags.isEmpty())
         Environment.push_back(ColourSetting.data());
+    if (!Preload.isEmpty())
+        Environment.push_back(PreloadSetting.data());
     Environment.push_back(nullptr);
 
     const TChildPriority Priority = ChildPriority();

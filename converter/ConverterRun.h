@@ -90,6 +90,9 @@ public:
     // Moves what waits in the pipe into the store; called when the pipe is readable.
     void Drain();
     int Fd() const { return ReadEnd.Get(); }
+    // Every writer has closed its end (the process has ended, as a rule); what came may wait
+    // in the store still.
+    bool WritersGone() const { return Ended; }
     // Called after a drain that stored something, or saw the writers go; it may not delete
     // the pipe (it runs inside the pipe's own wake-up).
     void OnArrival(std::function<void()> Arrived) { Arrival = std::move(Arrived); }
@@ -125,9 +128,12 @@ struct TConverterStart {
 // in our environment and folder, in a process group of its own (so that whatever it starts
 // can be held and ended with it). The converter dies with the program. A failed start (no
 // file, not executable, bad interpreter) is known on return. The colour tags' variable is
-// never passed on from our environment: only ColourTags, when given, sets it.
+// never passed on from our environment: only ColourTags, when given, sets it. Preload, when
+// given, is a library (an absolute path without spaces or colons, which would split it) that the
+// dynamic loader loads into Program before any our environment names; one it cannot be given
+// safely fails the start.
 TConverterStart StartConverter(const QString& Program, const QStringList& Arguments,
-                               const QByteArray& ColourTags = QByteArray());
+                               const QByteArray& ColourTags = QByteArray(), const QString& Preload = QString());
 
 // How converters run beside the desktop. Polite (the default): below it, so that the window
 // and the user's other programs keep their share of a machine whose every core the batch

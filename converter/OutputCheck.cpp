@@ -1,5 +1,7 @@
 #include "converter/OutputCheck.h"
 
+#include "BuildSettings.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -55,17 +57,51 @@ QString ContainerOfName(const QString& File)
     return {};
 }
 
-QStringList TailCheckArguments(const QString& File, std::optional<qint64> StartMs)
+namespace {
+// The look's arguments with the words that differ from file to file: no Interval, no
+// -read_intervals.
+QStringList TailArguments(const QString& Interval, const QString& Threads, const QString& File)
 {
     QStringList Arguments{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-of"),
                           QStringLiteral("csv=p=0:nk=0"), QStringLiteral("-show_entries"),
                           QStringLiteral("format=format_name,duration:stream=codec_type:"
                                          "frame=media_type,best_effort_timestamp_time,pkt_duration_time")};
-    if (StartMs)
-        Arguments << QStringLiteral("-read_intervals") << QString::number(double(*StartMs) / 1000.0, 'f', 3) + u'%';
+    if (!Interval.isEmpty())
+        Arguments << QStringLiteral("-read_intervals") << Interval;
+    return Arguments << QStringLiteral("-threads") << Threads << QStringLiteral("-i") << File;
+}
+
+QString IntervalText(qint64 StartMs)
+{
+    return QString::number(double(StartMs) / 1000.0, 'f', 3) + u'%';
+}
+
+// Up to this much video, one decoding thread ends sooner than many (a 1-s 640x360 H.264 clip:
+// 21 ms against 26); beyond it, threads win (3 s: 32 ms against 46).
+constexpr qint64 SingleThreadSpanMs = 1500;
+}
+
+QStringList TailCheckArguments(const QString& File, std::optional<qint64> StartMs, int Threads)
+{
+    return TailArguments(StartMs ? IntervalText(*StartMs) : QString(), QString::number(Threads), File);
+}
+
+int TailThreads(qint64 SpanMs)
+{
     // ffprobe decodes with one thread unless told: a check usually runs on cores the batch has
     // left idle (a 60-s 720p MOV's tail: 0.38 s alone, 0.15 s threaded).
-    return Arguments << QStringLiteral("-threads") << QStringLiteral("0") << QStringLiteral("-i") << File;
+    return SpanMs <= SingleThreadSpanMs ? 1 : 0;
+}
+
+QStringList SpareTailArguments()
+{
+    const QString Mark = QString::fromUtf8(BuildSettings::ProbeSpareMark);
+    return TailArguments(Mark, Mark, Mark);
+}
+
+QStringList SpareTailWords(const QString& File, qint64 StartMs, int Threads)
+{
+    return {IntervalText(StartMs), QString::number(Threads), File};
 }
 
 QStringList FullCheckArguments(const QString& File)
@@ -208,28 +244,44 @@ bool TOutputCheck::Start()
     return Running;
 }
 
-std::optional<qint64> TOutputCheck::TailStartMs() const
+void TOutputCheck::GiveSpare(std::unique_ptr<TProbeSpare> Given)
 {
-    std::optional<qint64> StartMs = HeaderMs;
+    Spare = std::move(Given);
+}
+
+std::optional<qint64> TOutputCheck::TailEndMs() const
+{
+    std::optional<qint64> EndMs = HeaderMs;
     if (Expected.ConvertedMs && *Expected.ConvertedMs > 0)
-        StartMs = *Expected.ConvertedMs;
+        EndMs = *Expected.ConvertedMs;
     if (Expected.InputMs && *Expected.InputMs > 0)
-        StartMs = StartMs ? std::min(*StartMs, *Expected.InputMs) : *Expected.InputMs;
-    if (StartMs)
-        StartMs = std::max<qint64>(0, *StartMs - TailMs);
-    return StartMs;
+        EndMs = EndMs ? std::min(*EndMs, *Expected.InputMs) : *Expected.InputMs;
+    return EndMs;
 }
 
 bool TOutputCheck::StartPass()
 {
     Text.clear();
+    // The look at the last seconds: from a few seconds before where the frames should end.
+    const std::optional<qint64> EndMs = TailEndMs();
+    const std::optional<qint64> StartMs = EndMs ? std::optional<qint64>(std::max<qint64>(0, *EndMs - TailMs)) : std::nullopt;
+    const int Threads = EndMs ? TailThreads(*EndMs - *StartMs) : 0;
     const QStringList Arguments =
         Pass == TPass::Header ? QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
                                             QStringLiteral("format=duration"), QStringLiteral("-of"),
                                             QStringLiteral("csv=p=0"), QStringLiteral("-i"), Path}
         : Pass == TPass::Full ? FullCheckArguments(Path)
-                              : TailCheckArguments(Path, TailStartMs());
-    TConverterStart Started = StartConverter(ProbeProgram, Arguments);
+                              : TailCheckArguments(Path, StartMs, Threads);
+    TConverterStart Started;
+    if (Pass == TPass::Tail && Spare && StartMs) {
+        // The same command line, on an ffprobe already loaded.
+        Started = Spare->Use(SpareTailWords(Path, *StartMs, Threads));
+        OnSpare = Started.Started();
+    }
+    if (Pass == TPass::Tail)
+        Spare.reset();
+    if (!Started.Started())
+        Started = StartConverter(ProbeProgram, Arguments);
     if (!Started.Started()) {
         Result = {};
         Result.Reason = Started.Error;
@@ -329,5 +381,6 @@ void TOutputCheck::Terminate()
     }
     if (!Process.IsNone())
         Process.Terminate();
+    Spare.reset();
     Running = false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "converter/ConverterRun.h"
+#include "converter/ProbeSpare.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -30,8 +31,16 @@ struct TCheckVerdict {
     std::optional<qint64> EndMs;      // where its frames end
     std::optional<qint64> ExpectedMs; // where they should
 };
-// The arguments of the look at the last seconds of File (from StartMs on; all when none).
-QStringList TailCheckArguments(const QString& File, std::optional<qint64> StartMs);
+// The arguments of the look at the last seconds of File (from StartMs on; all when none),
+// decoding with Threads threads (0: as many as ffprobe chooses).
+QStringList TailCheckArguments(const QString& File, std::optional<qint64> StartMs, int Threads = 0);
+// The decoding threads of a look at SpanMs of video: frame threads cost more than they give
+// on a short clip, and much less on seconds of a large picture.
+int TailThreads(qint64 SpanMs);
+// The look's arguments that a spare ffprobe is started with (TProbeSpare): a mark for each
+// word that differs from file to file; and those words, in their order, for a look at File.
+QStringList SpareTailArguments();
+QStringList SpareTailWords(const QString& File, qint64 StartMs, int Threads);
 // The arguments of the decoding of every frame.
 QStringList FullCheckArguments(const QString& File);
 // The verdict on the tail look's output (its lines, standard error among them) and its end.
@@ -51,6 +60,12 @@ public:
                  QObject* Parent = nullptr);
     ~TOutputCheck() override;
 
+    // An ffprobe started ahead (of SpareTailArguments), which the look at the last seconds
+    // runs on when it is ready by then; else, or when it is lost, ffprobe is started as ever.
+    // The verdict is the same either way. Given before Start.
+    void GiveSpare(std::unique_ptr<TProbeSpare> Spare);
+    // The look at the last seconds ran on the spare.
+    bool RanOnSpare() const { return OnSpare; }
     // False, with the reason set, when ffprobe could not be started.
     bool Start();
     // Ends ffprobe if it runs; nothing more is told.
@@ -68,9 +83,9 @@ signals:
 private:
     enum class TPass { Header, Full, Tail };
     bool StartPass();
-    // Where the look at the last seconds begins: the account, the input's header as a bound,
-    // else the file's own header; none: from the start.
-    std::optional<qint64> TailStartMs() const;
+    // Where the frames should end: the account, the input's header as a bound, else the
+    // file's own header; none when nothing tells.
+    std::optional<qint64> TailEndMs() const;
     void Drain();
     void PassEnded();
     void Finish(TCheckVerdict Verdict);
@@ -81,6 +96,8 @@ private:
     TPass Pass = TPass::Tail;
     std::optional<qint64> HeaderMs; // the file's own header, where nothing else tells
     bool Running = false;
+    std::unique_ptr<TProbeSpare> Spare;
+    bool OnSpare = false;
     TConverterProcess Process;
     std::unique_ptr<TOutputPipe> Output;
     TUniqueFd Input;

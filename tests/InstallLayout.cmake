@@ -6,7 +6,7 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${
 if(NOT Result EQUAL 0)
   message(FATAL_ERROR "install failed: ${Result}")
 endif()
-foreach(Expected libexec/tavrelo/tavrelo libexec/tavrelo/tavrelo.dll share/applications/org.tavrelo.Tavrelo.desktop
+foreach(Expected libexec/tavrelo/tavrelo libexec/tavrelo/tavrelo.dll libexec/tavrelo/tavrelo-probe-spare.so share/applications/org.tavrelo.Tavrelo.desktop
                  share/icons/hicolor/scalable/apps/org.tavrelo.Tavrelo.svg share/metainfo/org.tavrelo.Tavrelo.metainfo.xml
                  share/dbus-1/services/org.tavrelo.Tavrelo.service lib/systemd/user/tavrelo-watch@.service
                  share/man/man1/tavrelo.1.gz share/doc/tavrelo/copyright)

@@ -47,6 +47,7 @@ Expected=$(sort <<'LIST'
 ./usr/libexec/tavrelo/tavrelo
 ./usr/lib/systemd/user/tavrelo-watch@.service
 ./usr/libexec/tavrelo/tavrelo.dll
+./usr/libexec/tavrelo/tavrelo-probe-spare.so
 ./usr/share/applications/org.tavrelo.Tavrelo.desktop
 ./usr/share/dbus-1/services/org.tavrelo.Tavrelo.service
 ./usr/share/doc/tavrelo/changelog.gz

@@ -101,6 +101,8 @@ private slots:
     void OnlyStandardDescriptorsReachTheConverter();
     void ColourTagsReachOnlyWhenGiven_data();
     void ColourTagsReachOnlyWhenGiven();
+    void PreloadOnlyWhenSafe_data();
+    void PreloadOnlyWhenSafe();
     void ColourTagsFromProbe_data();
     void ColourTagsFromProbe();
     void ManyRunsLeaveNothingBehind_data();
@@ -217,6 +219,58 @@ void TConverterProcessTest::ColourTagsReachOnlyWhenGiven()
     QVERIFY(WaitFor([&] { return ProcessName(Run.Process.ProcessId()) == "sleep"; }));
     const QString Text = ReadLastChunk(*Run.Output, 1024);
     QCOMPARE(Text, Seen == QLatin1String("unset") ? Seen : Seen + QStringLiteral(" once"));
+}
+
+void TConverterProcessTest::PreloadOnlyWhenSafe_data()
+{
+    QTest::addColumn<QString>("Library");   // in the test's folder, made there; empty: none
+    QTest::addColumn<QByteArray>("Theirs"); // the user's own LD_PRELOAD; empty: unset
+    QTest::addColumn<QString>("Seen");      // what the converter's LD_PRELOAD says; empty: no start
+    QTest::newRow("none") << "" << QByteArray() << "unset";
+    QTest::newRow("none, the user's own") << "" << QByteArray("/lib/user.so") << "/lib/user.so";
+    QTest::newRow("ours") << "spare.so" << QByteArray() << "DIR/spare.so";
+    QTest::newRow("ours, then the user's own") << "spare.so" << QByteArray("/lib/user.so") << "DIR/spare.so /lib/user.so";
+    // The loader splits its list at spaces and colons: either would name other files.
+    QTest::newRow("a space in its path") << "my spare.so" << QByteArray() << "";
+    QTest::newRow("a colon in its path") << "my:spare.so" << QByteArray() << "";
+    // A name without a slash is looked for in the loader's own folders.
+    QTest::newRow("not absolute") << "RELATIVE" << QByteArray() << "";
+}
+
+// The library a spare ffprobe is given reaches it whole, first, or the start fails.
+void TConverterProcessTest::PreloadOnlyWhenSafe()
+{
+    QFETCH(QString, Library);
+    QFETCH(QByteArray, Theirs);
+    QFETCH(QString, Seen);
+    QTemporaryDir Temp;
+    QString Preload = Library.isEmpty() ? QString() : Temp.filePath(Library);
+    if (Library == u"RELATIVE")
+        Preload = QStringLiteral("spare.so");
+    // The loader loads nothing into the shell: the variable is all that is looked at.
+    const QString Converter = WriteFakeConverter(Temp.path() + u'/', "printf '[%s]' \"${LD_PRELOAD-unset}\"\nexec sleep 30\n");
+    const QByteArray Before = qgetenv("LD_PRELOAD");
+    const bool HadIt = qEnvironmentVariableIsSet("LD_PRELOAD");
+    if (Theirs.isEmpty())
+        qunsetenv("LD_PRELOAD");
+    else
+        qputenv("LD_PRELOAD", Theirs);
+    // Names that are missing: the loader complains of each, beside what the shell prints.
+    TConverterStart Run = StartConverter(Converter, {}, {}, Preload);
+    if (HadIt)
+        qputenv("LD_PRELOAD", Before);
+    else
+        qunsetenv("LD_PRELOAD");
+    if (Seen.isEmpty()) {
+        QVERIFY(!Run.Started());
+        QVERIFY(!Run.Error.isEmpty());
+        return;
+    }
+    QVERIFY2(Run.Started(), qPrintable(Run.Error));
+    QVERIFY(WaitFor([&] { return ProcessName(Run.Process.ProcessId()) == "sleep"; }));
+    const QString Text = ReadLastChunk(*Run.Output, 4096);
+    const QString Expected = QString(Seen).replace(QStringLiteral("DIR"), Temp.path());
+    QVERIFY2(Text.contains(u'[' + Expected + u']'), qPrintable(Text));
 }
 
 void TConverterProcessTest::ColourTagsFromProbe_data()

@@ -3,10 +3,16 @@
 #include "converter/OutputCheck.h"
 #include "support/TestSupport.h"
 
+#include "BuildSettings.h"
+
 #include <QFile>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
+#include <csignal>
 
 namespace {
 // Makes a file with FFmpeg; false when it failed.
@@ -39,9 +45,25 @@ bool DamageMiddle(const QString& From, const QString& To)
     return File.write(QByteArray(4096, '\x5a')) > 0;
 }
 
-TCheckVerdict Check(const QString& File, const TOutputExpectation& Expected, qint64* Elapsed = nullptr)
+QString SpareLibrary() { return BuiltProgramDir() + QString::fromUtf8(BuildSettings::ProbeSpareFileName); }
+
+// A spare ffprobe, started through Preload and left to load until it is ready or lost.
+std::unique_ptr<TProbeSpare> LoadedSpare(const QString& Preload = SpareLibrary())
+{
+    auto Spare = std::make_unique<TProbeSpare>();
+    if (!Spare->Start(FfprobePath(), Preload, SpareTailArguments()))
+        return Spare;
+    QSignalSpy Changed(Spare.get(), &TProbeSpare::Changed);
+    Changed.wait(10000);
+    return Spare;
+}
+
+TCheckVerdict Check(const QString& File, const TOutputExpectation& Expected, qint64* Elapsed = nullptr,
+                    std::unique_ptr<TProbeSpare> Spare = nullptr, bool* OnSpare = nullptr)
 {
     TOutputCheck Checking(FfprobePath(), File, Expected);
+    if (Spare)
+        Checking.GiveSpare(std::move(Spare));
     QSignalSpy Finished(&Checking, &TOutputCheck::Finished);
     if (!Checking.Start())
         return Checking.Verdict();
@@ -52,7 +74,33 @@ TCheckVerdict Check(const QString& File, const TOutputExpectation& Expected, qin
     }
     if (Elapsed)
         *Elapsed = Checking.ElapsedMs();
+    if (OnSpare)
+        *OnSpare = Checking.RanOnSpare();
     return Checking.Verdict();
+}
+
+TOutputExpectation Expectation(const QString& Container, bool Audio, qint64 ConvertedMs, qint64 InputMs, bool Full)
+{
+    TOutputExpectation Expected;
+    Expected.Container = Container;
+    Expected.Audio = Audio;
+    if (ConvertedMs)
+        Expected.ConvertedMs = ConvertedMs;
+    if (InputMs)
+        Expected.InputMs = InputMs;
+    Expected.Full = Full;
+    return Expected;
+}
+
+// The ffprobes this process started that still run.
+QList<pid_t> ProbesAtWork()
+{
+    QList<pid_t> Probes;
+    const QString Probe = QFileInfo(FfprobePath()).canonicalFilePath();
+    for (pid_t Child : ChildProcesses())
+        if (ProcessState(Child) != 'Z' && ExecutableOf(Child) == Probe)
+            Probes << Child;
+    return Probes;
 }
 }
 
@@ -70,6 +118,13 @@ private slots:
     void FramesTheTailTells_data();
     void FramesTheTailTells();
     void AOneSecondClipIsCheckedQuickly();
+    void SpareGivesTheSameVerdict_data();
+    void SpareGivesTheSameVerdict();
+    void SpareReasonNamesTheFile();
+    void CheckWithoutAReadySpare_data();
+    void CheckWithoutAReadySpare();
+    void SparesStopOnceOneCannotWait();
+    void ASpareSkipsTheStart();
 };
 
 void TOutputCheckTest::initTestCase()
@@ -145,15 +200,7 @@ void TOutputCheckTest::Verdict()
     QFETCH(qint64, InputMs);
     QFETCH(bool, Full);
     QFETCH(QString, Reason);
-    TOutputExpectation Expected;
-    Expected.Container = Container;
-    Expected.Audio = Audio;
-    if (ConvertedMs)
-        Expected.ConvertedMs = ConvertedMs;
-    if (InputMs)
-        Expected.InputMs = InputMs;
-    Expected.Full = Full;
-    const TCheckVerdict Verdict = Check(Path(File), Expected);
+    const TCheckVerdict Verdict = Check(Path(File), Expectation(Container, Audio, ConvertedMs, InputMs, Full));
     if (Reason.isEmpty()) {
         QVERIFY2(Verdict.Whole, qPrintable(Verdict.Reason));
         return;
@@ -255,6 +302,153 @@ void TOutputCheckTest::AOneSecondClipIsCheckedQuickly()
     QVERIFY2(Verdict.Whole, qPrintable(Verdict.Reason));
     qInfo("a 5-min file checked in %lld ms", Long);
     QVERIFY2(Long < 300, qPrintable(QString::number(Long)));
+}
+
+void TOutputCheckTest::SpareGivesTheSameVerdict_data()
+{
+    Verdict_data();
+}
+
+// The same check on an ffprobe that was started ahead and waited: the same verdict, the same
+// reason, the same ends of its frames.
+void TOutputCheckTest::SpareGivesTheSameVerdict()
+{
+    QFETCH(QString, File);
+    QFETCH(QString, Container);
+    QFETCH(bool, Audio);
+    QFETCH(qint64, ConvertedMs);
+    QFETCH(qint64, InputMs);
+    QFETCH(bool, Full);
+    const TOutputExpectation Expected = Expectation(Container, Audio, ConvertedMs, InputMs, Full);
+    const TCheckVerdict Plain = Check(Path(File), Expected);
+    std::unique_ptr<TProbeSpare> Spare = LoadedSpare();
+    QVERIFY(Spare->IsReady());
+    bool OnSpare = false;
+    const TCheckVerdict Spared = Check(Path(File), Expected, nullptr, std::move(Spare), &OnSpare);
+    // Told the converter's length, or the input's, it looks at the last seconds at once (after
+    // every frame, when they all decode); else the file's own header tells where, when it can
+    // be read.
+    if ((ConvertedMs || InputMs) && (!Full || Plain.Whole))
+        QVERIFY(OnSpare);
+    QCOMPARE(Spared.Whole, Plain.Whole);
+    QCOMPARE(Spared.Reason, Plain.Reason);
+    QCOMPARE(Spared.EndMs, Plain.EndMs);
+    QCOMPARE(Spared.ExpectedMs, Plain.ExpectedMs);
+    QVERIFY(ProbesAtWork().isEmpty());
+}
+
+// ffprobe's own line names the file as the user knows it, never a stand-in of the spare's.
+void TOutputCheckTest::SpareReasonNamesTheFile()
+{
+    QFile Empty(Path("empty, spared.wmv"));
+    QVERIFY(Empty.open(QIODevice::WriteOnly));
+    Empty.close();
+    std::unique_ptr<TProbeSpare> Spare = LoadedSpare();
+    QVERIFY(Spare->IsReady());
+    bool OnSpare = false;
+    const TCheckVerdict Verdict = Check(Empty.fileName(), Expectation("asf", true, 2970, 3000, false), nullptr,
+                                        std::move(Spare), &OnSpare);
+    QVERIFY(OnSpare);
+    QVERIFY(!Verdict.Whole);
+    QVERIFY2(Verdict.Reason.startsWith(Empty.fileName() + ": "), qPrintable(Verdict.Reason));
+    QVERIFY2(!Verdict.Reason.contains(QString::fromUtf8(BuildSettings::ProbeSpareMark)), qPrintable(Verdict.Reason));
+}
+
+void TOutputCheckTest::CheckWithoutAReadySpare_data()
+{
+    QTest::addColumn<QString>("How");
+    QTest::addColumn<QString>("File");
+    QTest::newRow("still loading, whole") << "loading" << "whole.wmv";
+    QTest::newRow("still loading, cut off") << "loading" << "cut.wmv";
+    // The loader cannot find the library: ffprobe says so and runs on without waiting.
+    QTest::newRow("never ready: no library, whole") << "no library" << "whole.wmv";
+    QTest::newRow("never ready: no library, without its index") << "no library" << "nomoov.mov";
+    QTest::newRow("died while it waited, whole") << "killed" << "whole.mov";
+    QTest::newRow("died while it waited, cut off") << "killed" << "cut.wmv";
+}
+
+// A spare that is not ready, or no longer, is left: ffprobe starts as ever, with the same verdict.
+void TOutputCheckTest::CheckWithoutAReadySpare()
+{
+    QFETCH(QString, How);
+    QFETCH(QString, File);
+    const TOutputExpectation Expected = Expectation(ContainerOfName(File), true, File.endsWith(".mov") ? 3060 : 2970, 3000, false);
+    const TCheckVerdict Plain = Check(Path(File), Expected);
+    std::unique_ptr<TProbeSpare> Spare;
+    if (How == "loading") {
+        Spare = std::make_unique<TProbeSpare>();
+        QVERIFY(Spare->Start(FfprobePath(), SpareLibrary(), SpareTailArguments()));
+    } else if (How == "no library") {
+        Spare = LoadedSpare(Path("no such library.so").replace(' ', '-'));
+        QVERIFY(Spare->IsLost());
+        QVERIFY(!Spare->WasReady());
+    } else {
+        Spare = LoadedSpare();
+        QVERIFY(Spare->IsReady());
+        // Dead before the check comes, and not yet seen to be by the event loop.
+        QVERIFY(::kill(pid_t(Spare->ProcessId()), SIGKILL) == 0);
+        QElapsedTimer Waited;
+        Waited.start();
+        while (ProcessState(pid_t(Spare->ProcessId())) != 'Z' && Waited.elapsed() < 5000)
+            QThread::msleep(1);
+        QCOMPARE(ProcessState(pid_t(Spare->ProcessId())), 'Z');
+    }
+    bool OnSpare = true;
+    const TCheckVerdict Verdict = Check(Path(File), Expected, nullptr, std::move(Spare), &OnSpare);
+    QVERIFY(!OnSpare);
+    QCOMPARE(Verdict.Whole, Plain.Whole);
+    QCOMPARE(Verdict.Reason, Plain.Reason);
+    QVERIFY(ProbesAtWork().isEmpty());
+}
+
+// An ffprobe that cannot wait as a spare is not started again and again: the checks start
+// their own, and nothing is left at work.
+void TOutputCheckTest::SparesStopOnceOneCannotWait()
+{
+    {
+        TProbeSpares Spares(FfprobePath(), Path("no-such-library.so"), SpareTailArguments());
+        Spares.Keep(2);
+        QCOMPARE(Spares.Count(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(Spares.IsBroken(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(Spares.Count(), 0, 10000);
+        Spares.Keep(2);
+        QCOMPARE(Spares.Count(), 0);
+        QCOMPARE(Spares.Take(), nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(ProbesAtWork().isEmpty(), 5000);
+    }
+    // Kept spares wait; fewer asked for end the rest, and the pool's end ends them all.
+    TProbeSpares Spares(FfprobePath(), SpareLibrary(), SpareTailArguments());
+    Spares.Keep(3);
+    QTRY_COMPARE_WITH_TIMEOUT(Spares.ReadyCount(), 3, 10000);
+    QCOMPARE(ProbesAtWork().size(), 3);
+    std::unique_ptr<TProbeSpare> Taken = Spares.Take();
+    QVERIFY(Taken && Taken->IsReady());
+    Spares.Keep(1);
+    QCOMPARE(Spares.Count(), 1);
+    QCOMPARE(ProbesAtWork().size(), 2);
+    Taken.reset();
+    Spares.Keep(0);
+    QCOMPARE(ProbesAtWork(), QList<pid_t>());
+    QVERIFY(!Spares.IsBroken());
+}
+
+// What the spare is for: its check of a 1-s clip skips ffprobe's own start.
+void TOutputCheckTest::ASpareSkipsTheStart()
+{
+    const TOutputExpectation Expected = Expectation("asf", false, 960, 0, false);
+    qint64 BestPlain = 1 << 30, BestSpared = 1 << 30;
+    // The best of a few, interleaved, as a loaded machine slows any one of them.
+    for (int Round = 0; Round < 5; ++Round) {
+        qint64 Elapsed = 0;
+        QVERIFY(Check(Path("second.wmv"), Expected, &Elapsed).Whole);
+        BestPlain = std::min(BestPlain, Elapsed);
+        bool OnSpare = false;
+        QVERIFY(Check(Path("second.wmv"), Expected, &Elapsed, LoadedSpare(), &OnSpare).Whole);
+        QVERIFY(OnSpare);
+        BestSpared = std::min(BestSpared, Elapsed);
+    }
+    qInfo("a 1-s clip checked in %lld ms, on a spare in %lld ms", BestPlain, BestSpared);
+    QVERIFY2(BestSpared * 2 < BestPlain, qPrintable(QStringLiteral("%1 against %2").arg(BestSpared).arg(BestPlain)));
 }
 
 QTEST_GUILESS_MAIN(TOutputCheckTest)
