@@ -92,16 +92,6 @@ TOutputExpectation Expectation(const QString& Container, bool Audio, qint64 Conv
     return Expected;
 }
 
-// The ffprobes this process started that still run.
-QList<pid_t> ProbesAtWork()
-{
-    QList<pid_t> Probes;
-    const QString Probe = QFileInfo(FfprobePath()).canonicalFilePath();
-    for (pid_t Child : ChildProcesses())
-        if (ProcessState(Child) != 'Z' && ExecutableOf(Child) == Probe)
-            Probes << Child;
-    return Probes;
-}
 }
 
 class TOutputCheckTest : public QObject {

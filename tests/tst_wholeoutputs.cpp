@@ -19,17 +19,6 @@ namespace {
 QString LauncherPath() { return BuiltProgramDir() + QStringLiteral("tavrelo.dll"); }
 QString SpareLibrary() { return BuiltProgramDir() + QString::fromUtf8(BuildSettings::ProbeSpareFileName); }
 
-// The ffprobes this process started that still run.
-QList<pid_t> ProbesAtWork()
-{
-    QList<pid_t> Probes;
-    const QString Probe = QFileInfo(FfprobePath()).canonicalFilePath();
-    for (pid_t Child : ChildProcesses())
-        if (ProcessState(Child) != 'Z' && ExecutableOf(Child) == Probe)
-            Probes << Child;
-    return Probes;
-}
-
 // Runs the real converter, then spoils its output by the input's name, and exits with 0.
 QByteArray SpoilingConverter()
 {

@@ -503,6 +503,16 @@ QList<pid_t> ChildProcesses()
     return Children;
 }
 
+QList<pid_t> ProbesAtWork()
+{
+    QList<pid_t> Probes;
+    const QString Probe = QFileInfo(FfprobePath()).canonicalFilePath();
+    for (pid_t Child : ChildProcesses())
+        if (ProcessState(Child) != 'Z' && ExecutableOf(Child) == Probe)
+            Probes << Child;
+    return Probes;
+}
+
 QMap<int, QByteArray> Descriptors(pid_t Pid)
 {
     QMap<int, QByteArray> Targets;

@@ -148,6 +148,8 @@ QByteArray ProcessName(pid_t Pid);
 QString ExecutableOf(pid_t Pid);
 // Every process whose parent is this one, zombies included.
 QList<pid_t> ChildProcesses();
+// The ffprobes this process started that still run.
+QList<pid_t> ProbesAtWork();
 // The open descriptors of a process and what each refers to.
 QMap<int, QByteArray> Descriptors(pid_t Pid);
 // How many descriptors this process has open.
