@@ -356,7 +356,8 @@ void LowerPriority(const TChildPriority& Priority)
 #endif
 }
 
-// Runs in the child between fork and exec: async-signal-safe calls only.
+// Runs in the child between vfork and exec, on the program's memory: async-signal-safe calls only,
+// nothing written but its own locals.
 [[noreturn]] void RunChild(pid_t Parent, int Input, int Output, int Report, const char* Program, char* const* Argv,
                            char* const* Environment, const TChildPriority& Priority)
 {
@@ -366,8 +367,16 @@ void LowerPriority(const TChildPriority& Priority)
     if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != Parent) {
         Error = ECHILD;
     } else {
+        // The child shares the program's memory until exec: no handler of the program may run
+        // in it, so every caught signal goes back to its default (ignored ones stay ignored,
+        // as exec keeps them) and those the converter must see are set to their default.
         struct sigaction Default {};
         Default.sa_handler = SIG_DFL;
+        for (int Signal = 1; Signal < NSIG; ++Signal) {
+            struct sigaction Was {};
+            if (::sigaction(Signal, nullptr, &Was) == 0 && Was.sa_handler != SIG_DFL && Was.sa_handler != SIG_IGN)
+                ::sigaction(Signal, &Default, nullptr);
+        }
         for (int Signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD})
             ::sigaction(Signal, &Default, nullptr);
         sigset_t None;
@@ -443,14 +452,22 @@ TConverterStart StartConverter(const QString& Program, const QStringList& Argume
 
     const TChildPriority Priority = ChildPriority();
     const pid_t Parent = ::getpid();
-    const pid_t Child = ::fork();
+    const int Input = InRead.Get(), Output = OutWrite.Get(), Report = ReportWrite.Get();
+    // vfork, not fork: the window's whole address space is not copied for each converter (half
+    // a millisecond of the program's own time a start, and the copy-on-write faults after it,
+    // beside the user's programs). No signal reaches the child before its handlers are reset.
+    sigset_t All, Was;
+    sigfillset(&All);
+    ::pthread_sigmask(SIG_SETMASK, &All, &Was);
+    const pid_t Child = ::vfork();
+    if (Child == 0)
+        RunChild(Parent, Input, Output, Report, ProgramName.constData(), Argv.data(), Environment.data(), Priority);
+    const int ForkError = errno;
+    ::pthread_sigmask(SIG_SETMASK, &Was, nullptr);
     if (Child < 0) {
-        Start.Error = QString::fromLocal8Bit(strerror(errno));
+        Start.Error = QString::fromLocal8Bit(strerror(ForkError));
         return Start;
     }
-    if (Child == 0)
-        RunChild(Parent, InRead.Get(), OutWrite.Get(), ReportWrite.Get(), ProgramName.constData(), Argv.data(),
-                 Environment.data(), Priority);
     // Set on both sides, so that it holds whichever runs first.
     ::setpgid(Child, Child);
 

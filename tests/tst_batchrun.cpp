@@ -492,9 +492,10 @@ private slots:
         Fixture.WhileTold = [&](const QString& Word) {
             if (Word != "failed 0")
                 return;
-            // Rows 1 and 2 have ended unseen by any tick; row 3 is at work with half an output,
-            // row 4 waits at its gate.
-            QVERIFY(WaitUntil([&] { return Fixture.Log.contains("ended 2"); }));
+            // Rows 1 and 2 have ended unseen by any tick, each with its output checked (their
+            // checks may end in either order); row 3 is at work with half an output, row 4
+            // waits at its gate.
+            QVERIFY(WaitUntil([&] { return Fixture.Log.contains("ended 1") && Fixture.Log.contains("ended 2"); }));
             QVERIFY(WaitUntil([&] { return QFileInfo::exists(Fixture.Written("long.wmv")); }));
             Fixture.Batch->Stop(TBatchEnd::Closed);
             Closed = Fixture.Log.size();
