@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -18,9 +19,16 @@ bool Unsupported(int Error)
 
 int NameFileByLink(const QString& From, const QString& To)
 {
-    const QByteArray Old = Native(From);
-    if (::link(Old.constData(), Native(To).constData()) != 0)
-        return errno;
+    const QByteArray Old = Native(From), New = Native(To);
+    if (::link(Old.constData(), New.constData()) != 0) {
+        const int Error = errno;
+        // NFS may lose the reply to a link it made and answer the retry with EEXIST: the name
+        // then holds this very file (link(2) says to look), and the naming is done.
+        struct stat Ours {}, Named {};
+        if (Error != EEXIST || ::stat(Old.constData(), &Ours) != 0 || ::lstat(New.constData(), &Named) != 0 ||
+            Ours.st_dev != Named.st_dev || Ours.st_ino != Named.st_ino)
+            return Error;
+    }
     // Both names hold the file now; the old one goes (a failure leaves a hidden name the
     // sweep after the program takes).
     ::unlink(Old.constData());

@@ -37,6 +37,7 @@ private slots:
     void NeverWritesThroughALink();
     void AFullDiskOfNames_data();
     void AFullDiskOfNames();
+    void ALinkWhoseReplyWasLost();
 };
 
 void TFileNamingTest::NamesAFreeName_data()
@@ -92,6 +93,20 @@ void TFileNamingTest::NeverWritesThroughALink()
     QCOMPARE(Contents(Hidden), QByteArray("ours"));
 }
 
+
+// NFS answers a retried link whose first reply was lost with EEXIST, the name already holding
+// the file: named all the same, once, and the hidden name goes.
+void TFileNamingTest::ALinkWhoseReplyWasLost()
+{
+    QTemporaryDir Folder(QDir::tempPath() + "/naming-XXXXXX");
+    QVERIFY(Folder.isValid());
+    const QString Hidden = WriteFile(Folder.filePath(".tavrelo-host-1-1.wmv"), "whole");
+    QVERIFY(::link(qPrintable(Hidden), qPrintable(Folder.filePath("clip.wmv"))) == 0);
+    QCOMPARE(NameFileByLink(Hidden, Folder.filePath("clip.wmv")), 0);
+    QCOMPARE(Contents(Folder.filePath("clip.wmv")), QByteArray("whole"));
+    QCOMPARE(QDir(Folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"clip.wmv"});
+}
 
 void TFileNamingTest::AFullDiskOfNames_data()
 {
