@@ -340,9 +340,10 @@ std::vector<TSegment> TSegmentedRun::PlanParts(const TInputLook& Look) const
     if (!ToMov())
         return PlanSegments(Look, CoreCount, Limits);
     const std::optional<TInputProbe> Told = ProbeTold();
-    // The AAC encoder takes a core for about a second of each minute: the video leaves it one.
-    const int VideoCores = Look.HasAudio && CoreCount > 2 ? CoreCount - 1 : CoreCount;
-    return Told ? PlanConstantRateSegments(Look, *Told, VideoCores, Limits) : std::vector<TSegment>{};
+    // The AAC encoder works about a second a minute beside the parts: a core kept for it would
+    // idle for the rest of their time, so the video takes every core and the sound shares them
+    // (a 60-s 720p WMV on 15 cores: 2.40 s against 2.52 s with 14 parts and a core for the sound).
+    return Told ? PlanConstantRateSegments(Look, *Told, CoreCount, Limits) : std::vector<TSegment>{};
 }
 
 QStringList TSegmentedRun::VideoPart(const TSegment& Segment, const QStringList& Options, const QString& File) const

@@ -249,8 +249,8 @@ private slots:
     void PartsJoinAsOnePass_data();
     void PartsJoinAsOnePass();
     void HdrPartsAsOnePass();
-    void TheSoundKeepsACore_data();
-    void TheSoundKeepsACore();
+    void TheSoundSharesTheCores_data();
+    void TheSoundSharesTheCores();
     void EachPartsEncoderHasItsOwnCores_data();
     void EachPartsEncoderHasItsOwnCores();
     void FilesThatGainNothingRunOnce_data();
@@ -487,20 +487,20 @@ void TSegmentedRunTest::HdrPartsAsOnePass()
     QVERIFY2(Psnr >= 35, qPrintable(QStringLiteral("PSNR %1 dB").arg(Psnr)));
 }
 
-// To MOV the AAC encoder works about a second a minute beside the parts: the video leaves it a
-// core of its own, unless that would leave the video one. To WMV the sound takes little.
-void TSegmentedRunTest::TheSoundKeepsACore_data()
+// The sound works beside the parts (to MOV the AAC encoder about a second a minute, to WMV less):
+// a core kept for it would idle once it is done, so the video takes every core given.
+void TSegmentedRunTest::TheSoundSharesTheCores_data()
 {
     QTest::addColumn<QString>("Name");
     QTest::addColumn<int>("Cores");
     QTest::addColumn<int>("VideoParts");
-    QTest::newRow("to MOV, with sound") << "constant.wmv" << 4 << 3;
+    QTest::newRow("to MOV, with sound") << "constant.wmv" << 4 << 4;
     QTest::newRow("to MOV, picture only") << "picture only.wmv" << 4 << 4;
     QTest::newRow("to MOV, two cores") << "constant.wmv" << 2 << 2;
     QTest::newRow("to WMV, with sound") << "constant.mov" << 3 << 3;
 }
 
-void TSegmentedRunTest::TheSoundKeepsACore()
+void TSegmentedRunTest::TheSoundSharesTheCores()
 {
     QFETCH(QString, Name);
     QFETCH(int, Cores);
@@ -523,8 +523,8 @@ void TSegmentedRunTest::EachPartsEncoderHasItsOwnCores_data()
     QTest::addColumn<qint64>("MinSegmentUs");
     QTest::addColumn<int>("VideoParts");
     QTest::addColumn<QString>("Threads");
-    QTest::newRow("a core a part") << 4 << qint64(500000) << 3 << "1";
-    QTest::newRow("parts as many as the cores") << 12 << qint64(500000) << 11 << "1";
+    QTest::newRow("a core a part") << 4 << qint64(500000) << 4 << "1";
+    QTest::newRow("parts as many as the cores") << 10 << qint64(500000) << 10 << "1";
     QTest::newRow("two cores a part") << 8 << qint64(1900000) << 3 << "2";
 }
 
@@ -1372,6 +1372,8 @@ void TSegmentedRunTest::ProgressNeverFallsBack()
     const QString Converter = WriteFakeConverter(
         Folders.ConverterDir,
         "#!/bin/sh\n"
+        // The look ends only once the first pass has surely told its time.
+        "case \"$*\" in *framecrc*) sleep 0.5;; esac\n"
         "case \"$*\" in *framecrc*|*concat*|-an\\ *|-vn\\ *) exec " + ShellQuoted(LauncherPath()) + " \"$@\";; esac\n"
         "printf '  Duration: N/A, start: 0.000000, bitrate: N/A\\n' >&2\n"
         "printf 'frame=   75 fps=0.0 q=4.0 size=      60kB time=00:00:03.00 bitrate=N/A speed=1x    \\r' >&2\n"
@@ -1455,7 +1457,7 @@ void TSegmentedRunTest::BatchCutsALongWmvOnManyIdleCores()
     Options.MovSegmentLimits = TestLimits();
     Options.MovSegmentLimits->MinCores = 3;
     TBatchRun Batch(LauncherPath(), List, Folders.OutputDir, Options);
-    // Its parts and the audio at once, at some moment.
+    // Its parts, one a core, and the audio beside them at once, at some moment.
     qsizetype Most = 0;
     QTimer Look;
     connect(&Look, &QTimer::timeout, this, [&] { Most = std::max(Most, Batch.RunningProcessIds().size()); });
@@ -1463,7 +1465,7 @@ void TSegmentedRunTest::BatchCutsALongWmvOnManyIdleCores()
     QVERIFY(Batch.Start());
     QVERIFY(FinishBatch(Batch, RunTimeoutMs));
     QCOMPARE(List.Row(0).State, TVideoRowState::Made);
-    QCOMPARE(Most, Split ? 4 : 1);
+    QCOMPARE(Most, Split ? MaxRuns + 1 : 1);
     QCOMPARE(FolderEntries(Folders.OutputDir), QStringList{"clip.mov"});
     const QString Single = Folders.Root.filePath(QStringLiteral("single.mov"));
     QVERIFY(ConvertOnce(Clip(QStringLiteral("constant.wmv")), Single, TDirection::WmvToMov));
