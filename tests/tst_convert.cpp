@@ -316,9 +316,12 @@ private slots:
         int Pipe[2];
         QVERIFY(pipe(Pipe) == 0);
         const TConvertResult Result = Convert(Folders, Files, Folders.OutputDir, false, Pipe[0], [&] {
-            // Once the long one has written half its output, the signal comes as a handler writes it.
-            // (under hidden names: nothing stands under an output's name before it is whole)
-            QVERIFY(WaitUntil([&] { return HiddenEntries(Folders.OutputDir).size() == 2; }));
+            // Once a is made and long and long2 write under their hidden names (nothing stands
+            // under an output's name before it is whole), the signal comes as a handler writes it.
+            QVERIFY(WaitUntil([&] {
+                return QFileInfo::exists(Folders.Output(QStringLiteral("a.wmv"))) &&
+                       HiddenEntries(Folders.OutputDir).size() == 2;
+            }));
             QVERIFY(!QFileInfo::exists(Folders.Output(QStringLiteral("long.wmv"))));
             const char Byte = char(Signal);
             QVERIFY(::write(Pipe[1], &Byte, 1) == 1);
