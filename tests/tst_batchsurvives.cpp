@@ -374,8 +374,11 @@ private slots:
         QCOMPARE(Fixture.List.Row(1).State, TVideoRowState::Queued);
         QVERIFY(!Fixture.Told.contains("failed 1"));
         WriteFile(Fixture.Root.filePath("space"));
-        WriteFile(Fixture.Root.filePath("end"));
         QVERIFY(Fixture.Batch->Resume());
+        // The ticking one may have been held before it wrote a byte (it writes one before each
+        // progress line): it ends once it has told some progress.
+        QVERIFY(WaitUntil([&] { return Fixture.List.Row(0).Progress.value_or(0) > 0; }));
+        WriteFile(Fixture.Root.filePath("end"));
         QVERIFY(Fixture.Finish());
         QVERIFY2(Fixture.States() == QList<TVideoRowState>(4, TVideoRowState::Made), qPrintable(Fixture.List.Row(0).FailureReason));
         QCOMPARE(Fixture.OutputEntries(), (QStringList{"c.wmv", "d.wmv", "full-b.wmv", "ticking-a.wmv"}));
