@@ -1,5 +1,5 @@
 // A check that skips itself, as one does when what it needs is missing: the suite must fail,
-// never pass (CTest expects this one to fail).
+// never pass (the check skipped_check_fails_its_suite runs it and reads what it says).
 #include <QTest>
 
 class TSkipFailsTest : public QObject {
